@@ -1,0 +1,26 @@
+// The clock: the current time in whole seconds (_time64) and its local
+// calendar form formatted with strftime patterns. A time that cannot be
+// converted to local time formats as "Invalid DateTime".
+#pragma once
+
+#include "platform/String.h"
+
+#include <cstdint>
+
+namespace crt {
+
+int64_t time64();
+// FALSE when the time lies outside what the local-time conversion accepts.
+bool localtime64(int64_t t, struct tm* pTm);
+
+} // namespace crt
+
+// The local time t formatted with a strftime pattern; "Invalid DateTime"
+// when t cannot be converted. An empty result stays empty.
+CString FormatLocalTime(int64_t t, const char* pszPattern);
+
+// The current time formatted with a strftime pattern.
+CString FormatCurrentTime(const char* pszPattern);
+
+// Tests fix the clock here; nullptr returns to the system clock.
+void SetClockForTesting(int64_t (*pfnNow)());

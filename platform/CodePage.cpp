@@ -1,0 +1,100 @@
+#include "platform/CodePage.h"
+
+#include <cstring>
+
+namespace crt {
+namespace {
+
+struct UpperTable {
+    unsigned char map[256];
+    UpperTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            map[i] = static_cast<unsigned char>(i);
+        for (int c = 'a'; c <= 'z'; ++c)
+            map[c] = static_cast<unsigned char>(c - 'a' + 'A');
+        // Code page 1250 letters whose capitals lie elsewhere in the page.
+        static const unsigned char pairs[][2] = {
+            {0x9A, 0x8A}, // š Š
+            {0x9C, 0x8C}, // ś Ś
+            {0x9D, 0x8D}, // ť Ť
+            {0x9E, 0x8E}, // ž Ž
+            {0x9F, 0x8F}, // ź Ź
+            {0xB3, 0xA3}, // ł Ł
+            {0xB9, 0xA5}, // ą Ą
+            {0xBE, 0xBC}, // ľ Ľ
+            {0xBF, 0xAF}, // ż Ż
+        };
+        for (const auto& pair : pairs)
+            map[pair[0]] = pair[1];
+        // à..þ map to À..Þ (č→Č 0xE8→0xC8, ć→Ć, đ→Đ 0xF0→0xD0, ...),
+        // except ÷ (0xF7), which is no letter; ß (0xDF) and ˙ (0xFF) have
+        // no capital in the page.
+        for (int c = 0xE0; c <= 0xFE; ++c)
+            if (c != 0xF7)
+                map[c] = static_cast<unsigned char>(c - 0x20);
+    }
+};
+
+const UpperTable g_upper;
+
+inline unsigned char AsciiLower(unsigned char ch) noexcept
+{
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
+}
+
+} // namespace
+
+unsigned char ToUpper1250(unsigned char ch) noexcept { return g_upper.map[ch]; }
+
+const unsigned char* UpperTable1250() noexcept { return g_upper.map; }
+
+void mbsupr(char* pch, size_t nLength) noexcept
+{
+    for (size_t i = 0; i < nLength; ++i)
+        pch[i] = static_cast<char>(g_upper.map[static_cast<unsigned char>(pch[i])]);
+}
+
+char* mbsupr(char* psz) noexcept
+{
+    mbsupr(psz, std::strlen(psz));
+    return psz;
+}
+
+int stricmp(const char* a, const char* b) noexcept
+{
+    const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++pa, ++pb) {
+        unsigned char ca = AsciiLower(*pa);
+        unsigned char cb = AsciiLower(*pb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+    }
+}
+
+int mbscmp(const char* a, const char* b) noexcept
+{
+    int n = std::strcmp(a, b);
+    return n < 0 ? -1 : (n > 0 ? 1 : 0);
+}
+
+int mbsicmp(const char* a, const char* b) noexcept
+{
+    const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++pa, ++pb) {
+        unsigned char ca = g_upper.map[*pa];
+        unsigned char cb = g_upper.map[*pb];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+    }
+}
+
+const char* mbsstr(const char* pszText, const char* pszSub) noexcept { return std::strstr(pszText, pszSub); }
+
+} // namespace crt

@@ -1,0 +1,13 @@
+#include "platform/CriticalSection.h"
+
+CCriticalSection::CCriticalSection()
+{
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&m_mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+}
+CCriticalSection::~CCriticalSection() { pthread_mutex_destroy(&m_mutex); }
+void CCriticalSection::Lock() { pthread_mutex_lock(&m_mutex); }
+void CCriticalSection::Unlock() { pthread_mutex_unlock(&m_mutex); }

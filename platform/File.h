@@ -1,0 +1,65 @@
+// CFile: an open file of the operating system, unbuffered. Opening takes the
+// framework's mode and sharing flags; under Windows they become CreateFile's
+// access and share modes, elsewhere an advisory lock (flock) stands in for a
+// share mode that keeps others out. Paths may use backslashes on every
+// platform. Failures of Read, Write, Seek and Flush raise CFileException with
+// the file's full path.
+#pragma once
+
+#include "platform/FileException.h"
+#include "platform/String.h"
+
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+    };
+    enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    virtual ~CFile();
+
+    // Returns FALSE when the file cannot be opened; pError then holds why.
+    virtual BOOL Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    virtual void Close();
+    // Closes without raising anything; for cleanup after an error.
+    virtual void Abort() noexcept;
+
+    UINT Read(void* pBuffer, UINT nCount);
+    void Write(const void* pBuffer, UINT nCount);
+    virtual ULONGLONG Seek(LONGLONG lOffset, UINT nFrom);
+    ULONGLONG GetLength();
+    void SetLength(ULONGLONG nNewLength);
+    // Hands everything written so far to the disk (FlushFileBuffers / fsync).
+    virtual void Flush();
+
+    bool IsOpen() const noexcept { return m_hFile != kInvalid; }
+    const CString& GetFilePath() const noexcept { return m_strFilePath; }
+
+    // The full path of a file name relative to the working folder.
+    static CString GetFullPath(LPCTSTR pszFileName);
+    // Replaces pszTarget by pszReplacement in one step, and makes the change
+    // durable before returning. FALSE with the system's error code on failure.
+    static BOOL ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError = nullptr);
+    static BOOL Remove(LPCTSTR pszFileName) noexcept;
+    // TRUE when the path names an existing file or directory (_access(path, 0)).
+    static BOOL Exists(LPCTSTR pszPath) noexcept;
+
+protected:
+    [[noreturn]] void ThrowOsError(LONG lOsError) const;
+
+    static constexpr intptr_t kInvalid = -1;
+    intptr_t m_hFile = kInvalid;
+    CString m_strFilePath;
+};

@@ -1,0 +1,45 @@
+// CFileException: the framework's file error. Raised by CFile and CStdioFile
+// when a read, write or flush fails; the window layer catches it around every
+// message handler and shows GetErrorMessage() to the operator.
+#pragma once
+
+#include "platform/String.h"
+
+class CFileException {
+public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(int cause = none, LONG lOsError = -1, const CString& strFileName = CString())
+        : m_cause(cause), m_lOsError(lOsError), m_strFileName(strFileName)
+    {
+    }
+
+    // The framework's text for the cause, with %1 replaced by the file's path,
+    // for example "Disk full while accessing C:\radio\titles.txt."
+    CString GetErrorMessage() const;
+
+    // The system's own text for m_lOsError, or an empty text.
+    CString GetOsErrorText() const;
+
+    [[noreturn]] static void Throw(int cause, LONG lOsError, const CString& strFileName);
+
+    int m_cause;
+    LONG m_lOsError;
+    CString m_strFileName;
+};

@@ -1,0 +1,143 @@
+#include "platform/File.h"
+
+#include "platform/OsError.h"
+
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+} // namespace
+
+CFile::~CFile() { Abort(); }
+
+CString CFile::GetFullPath(LPCTSTR pszFileName)
+{
+    char szFull[MAX_PATH * 4];
+    DWORD n = GetFullPathNameA(pszFileName, DWORD(sizeof szFull), szFull, nullptr);
+    if (n == 0 || n >= sizeof szFull)
+        return CString(pszFileName);
+    return CString(szFull, int(n));
+}
+
+BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Abort();
+    m_strFilePath = GetFullPath(pszFileName);
+    DWORD dwAccess = GENERIC_READ;
+    switch (nOpenFlags & 3) {
+    case modeWrite: dwAccess = GENERIC_WRITE; break;
+    case modeReadWrite: dwAccess = GENERIC_READ | GENERIC_WRITE; break;
+    default: break;
+    }
+    DWORD dwShare = 0; // shareCompat and shareExclusive
+    switch (nOpenFlags & 0x70) {
+    case shareDenyWrite: dwShare = FILE_SHARE_READ; break;
+    case shareDenyRead: dwShare = FILE_SHARE_WRITE; break;
+    case shareDenyNone: dwShare = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
+    default: break;
+    }
+    DWORD dwCreate = OPEN_EXISTING;
+    if (nOpenFlags & modeCreate)
+        dwCreate = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    HANDLE h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        LONG lError = LONG(GetLastError());
+        if (pError)
+            *pError = CFileException(FileCauseFromOsError(lError), lError, m_strFilePath);
+        return FALSE;
+    }
+    m_hFile = reinterpret_cast<intptr_t>(h);
+    return TRUE;
+}
+
+void CFile::Close()
+{
+    if (!IsOpen())
+        return;
+    HANDLE h = AsHandle(m_hFile);
+    m_hFile = kInvalid;
+    if (!CloseHandle(h))
+        ThrowOsError(LONG(GetLastError()));
+}
+
+void CFile::Abort() noexcept
+{
+    if (IsOpen())
+        CloseHandle(AsHandle(m_hFile));
+    m_hFile = kInvalid;
+}
+
+UINT CFile::Read(void* pBuffer, UINT nCount)
+{
+    DWORD nRead = 0;
+    if (!ReadFile(AsHandle(m_hFile), pBuffer, nCount, &nRead, nullptr)) {
+        DWORD dwError = GetLastError();
+        if (dwError == ERROR_BROKEN_PIPE || dwError == ERROR_HANDLE_EOF)
+            return 0;
+        ThrowOsError(LONG(dwError));
+    }
+    return UINT(nRead);
+}
+
+void CFile::Write(const void* pBuffer, UINT nCount)
+{
+    const char* p = static_cast<const char*>(pBuffer);
+    while (nCount > 0) {
+        DWORD nWritten = 0;
+        if (!WriteFile(AsHandle(m_hFile), p, nCount, &nWritten, nullptr))
+            ThrowOsError(LONG(GetLastError()));
+        if (nWritten == 0)
+            ThrowOsError(LONG(ERROR_DISK_FULL));
+        p += nWritten;
+        nCount -= UINT(nWritten);
+    }
+}
+
+ULONGLONG CFile::Seek(LONGLONG lOffset, UINT nFrom)
+{
+    LARGE_INTEGER li;
+    li.QuadPart = lOffset;
+    LARGE_INTEGER liNew;
+    DWORD dwMethod = nFrom == end ? FILE_END : (nFrom == current ? FILE_CURRENT : FILE_BEGIN);
+    if (!SetFilePointerEx(AsHandle(m_hFile), li, &liNew, dwMethod))
+        ThrowOsError(LONG(GetLastError()));
+    return ULONGLONG(liNew.QuadPart);
+}
+
+ULONGLONG CFile::GetLength()
+{
+    LARGE_INTEGER li;
+    if (!GetFileSizeEx(AsHandle(m_hFile), &li))
+        ThrowOsError(LONG(GetLastError()));
+    return ULONGLONG(li.QuadPart);
+}
+
+void CFile::SetLength(ULONGLONG nNewLength)
+{
+    Seek(LONGLONG(nNewLength), begin);
+    if (!SetEndOfFile(AsHandle(m_hFile)))
+        ThrowOsError(LONG(GetLastError()));
+}
+
+void CFile::Flush()
+{
+    if (IsOpen() && !FlushFileBuffers(AsHandle(m_hFile)))
+        ThrowOsError(LONG(GetLastError()));
+}
+
+BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
+{
+    if (!MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (pOsError)
+            *pOsError = LONG(GetLastError());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::Remove(LPCTSTR pszFileName) noexcept { return DeleteFileA(pszFileName) != 0; }
+
+BOOL CFile::Exists(LPCTSTR pszPath) noexcept { return _access(pszPath, 0) == 0; }

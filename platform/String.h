@@ -1,0 +1,95 @@
+// CString: an 8-bit text in the system's ANSI code page, reference counted.
+// Copies share one buffer (a copy costs one counter increment), so a list of
+// a million strings can be copied without copying any text; the first change
+// of a shared string gives it a buffer of its own. The length is stored, so a
+// text may hold NUL bytes; LPCTSTR conversions see it up to the first NUL.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <atomic>
+#include <string_view>
+
+class CString {
+public:
+    CString() noexcept = default;
+    CString(const char* psz);
+    CString(const char* pch, int nLength);
+    CString(std::string_view text);
+    CString(const CString& other) noexcept;
+    CString(CString&& other) noexcept;
+    ~CString();
+
+    CString& operator=(const CString& other) noexcept;
+    CString& operator=(CString&& other) noexcept;
+    CString& operator=(const char* psz);
+
+    int GetLength() const noexcept { return m_pData ? m_pData->nLength : 0; }
+    bool IsEmpty() const noexcept { return GetLength() == 0; }
+    void Empty() noexcept;
+
+    const char* GetString() const noexcept { return m_pData ? m_pData->chars : ""; }
+    operator LPCTSTR() const noexcept { return GetString(); }
+    std::string_view View() const noexcept { return {GetString(), size_t(GetLength())}; }
+
+    char GetAt(int nIndex) const noexcept { return GetString()[nIndex]; }
+    char operator[](int nIndex) const noexcept { return GetString()[nIndex]; }
+
+    CString Left(int nCount) const;
+    CString Mid(int nFirst) const;
+    CString Mid(int nFirst, int nCount) const;
+    CString Right(int nCount) const;
+
+    // Upper-cases in place by the code page rules of crt::mbsupr.
+    CString& MakeUpper();
+
+    // Index of the first occurrence at or after nStart, or -1.
+    int Find(char ch, int nStart = 0) const noexcept;
+    int Find(const char* pszSub, int nStart = 0) const noexcept;
+
+    CString& operator+=(const CString& text);
+    CString& operator+=(const char* psz);
+    CString& operator+=(char ch);
+    CString& Append(const char* pch, int nLength);
+
+    // Byte comparison (crt::mbscmp) and the code page's case-insensitive one.
+    int Compare(const char* psz) const noexcept;
+    int CompareNoCase(const char* psz) const noexcept;
+
+    // printf-style formatting; replaces the contents.
+    void Format(const char* pszFormat, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+
+    // Direct access for callers that fill a buffer (a window text, a read).
+    // GetBufferSetLength gives a private buffer of nLength characters plus a
+    // terminating NUL; ReleaseBuffer sets the final length (-1: up to the NUL).
+    char* GetBufferSetLength(int nLength);
+    void ReleaseBuffer(int nNewLength = -1);
+
+    friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
+    friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
+    friend bool operator!=(const CString& a, const CString& b) noexcept { return !(a == b); }
+    friend bool operator!=(const CString& a, const char* b) noexcept { return !(a == b); }
+
+private:
+    struct Data {
+        std::atomic<int> nRefs;
+        int nLength;
+        int nCapacity;
+        char chars[1];
+    };
+    static Data* Allocate(int nCapacity);
+    static void Release(Data* pData) noexcept;
+    // Makes the buffer private and able to hold nLength characters.
+    char* PrepareWrite(int nLength, bool bKeep);
+
+    Data* m_pData = nullptr;
+};
+
+CString operator+(const CString& a, const CString& b);
+CString operator+(const CString& a, const char* b);
+CString operator+(const char* a, const CString& b);
+CString operator+(const CString& a, char b);

@@ -1,0 +1,101 @@
+#include "tests/TempDir.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ENTRY_SMALL_DISK names a Linux folder; under Wine it lies on drive Z:.
+CString ToPlatformPath(std::string path)
+{
+#ifdef _WIN32
+    if (!path.empty() && path[0] == '/') {
+        for (char& ch : path)
+            if (ch == '/')
+                ch = '\\';
+        path = "Z:" + path;
+    }
+#endif
+    return CString(path.c_str());
+}
+
+} // namespace
+
+CTempDir::CTempDir()
+{
+    std::random_device rd;
+    fs::path base = fs::temp_directory_path();
+    for (;;) {
+        fs::path candidate = base / ("entry-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            m_strPath = CString(candidate.string().c_str());
+            return;
+        }
+    }
+}
+
+CTempDir::~CTempDir()
+{
+    std::error_code ec;
+    fs::remove_all(fs::path(m_strPath.GetString()), ec);
+}
+
+CString CTempDir::operator/(const char* pszName) const { return CString((fs::path(m_strPath.GetString()) / pszName).string().c_str()); }
+
+CWorkingDir::CWorkingDir(const CString& strDir) : m_strOld(fs::current_path().string())
+{
+    fs::current_path(fs::path(strDir.GetString()));
+}
+
+CWorkingDir::~CWorkingDir()
+{
+    std::error_code ec;
+    fs::current_path(m_strOld, ec);
+}
+
+CString SmallDiskDir()
+{
+    const char* psz = std::getenv("ENTRY_SMALL_DISK");
+    return psz && *psz ? ToPlatformPath(psz) : CString();
+}
+
+bool FillDisk(const CString& strDir)
+{
+    fs::path filler = fs::path(strDir.GetString()) / "filler";
+    std::FILE* f = std::fopen(filler.string().c_str(), "wb");
+    if (!f)
+        return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::vector<char> block(4096, 'x');
+    size_t n = block.size();
+    while (n > 0) {
+        if (std::fwrite(block.data(), 1, n, f) != n)
+            n /= 2;
+    }
+    std::fclose(f);
+    return true;
+}
+
+std::string ReadAll(const CString& strPath)
+{
+    std::ifstream in(strPath.GetString(), std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteAll(const CString& strPath, const std::string& bytes)
+{
+    std::ofstream out(strPath.GetString(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}

@@ -1,0 +1,45 @@
+// Test helpers for file tests: a fresh temporary folder that is removed with
+// everything in it afterwards, a scope that works inside a folder, and the
+// small file system that the test command prepares for full-disk tests.
+#pragma once
+
+#include "platform/String.h"
+
+#include <string>
+
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+
+    // The folder, in this platform's form, without a trailing separator.
+    const CString& Path() const { return m_strPath; }
+    // Path() joined with a name.
+    CString operator/(const char* pszName) const;
+
+private:
+    CString m_strPath;
+};
+
+// Makes a folder the working folder for the life of the scope.
+class CWorkingDir {
+public:
+    explicit CWorkingDir(const CString& strDir);
+    ~CWorkingDir();
+
+private:
+    std::string m_strOld;
+};
+
+// The folder on a small file system (ENTRY_SMALL_DISK), or empty when the
+// test command did not prepare one.
+CString SmallDiskDir();
+// Fills the file system under strDir with a file named "filler" until no
+// byte more fits. Returns false when it could not.
+bool FillDisk(const CString& strDir);
+
+// The whole contents of a file, or "<missing>".
+std::string ReadAll(const CString& strPath);
+void WriteAll(const CString& strPath, const std::string& bytes);

@@ -1,0 +1,39 @@
+#include "platform/CodePage.h"
+#include "platform/String.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage1250, UpperCasingFoldsTheLettersOfThePage)
+{
+    struct Row {
+        const char* name;
+        unsigned char lower, upper;
+    } rows[] = {
+        {"a", 'a', 'A'},      {"z", 'z', 'Z'},      {"c caron", 0xE8, 0xC8}, {"c acute", 0xE6, 0xC6},
+        {"d stroke", 0xF0, 0xD0}, {"s caron", 0x9A, 0x8A}, {"z caron", 0x9E, 0x8E}, {"l stroke", 0xB3, 0xA3},
+        {"z dot", 0xBF, 0xAF}, {"division sign stays", 0xF7, 0xF7}, {"sharp s stays", 0xDF, 0xDF},
+        {"dot above stays", 0xFF, 0xFF}, {"digit stays", '5', '5'}, {"capital stays", 0xC8, 0xC8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(crt::ToUpper1250(row.lower), row.upper);
+    }
+}
+
+TEST(CodePage1250, StricmpFoldsOnlyAscii)
+{
+    EXPECT_EQ(crt::stricmp("ABC", "abc"), 0);
+    EXPECT_LT(crt::stricmp("zadar", "\xc8" "aj"), 0) << "accented letters sort after ASCII";
+    EXPECT_LT(crt::stricmp("\xc8" "aj", "\xe8" "aj"), 0) << "Č (0xC8) before č (0xE8): not folded";
+    EXPECT_LT(crt::stricmp("_x", "ax"), 0) << "folds to lower case, so '_' sorts before letters";
+    EXPECT_LT(crt::stricmp("ab", "abc"), 0);
+}
+
+TEST(CodePage1250, ByteAndCaseInsensitiveComparison)
+{
+    EXPECT_NE(crt::mbscmp("abc", "ABC"), 0);
+    EXPECT_GT(crt::mbscmp("\xe8", "a"), 0) << "unsigned bytes";
+    EXPECT_EQ(crt::mbsicmp("c:\\data\\", "C:\\DATA\\"), 0);
+    EXPECT_EQ(crt::mbsicmp("\x9a" "um", "\x8a" "UM"), 0);
+    EXPECT_STREQ(crt::mbsstr("ZAGREB", "RE"), "REB");
+}
