@@ -1,0 +1,22 @@
+// The mode flags of an autocomplete edit and the message by which an edit
+// tells its parent (and a dropdown its edit) of changes and taken suggestions.
+#pragma once
+
+#include "platform/Types.h"
+
+enum : DWORD {
+    AC_MODE_WHOLE_TEXT = 0x00001,
+    AC_MODE_SEPARATED = 0x00002,
+    AC_MODE_PATH = 0x00004,
+    AC_MODE_BARE_NAMES = 0x00008,
+    AC_MODE_SHOW_ALL = 0x00010,
+    AC_MODE_ANYWHERE = 0x00020,
+    AC_MODE_NO_DIRS = 0x10000,
+    AC_MODE_NO_FILES = 0x20000,
+};
+
+// WM_USER + 1200; always sent with SendMessage. wParam a CN_ code, lParam
+// the control id of the sender.
+constexpr UINT WM_COMPLETION_NOTIFY = 0x0400 + 1200;
+constexpr UINT CN_ACCEPTED = 0x0100;
+constexpr UINT CN_CHANGED = 0x0400;

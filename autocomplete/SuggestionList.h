@@ -1,0 +1,50 @@
+// CSuggestionList: the dropdown's data and the logic that needs no window.
+// The search list holds every suggestion known to one edit; ShowMatches
+// filters it by the typed text (case folded in the ANSI code page, at the
+// start of an entry or, with AC_MODE_ANYWHERE, anywhere) into the display
+// list, sorted by crt::stricmp, and shows or hides the dropdown through its
+// view. The view state (top row, selection) and keyboard navigation live here
+// too. CAutoCompleteList derives from this class, so the members keep their
+// names on the dropdown (m_wndList.m_arrSearch).
+#pragma once
+
+#include "autocomplete/SuggestionListView.h"
+#include "platform/StringArray.h"
+
+
+class CSuggestionList {
+public:
+    explicit CSuggestionList(ISuggestionListView& view);
+    CSuggestionList(const CSuggestionList&) = delete;
+    CSuggestionList& operator=(const CSuggestionList&) = delete;
+
+    void ShowMatches(LPCTSTR pszText);
+    void ShowAll();
+    CString GetCurrentSuggestion() const;
+    CString MoveSelection(UINT nKey);
+    void EnsureSelectionVisible();
+    BOOL ScrollToItem(int nIndex, BOOL bAnimate);
+    // Index of the row under a client point (x, y), which becomes the
+    // selection; -1 when no row is there.
+    int HitTestRow(int x, int y);
+    static void SortStrings(CStringArray& arr);
+    // A scroll-bar request (SB_LINEUP ... SB_THUMBTRACK) with its position.
+    void OnScrollRequest(UINT nSBCode, int nPos);
+    // Called by the window whenever the dropdown is hidden.
+    void OnHidden();
+    // Called by the window when it has recomputed the visible rows for a
+    // non-empty list: pulls the top index back so the last page is full.
+    void ClampTopIndex();
+
+    int m_nMode = 0;
+    CStringArray m_arrSearch;
+    CStringArray m_arrDisplay;
+    int m_nTopIndex = 0;
+    int m_nItemCount = 0;
+    int m_nItemHeight = 16;
+    int m_nVisibleRows = 0;
+    int m_nSelected = -1;
+
+private:
+    ISuggestionListView& m_view;
+};
