@@ -1,0 +1,26 @@
+// What the entry workflow needs of the window side: the texts and search
+// lists of the two boxes, the history list and the focus. The entry dialog
+// implements it with its controls; tests implement it with plain strings,
+// arrays and a list of rows.
+#pragma once
+
+#include "platform/StringArray.h"
+
+class IEntryScreen {
+public:
+    enum Box { titleBox, performerBox };
+
+    // The box's whole current text.
+    virtual CString GetBoxText(Box box) = 0;
+    // Appends a text at the end of the box's search list (no duplicate test).
+    virtual void AddString(Box box, LPCTSTR pszText) = 0;
+    // The box's search list, in order.
+    virtual const CStringArray& GetSearchList(Box box) = 0;
+    // Inserts a history row at the top: time of day, title, performer.
+    virtual void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) = 0;
+    // Gives the title box the focus and selects its whole text.
+    virtual void FocusTitleBox() = 0;
+
+protected:
+    ~IEntryScreen() = default;
+};
