@@ -1,0 +1,174 @@
+// e2e_probe.exe: looks into a running entry.exe from outside, the way the
+// end-to-end scripts need it, and prints what it finds, one fact a line:
+//   title: <text>          performer: <text>
+//   focus: title|performer|button|history|other|none
+//   selection: <start> <end>        (of the focused control)
+//   dropdown: shown|hidden
+//   row: <time>|<title>|<performer> (the history, row 0 first)
+//   messagebox: <text>              (a message box of the tool, if one shows)
+// Texts are the raw bytes of the ANSI code page (1250 here).
+// "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// The history rows live in the tool's memory, so they are read through a
+// buffer placed in that process (LVM_GETITEMTEXT does not cross processes).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTitleEdit = 1000;
+constexpr int kPerformerEdit = 1002;
+constexpr int kEnterButton = 1005;
+constexpr int kHistoryList = 1006;
+constexpr int kDropdownId = 1000;
+
+struct Windows {
+    HWND hDialog = nullptr;
+    DWORD dwProcess = 0;
+    std::vector<HWND> others; // further top-level windows of the tool
+};
+
+std::string ClassOf(HWND hWnd)
+{
+    char sz[64] = {};
+    GetClassNameA(hWnd, sz, sizeof sz);
+    return sz;
+}
+
+std::string TextOf(HWND hWnd)
+{
+    char sz[4096] = {};
+    SendMessageA(hWnd, WM_GETTEXT, sizeof sz, reinterpret_cast<LPARAM>(sz));
+    return sz;
+}
+
+BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
+{
+    auto& w = *reinterpret_cast<Windows*>(lParam);
+    std::string text = TextOf(hWnd);
+    if (ClassOf(hWnd) == "#32770" && text.size() >= 12 && text.compare(text.size() - 12, 12, "unos pjesama") == 0) {
+        w.hDialog = hWnd;
+        GetWindowThreadProcessId(hWnd, &w.dwProcess);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindOthers(HWND hWnd, LPARAM lParam)
+{
+    auto& w = *reinterpret_cast<Windows*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    if (dwProcess == w.dwProcess && hWnd != w.hDialog)
+        w.others.push_back(hWnd);
+    return TRUE;
+}
+
+HWND FindMessageBox(const Windows& w)
+{
+    for (HWND h : w.others)
+        if (ClassOf(h) == "#32770" && IsWindowVisible(h))
+            return h;
+    return nullptr;
+}
+
+std::string MessageBoxText(HWND hBox)
+{
+    std::string text;
+    for (HWND h = GetWindow(hBox, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (ClassOf(h) == "Static")
+            text += TextOf(h);
+    return text;
+}
+
+// Text of one list-view cell, read through memory in the tool's process.
+std::string CellText(HANDLE hProcess, HWND hList, int nRow, int nSub)
+{
+    constexpr SIZE_T kText = 1024;
+    char* pRemote = static_cast<char*>(
+        VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+    if (!pRemote)
+        return "<no memory>";
+    LVITEMA item = {};
+    item.iSubItem = nSub;
+    item.pszText = pRemote + sizeof(LVITEMA);
+    item.cchTextMax = kText;
+    WriteProcessMemory(hProcess, pRemote, &item, sizeof item, nullptr);
+    SendMessageA(hList, LVM_GETITEMTEXTA, nRow, reinterpret_cast<LPARAM>(pRemote));
+    char sz[kText] = {};
+    ReadProcessMemory(hProcess, pRemote + sizeof(LVITEMA), sz, kText - 1, nullptr);
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    return sz;
+}
+
+const char* FocusName(HWND hDialog, HWND hFocus)
+{
+    if (!hFocus)
+        return "none";
+    switch (GetParent(hFocus) == hDialog ? GetDlgCtrlID(hFocus) : 0) {
+    case kTitleEdit: return "title";
+    case kPerformerEdit: return "performer";
+    case kEnterButton: return "button";
+    case kHistoryList: return "history";
+    default: return "other";
+    }
+}
+
+int PrintState(const Windows& w)
+{
+    std::printf("title: %s\n", TextOf(GetDlgItem(w.hDialog, kTitleEdit)).c_str());
+    std::printf("performer: %s\n", TextOf(GetDlgItem(w.hDialog, kPerformerEdit)).c_str());
+
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(w.hDialog, nullptr), &gui);
+    std::printf("focus: %s\n", FocusName(w.hDialog, gui.hwndFocus));
+    if (gui.hwndFocus && ClassOf(gui.hwndFocus) == "Edit") {
+        DWORD dwSel = static_cast<DWORD>(SendMessageA(gui.hwndFocus, EM_GETSEL, 0, 0));
+        std::printf("selection: %u %u\n", LOWORD(dwSel), HIWORD(dwSel));
+    }
+
+    bool bShown = false;
+    for (HWND h : w.others)
+        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId && IsWindowVisible(h))
+            bShown = true;
+    std::printf("dropdown: %s\n", bShown ? "shown" : "hidden");
+
+    HWND hList = GetDlgItem(w.hDialog, kHistoryList);
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);
+    int nRows = static_cast<int>(SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; hProcess && r < nRows; ++r)
+        std::printf("row: %s|%s|%s\n", CellText(hProcess, hList, r, 0).c_str(),
+            CellText(hProcess, hList, r, 1).c_str(), CellText(hProcess, hList, r, 2).c_str());
+    if (hProcess)
+        CloseHandle(hProcess);
+
+    if (HWND hBox = FindMessageBox(w))
+        std::printf("messagebox: %s\n", MessageBoxText(hBox).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Windows w;
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
+    if (!w.hDialog) {
+        std::printf("no entry dialog\n");
+        return 1;
+    }
+    EnumWindows(FindOthers, reinterpret_cast<LPARAM>(&w));
+    if (argc > 1 && std::strcmp(argv[1], "dismiss") == 0) {
+        HWND hBox = FindMessageBox(w);
+        if (!hBox)
+            return 1;
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+    return PrintState(w);
+}

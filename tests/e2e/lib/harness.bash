@@ -1,0 +1,164 @@
+# Shared steps of the end-to-end scripts: start entry.exe under Wine in a
+# fresh working folder, find and focus its window, type with real X key
+# events, look inside with e2e_probe.exe, and clean up whatever happens.
+#
+# A script sources this file with the path of entry.exe as $1. Under ctest the
+# display and the Wine prefix come from scripts/test.sh; run by hand, the
+# harness starts its own Xvfb and prefix when none is given:
+#   bash tests/e2e/basic_entry.sh build/windows/app/entry.exe
+set -euo pipefail
+
+E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+ENTRY_EXE="$(realpath "${1:-$E2E_ROOT/build/windows/app/entry.exe}")"
+PROBE_EXE="$(realpath -m "$(dirname "$ENTRY_EXE")/../tests/e2e/e2e_probe.exe")"
+E2E_TIMEOUT="${E2E_TIMEOUT:-60}"
+
+e2e_own_prefix=0
+e2e_xvfb_pid=""
+e2e_entry_pid=""
+e2e_mounts=()
+E2E_WORK=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
+    echo "--- state of the tool:" >&2
+    probe >&2 || true
+  fi
+  if [ -n "$E2E_WORK" ] && [ -d "$E2E_WORK" ]; then
+    echo "--- working folder:" >&2
+    ls -la "$E2E_WORK" >&2 || true
+  fi
+  exit 1
+}
+
+e2e_cleanup() {
+  set +e
+  if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
+    kill "$e2e_entry_pid" 2>/dev/null
+    sleep 0.5
+    kill -9 "$e2e_entry_pid" 2>/dev/null
+  fi
+  if [ "$e2e_own_prefix" = 1 ]; then
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
+  for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null; done
+  [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
+  [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
+}
+trap e2e_cleanup EXIT
+
+[ -f "$ENTRY_EXE" ] || fail "no entry.exe at $ENTRY_EXE (build the windows preset first)"
+[ -f "$PROBE_EXE" ] || fail "no e2e_probe.exe at $PROBE_EXE"
+
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=":$n"; break; }
+  done
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  e2e_xvfb_pid=$!
+  export DISPLAY
+  sleep 1
+fi
+[ -n "${WINEPREFIX:-}" ] || e2e_own_prefix=1
+source "$E2E_ROOT/scripts/wine-env.sh" 2>/dev/null
+if [ "$e2e_own_prefix" = 1 ]; then
+  "$WINE" wineboot -i >/dev/null 2>&1 || true
+fi
+
+E2E_WORK="$(mktemp -d /tmp/entry-e2e.XXXXXX)"
+
+# xdotool runs in a UTF-8 locale of its own: hr_HR exists only as a name
+# that tells Wine to use code page 1250.
+xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
+
+# Waits until a command succeeds, up to E2E_TIMEOUT seconds.
+wait_for() {
+  local what="$1"; shift
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for $what"
+    sleep 0.2
+  done
+}
+
+# Writes a file in code page 1250 with CR LF line ends; the lines are given
+# as UTF-8 arguments.
+write_list() {
+  local file="$1"; shift
+  : > "$file"
+  local line
+  for line in "$@"; do
+    printf '%s\r\n' "$line" | iconv -f UTF-8 -t CP1250 >> "$file"
+  done
+}
+
+# A text in code page 1250, from UTF-8, for comparing with what the tool wrote.
+cp1250() { printf '%s' "$1" | iconv -f UTF-8 -t CP1250; }
+
+probe() { (cd "$E2E_WORK" && "$WINE" "$PROBE_EXE" "$@" 2>/dev/null | tr -d '\r'); }
+
+# One fact of the probe's report, e.g. probe_get focus.
+probe_get() { probe | sed -n "s/^$1: //p"; }
+
+# Starts the tool in the working folder (or the folder given) and gives its
+# window the keyboard focus.
+E2E_WINDOW=""
+start_entry() {
+  local dir="${1:-$E2E_WORK}"
+  (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >/dev/null 2>&1) &
+  e2e_entry_pid=$!
+  wait_for "the entry window" find_window
+  xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
+  # Wine drops the first key event it gets when that key is one xdotool has
+  # to map to a spare keycode first (any letter outside the keyboard map,
+  # such as č); a Shift press first lets every typed letter arrive.
+  xdo key shift
+  wait_for "the title box to have the focus" focus_is title
+}
+
+find_window() {
+  E2E_WINDOW="$(xdo search --onlyvisible --name 'unos pjesama' 2>/dev/null | head -1)"
+  [ -n "$E2E_WINDOW" ]
+}
+
+focus_is() { [ "$(probe_get focus)" = "$1" ]; }
+dropdown_is() { [ "$(probe_get dropdown)" = "$1" ]; }
+title_is() { [ "$(probe_get title)" = "$(cp1250 "$1")" ]; }
+rows_are() { [ "$(probe | grep -c '^row: ')" = "$1" ]; }
+messagebox_shown() { probe | grep -q '^messagebox: '; }
+
+# Real key events into the focused window; typed text is UTF-8 and arrives
+# as code page 1250 characters.
+type_text() { xdo type --delay 60 "$1"; sleep 0.3; }
+press() { xdo key --delay 80 "$@"; sleep 0.3; }
+
+# Waits until the tool has ended (Esc closes it), or fails.
+wait_exit() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while kill -0 "$e2e_entry_pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the tool did not end"
+    sleep 0.2
+  done
+  e2e_entry_pid=""
+}
+
+# The only play log in a folder.
+play_log() {
+  local dir="${1:-$E2E_WORK}"
+  local logs=("$dir"/QV*.log)
+  [ ${#logs[@]} = 1 ] && [ -f "${logs[0]}" ] || fail "expected one play log in $dir, found: ${logs[*]}"
+  echo "${logs[0]}"
+}
+
+# The expected entry record without its timestamp, in code page 1250.
+entry_record() { cp1250 "100,201,200,\"$1\",\"$2\",\"\\\\manually\\entered\\song.mp3\""; }
+
+# The records of a play log without their 19-character timestamps.
+records() { cut -b21- "$1" | tr -d '\r'; }
+
+expect_eq() {
+  local what="$1" want="$2" got="$3"
+  [ "$want" = "$got" ] || fail "$what: expected [$want], got [$got]"
+}
