@@ -20,7 +20,6 @@ CString FormatLocalTime(int64_t t, const char* pszPattern)
     return CString(szBuffer, int(n));
 }
 
-CString FormatCurrentTime(const char* pszPattern)
-{
-    return FormatLocalTime(g_pfnNowForTesting ? g_pfnNowForTesting() : crt::time64(), pszPattern);
-}
+int64_t CurrentTime() { return g_pfnNowForTesting ? g_pfnNowForTesting() : crt::time64(); }
+
+CString FormatCurrentTime(const char* pszPattern) { return FormatLocalTime(CurrentTime(), pszPattern); }

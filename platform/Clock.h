@@ -19,6 +19,9 @@ bool localtime64(int64_t t, struct tm* pTm);
 // when t cannot be converted. An empty result stays empty.
 CString FormatLocalTime(int64_t t, const char* pszPattern);
 
+// The current time in whole seconds: the system clock, or the one a test set.
+int64_t CurrentTime();
+
 // The current time formatted with a strftime pattern.
 CString FormatCurrentTime(const char* pszPattern);
 

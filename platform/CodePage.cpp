@@ -81,6 +81,14 @@ int mbscmp(const char* a, const char* b) noexcept
     return n < 0 ? -1 : (n > 0 ? 1 : 0);
 }
 
+int mbscmp(const char* a, size_t nA, const char* b, size_t nB) noexcept
+{
+    int n = std::memcmp(a, b, nA < nB ? nA : nB);
+    if (n == 0)
+        return nA < nB ? -1 : (nA > nB ? 1 : 0);
+    return n < 0 ? -1 : 1;
+}
+
 int mbsicmp(const char* a, const char* b) noexcept
 {
     const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);

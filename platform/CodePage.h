@@ -23,6 +23,8 @@ void mbsupr(char* pch, size_t nLength) noexcept;
 char* mbsupr(char* psz) noexcept;
 int stricmp(const char* a, const char* b) noexcept;
 int mbscmp(const char* a, const char* b) noexcept;
+// The same for counted texts, so that NUL bytes compare like any other byte.
+int mbscmp(const char* a, size_t nA, const char* b, size_t nB) noexcept;
 int mbsicmp(const char* a, const char* b) noexcept;
 const char* mbsstr(const char* pszText, const char* pszSub) noexcept;
 

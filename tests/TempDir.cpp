@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
@@ -28,10 +29,12 @@ CString ToPlatformPath(std::string path)
 
 } // namespace
 
-CTempDir::CTempDir()
+CTempDir::CTempDir() : CTempDir(CString(fs::temp_directory_path().string().c_str())) {}
+
+CTempDir::CTempDir(const CString& strParent)
 {
     std::random_device rd;
-    fs::path base = fs::temp_directory_path();
+    fs::path base(strParent.GetString());
     for (;;) {
         fs::path candidate = base / ("entry-test-" + std::to_string(rd()));
         std::error_code ec;
@@ -39,6 +42,8 @@ CTempDir::CTempDir()
             m_strPath = CString(candidate.string().c_str());
             return;
         }
+        if (!fs::is_directory(base)) // a name taken is the only reason to try again
+            throw std::runtime_error("no folder " + base.string());
     }
 }
 
@@ -67,7 +72,7 @@ CString SmallDiskDir()
     return psz && *psz ? ToPlatformPath(psz) : CString();
 }
 
-bool FillDisk(const CString& strDir)
+bool FillDisk(const CString& strDir, size_t nLeaveFree)
 {
     fs::path filler = fs::path(strDir.GetString()) / "filler";
     std::FILE* f = std::fopen(filler.string().c_str(), "wb");
@@ -81,7 +86,14 @@ bool FillDisk(const CString& strDir)
             n /= 2;
     }
     std::fclose(f);
-    return true;
+    if (nLeaveFree == 0)
+        return true;
+    std::error_code ec;
+    uintmax_t nSize = fs::file_size(filler, ec);
+    if (ec || nSize < nLeaveFree)
+        return false;
+    fs::resize_file(filler, nSize - nLeaveFree, ec);
+    return !ec;
 }
 
 std::string ReadAll(const CString& strPath)

@@ -10,6 +10,8 @@
 class CTempDir {
 public:
     CTempDir();
+    // A fresh folder inside strParent (SmallDiskDir(), for example).
+    explicit CTempDir(const CString& strParent);
     ~CTempDir();
     CTempDir(const CTempDir&) = delete;
     CTempDir& operator=(const CTempDir&) = delete;
@@ -37,8 +39,9 @@ private:
 // test command did not prepare one.
 CString SmallDiskDir();
 // Fills the file system under strDir with a file named "filler" until no
-// byte more fits. Returns false when it could not.
-bool FillDisk(const CString& strDir);
+// byte more fits, then gives nLeaveFree bytes back, so that a write can get
+// part of its bytes in before the disk is full. Returns false when it could not.
+bool FillDisk(const CString& strDir, size_t nLeaveFree = 0);
 
 // The whole contents of a file, or "<missing>".
 std::string ReadAll(const CString& strPath);
