@@ -1,0 +1,31 @@
+// CFileFind: enumerates the directory entries that match a pattern.
+// FindFile starts the search; each FindNextFile makes the next entry current
+// and returns FALSE when that entry is the last one (it is still current).
+#pragma once
+
+#include "platform/String.h"
+
+#include <windows.h>
+
+class CFileFind {
+public:
+    CFileFind() noexcept = default;
+    CFileFind(const CFileFind&) = delete;
+    CFileFind& operator=(const CFileFind&) = delete;
+    ~CFileFind() { Close(); }
+
+    BOOL FindFile(LPCTSTR pstrName = "*.*");
+    BOOL FindNextFile();
+    void Close();
+
+    CString GetFileName() const { return CString(m_found.cFileName); }
+    BOOL IsDots() const;
+    BOOL IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
+    BOOL MatchesMask(DWORD dwMask) const { return (m_found.dwFileAttributes & dwMask) != 0; }
+
+private:
+    HANDLE m_hFind = INVALID_HANDLE_VALUE;
+    bool m_bHaveNext = false;
+    WIN32_FIND_DATAA m_next{};
+    WIN32_FIND_DATAA m_found{};
+};

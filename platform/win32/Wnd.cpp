@@ -1,0 +1,320 @@
+// CWnd: binding of objects to windows, the message map dispatch with
+// reflection, and the exception boundary of every window procedure.
+#include "platform/win32/Wnd.h"
+
+#include "platform/FileException.h"
+#include "platform/win32/WinApp.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <exception>
+#include <unordered_map>
+
+namespace {
+
+// The window property that holds the bound object.
+const char kObjectProp[] = "platform.CWnd";
+
+// The message being handled on this thread, for Default().
+thread_local MSG t_currentMsg{};
+
+// Wrappers for windows without an object (the desktop, a dialog's plain
+// controls); they only hold the handle and never destroy anything.
+thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporaryMap;
+
+AfxMessageBoxHook g_pfnMessageBoxHook = nullptr;
+
+} // namespace
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) noexcept
+{
+    return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    if (CWnd* pWnd = FromHandlePermanent(hWnd))
+        return pWnd;
+    auto& pTemp = t_temporaryMap[hWnd];
+    if (!pTemp)
+        pTemp = std::make_unique<CWnd>(hWnd);
+    return pTemp.get();
+}
+
+void CWnd::BindHandle(HWND hWnd)
+{
+    m_hWnd = hWnd;
+    ::SetPropA(hWnd, kObjectProp, this);
+}
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (!hWnd || m_hWnd || FromHandlePermanent(hWnd))
+        return FALSE;
+    BindHandle(hWnd);
+    return TRUE;
+}
+
+HWND CWnd::Detach() noexcept
+{
+    HWND hWnd = m_hWnd;
+    if (hWnd) {
+        if (m_pfnSuper && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == StdWndProc)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::RemovePropA(hWnd, kObjectProp);
+    }
+    m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
+    return hWnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!Attach(hWnd))
+        return FALSE;
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+    return TRUE;
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu)
+{
+    // A class registered by AfxRegisterWndClass binds us at WM_NCCREATE; a
+    // system class (a scroll bar) is subclassed once it exists.
+    HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,
+                                  hWndParent, nIDorHMenu, ::GetModuleHandleA(nullptr), this);
+    if (!hWnd)
+        return FALSE;
+    if (m_hWnd != hWnd)
+        SubclassWindow(hWnd);
+    return TRUE;
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(UINT_PTR(nID)));
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    // WM_NCDESTROY unbinds a bound object; a plain wrapper lets go here.
+    HWND hWnd = m_hWnd;
+    BOOL bResult = ::DestroyWindow(hWnd);
+    if (FromHandlePermanent(hWnd) != this)
+        m_hWnd = nullptr;
+    return bResult;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(t_currentMsg.message, t_currentMsg.wParam, t_currentMsg.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    int nLength = ::GetWindowTextLengthA(m_hWnd);
+    char* pch = rString.GetBufferSetLength(nLength);
+    int nRead = ::GetWindowTextA(m_hWnd, pch, nLength + 1);
+    rString.ReleaseBuffer(nRead);
+}
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, nullptr}};
+    static const AFX_MSGMAP messageMap = {nullptr, &entries[0]};
+    return &messageMap;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+const AFX_MSGMAP_ENTRY* CWnd::FindEntry(UINT nMessage, UINT nCode, UINT nID) const
+{
+    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->pfn; ++pEntry) {
+            if (pEntry->nMessage == nMessage && pEntry->nCode == nCode && pEntry->nID == nID)
+                return pEntry;
+        }
+    }
+    return nullptr;
+}
+
+bool CWnd::ReflectToChild(HWND hParent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    HWND hChild = nullptr;
+    UINT nCode = 0;
+    if (message == WM_COMMAND) {
+        hChild = reinterpret_cast<HWND>(lParam);
+        nCode = HIWORD(wParam);
+    } else if (lParam) {
+        auto* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+        hChild = pHdr->hwndFrom;
+        nCode = pHdr->code;
+    }
+    if (!hChild || ::GetAncestor(hChild, GA_PARENT) != hParent)
+        return false;
+    CWnd* pChild = FromHandlePermanent(hChild);
+    if (!pChild)
+        return false;
+    const AFX_MSGMAP_ENTRY* pEntry = pChild->FindEntry(WM_REFLECT_BASE + message, nCode, 0);
+    if (!pEntry)
+        return false;
+    *pResult = pEntry->pfn(pChild, wParam, lParam);
+    return true;
+}
+
+bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const AFX_MSGMAP_ENTRY* pEntry = nullptr;
+    if (message == WM_COMMAND || message == WM_NOTIFY) {
+        if (ReflectToChild(m_hWnd, message, wParam, lParam, pResult))
+            return true;
+        if (message == WM_COMMAND)
+            pEntry = FindEntry(WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+    } else {
+        pEntry = FindEntry(message, 0, 0);
+    }
+    if (!pEntry)
+        return false;
+    *pResult = pEntry->pfn(this, wParam, lParam);
+    return true;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (!OnWndMsg(message, wParam, lParam, &lResult))
+        lResult = DefWindowProc(message, wParam, lParam);
+    return lResult;
+}
+
+LRESULT CWnd::DispatchSafely(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG previous = t_currentMsg;
+    t_currentMsg = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
+    LRESULT lResult = 0;
+    try {
+        lResult = pWnd->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+    t_currentMsg = previous;
+    // The window is gone after its last message: let go of it.
+    if (message == WM_NCDESTROY && pWnd->m_hWnd == hWnd)
+        pWnd->Detach();
+    return lResult;
+}
+
+LRESULT CALLBACK CWnd::StdWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = FromHandlePermanent(hWnd);
+    if (!pWnd && message == WM_NCCREATE) {
+        auto* pCreate = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        pWnd = static_cast<CWnd*>(pCreate->lpCreateParams);
+        if (pWnd)
+            pWnd->BindHandle(hWnd);
+    }
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    return DispatchSafely(pWnd, hWnd, message, wParam, lParam);
+}
+
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    thread_local char szName[96];
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    std::snprintf(szName, sizeof szName, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(hInstance), nClassStyle,
+                  static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    WNDCLASSA wc{};
+    if (!::GetClassInfoA(hInstance, szName, &wc)) {
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = CWnd::StdWndProc;
+        wc.hInstance = hInstance;
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.hIcon = hIcon;
+        wc.lpszClassName = szName;
+        ::RegisterClassA(&wc);
+    }
+    return szName;
+}
+
+void PumpPaintMessages()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook pfnHook)
+{
+    AfxMessageBoxHook pfnOld = g_pfnMessageBoxHook;
+    g_pfnMessageBoxHook = pfnHook;
+    return pfnOld;
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    if (g_pfnMessageBoxHook)
+        return g_pfnMessageBoxHook(lpszText, nType);
+    // Owned by the active window of the thread, so it is modal to the dialog.
+    HWND hOwner = ::GetActiveWindow();
+    if ((nType & MB_ICONMASK) == 0)
+        nType |= MB_ICONEXCLAMATION;
+    return ::MessageBoxA(hOwner, lpszText, AfxGetAppName(), nType);
+}
+
+void AfxReportCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const CFileException& e) {
+            AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+        } catch (const std::bad_alloc&) {
+            AfxMessageBox("Out of memory.", MB_ICONEXCLAMATION);
+        } catch (const std::exception& e) {
+            AfxMessageBox(e.what(), MB_ICONEXCLAMATION);
+        } catch (...) {
+            AfxMessageBox("An unknown error has occurred.", MB_ICONEXCLAMATION);
+        }
+    } catch (...) {
+        // Nothing may leave the window procedure, not even from the report.
+    }
+}
