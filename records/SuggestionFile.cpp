@@ -2,7 +2,7 @@
 
 #include "platform/StdioFile.h"
 
-SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, const CString& line), void* pBox)
+SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox)
 {
     CStdioFile file;
     CFileException error;

@@ -7,6 +7,8 @@
 
 #include "platform/StringArray.h"
 
+#include <utility>
+
 // How a load ended. Only after loaded or missing may the file be rewritten
 // from its search list: otherwise the list lacks lines the file still holds.
 enum class SuggestionLoad {
@@ -21,16 +23,18 @@ enum class SuggestionSave {
     skipped, // the file could not be written or replaced: it is unchanged
 };
 
-// Reads the file line by line and hands each line to pfnAdd. A read error
-// raises CFileException (genericException) with the lines so far handed on.
-SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, const CString& line), void* pBox);
+// Reads the file line by line and hands each line to pfnAdd, which may take
+// the text over. A read error raises CFileException (genericException) with
+// the lines so far handed on.
+SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox);
 
-// Appends the lines of the file to the box through box.AddString(line).
+// Appends the lines of the file to the box through box.AddString(line). A box
+// that takes a CString by value or by && keeps each line without a copy.
 template <class Box>
 SuggestionLoad LoadSuggestionFile(LPCTSTR pszName, Box& box)
 {
     return ReadSuggestionLines(
-        pszName, [](void* p, const CString& line) { static_cast<Box*>(p)->AddString(line); }, &box);
+        pszName, [](void* p, CString& line) { static_cast<Box*>(p)->AddString(std::move(line)); }, &box);
 }
 
 // Replaces the file's contents by the entries of the list. A write error

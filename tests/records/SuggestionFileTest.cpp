@@ -14,7 +14,7 @@ namespace {
 // A box as LoadSuggestionFile needs one: it keeps every byte of a line.
 struct ListBox {
     CStringArray list;
-    void AddString(const CString& text) { list.Add(text); }
+    void AddString(CString text) { list.Add(std::move(text)); }
 };
 
 std::vector<std::string> Lines(const CStringArray& list)

@@ -1,0 +1,139 @@
+// Speed of the suggestion list files at a size far beyond real use: a file of
+// 1,000,000 song titles (about 30 MB, code page 1250). Loading is measured
+// against the floor of reading the same file sequentially; saving includes
+// putting the file on the disk and replacing the old one.
+#include "records/SuggestionFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int kLines = 1000000;
+
+struct ListBox {
+    CStringArray list;
+    void AddString(CString text) { list.Add(std::move(text)); }
+};
+
+// Titles of 1 to 6 words, drawn from Croatian words with their own letters.
+std::string MakeTitles()
+{
+    static const char* const words[] = {
+        "Moja", "domovina", "\xc8" "a\x9a" "a", "vina", "ljubav", "\x9e" "ivot", "more", "\xe8" "ovjek",
+        "Zagreb", "no\xe6" "as", "ku\xe6" "ica", "sr\xe6" "ele", "\x8e" "ena", "\xf0" "akovo", "pjesma", "ti\x9a" "ina",
+        "ljepotica", "jadranska", "ljeto", "Dalmacija", "ki\x9a" "a", "\x9a" "to", "mjesec", "zvijezde",
+        "nedjeljom", "\x9e" "uta", "ru\x9e" "a", "Slavonija", "tamburica", "klapa", "ljubavi", "\x9a" "ibenska",
+        "mjese\xe8" "ina", "jugovina", "dobro", "jutro", "ve\xe8" "er", "zaboravi", "putovanje", "oblaci",
+        "tamburica\x9a" "ka", "neizmjerno", "zaljubljeni", "\x9e" "uborenje", "mjese\xe8" "arka", "\xe8" "ekanje",
+        "nezaboravna", "prijateljica", "Makarska", "razglednica",
+    };
+    const unsigned nWords = sizeof words / sizeof words[0];
+    unsigned state = 12345;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    std::string text;
+    text.reserve(32u * kLines);
+    for (int i = 0; i < kLines; ++i) {
+        unsigned n = 1 + next() % 6;
+        for (unsigned w = 0; w < n; ++w) {
+            if (w > 0)
+                text += ' ';
+            text += words[next() % nWords];
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// One file for the whole run, removed at its end.
+class BenchFile {
+public:
+    BenchFile()
+    {
+        m_dir = fs::temp_directory_path() / ("entry-bench-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        std::string text = MakeTitles();
+        std::FILE* f = std::fopen(Path().c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        m_nBytes = text.size();
+    }
+    ~BenchFile() { fs::remove_all(m_dir); }
+    std::string Path() const { return (m_dir / "titles.txt").string(); }
+    size_t Bytes() const { return m_nBytes; }
+
+private:
+    fs::path m_dir;
+    size_t m_nBytes = 0;
+};
+
+BenchFile& File()
+{
+    static BenchFile file;
+    return file;
+}
+
+void ReadFloorReadLoop(benchmark::State& state)
+{
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        int fd = ::open(File().Path().c_str(), O_RDONLY);
+        size_t nTotal = 0;
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            nTotal += size_t(n);
+        ::close(fd);
+        benchmark::DoNotOptimize(nTotal);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
+}
+BENCHMARK(ReadFloorReadLoop)->Unit(benchmark::kMillisecond);
+
+void ReadFloorCat(benchmark::State& state)
+{
+    std::string command = "cat '" + File().Path() + "' >/dev/null";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
+}
+BENCHMARK(ReadFloorCat)->Unit(benchmark::kMillisecond);
+
+void Load(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto box = std::make_unique<ListBox>();
+        LoadSuggestionFile(File().Path().c_str(), *box);
+        // Freeing a million strings belongs to the end of the program, not to loading.
+        state.PauseTiming();
+        if (box->list.GetSize() != kLines)
+            state.SkipWithError("wrong number of lines");
+        box.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
+    state.counters["file_MB"] = double(File().Bytes()) / 1e6;
+}
+BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+
+void Save(benchmark::State& state)
+{
+    ListBox box;
+    LoadSuggestionFile(File().Path().c_str(), box);
+    for (auto _ : state)
+        SaveSuggestionFile(File().Path().c_str(), box.list);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
+}
+BENCHMARK(Save)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
