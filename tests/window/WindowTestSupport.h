@@ -1,0 +1,21 @@
+// Helpers of the window tests: run the thread's messages for a while or
+// until something holds, and drive the real mouse (SendInput), which Wine
+// delivers as ordinary input messages.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+// Dispatches messages until the condition holds or the time is up; returns
+// the condition's last value.
+bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs);
+void PumpFor(DWORD dwMs);
+
+// Moves the pointer to a screen point.
+void MouseMoveTo(POINT pt);
+// Presses and releases a button at a screen point; both events are queued
+// at once, so a modal loop the press starts (sizing) also sees the release.
+void MouseClickAt(POINT pt, bool bRightButton = false);
+// Presses at one screen point, moves to another and releases there.
+void MouseDrag(POINT ptFrom, POINT ptTo);
