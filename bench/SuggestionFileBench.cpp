@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -107,8 +108,13 @@ void ReadFloorCat(benchmark::State& state)
 }
 BENCHMARK(ReadFloorCat)->Unit(benchmark::kMillisecond);
 
+// Load with the heap's pages kept mapped between iterations (range 0), or
+// given back to the system first (range 1), as a program that has just
+// started finds them: then every new page of the million strings costs a
+// page fault, which on a virtual machine can outweigh the reading itself.
 void Load(benchmark::State& state)
 {
+    const bool bColdHeap = state.range(0) != 0;
     for (auto _ : state) {
         auto box = std::make_unique<ListBox>();
         LoadSuggestionFile(File().Path().c_str(), *box);
@@ -117,12 +123,14 @@ void Load(benchmark::State& state)
         if (box->list.GetSize() != kLines)
             state.SkipWithError("wrong number of lines");
         box.reset();
+        if (bColdHeap)
+            ::malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
     state.counters["file_MB"] = double(File().Bytes()) / 1e6;
 }
-BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)->ArgName("cold_heap")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void Save(benchmark::State& state)
 {
