@@ -1,11 +1,13 @@
 #include "tests/TempDir.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <sstream>
 #include <vector>
 
@@ -70,6 +72,16 @@ CString SmallDiskDir()
 {
     const char* psz = std::getenv("ENTRY_SMALL_DISK");
     return psz && *psz ? ToPlatformPath(psz) : CString();
+}
+
+CSmallDiskLock::CSmallDiskLock()
+{
+    CString strLock((fs::path(SmallDiskDir().GetString()) / "lock").string().c_str());
+    for (int nTry = 0; !m_file.Open(strLock, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareExclusive); ++nTry) {
+        if (nTry == 6000)
+            throw std::runtime_error("the small disk stayed held by another test for 2 minutes");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool FillDisk(const CString& strDir, size_t nLeaveFree)

@@ -3,7 +3,7 @@
 // small file system that the test command prepares for full-disk tests.
 #pragma once
 
-#include "platform/String.h"
+#include "platform/File.h"
 
 #include <string>
 
@@ -38,6 +38,17 @@ private:
 // The folder on a small file system (ENTRY_SMALL_DISK), or empty when the
 // test command did not prepare one.
 CString SmallDiskDir();
+// Holds the small file system for one test at a time: ctest runs test
+// programs side by side, and a test that fills the disk would make the writes
+// of another one fail. Waits while another test holds it.
+class CSmallDiskLock {
+public:
+    CSmallDiskLock();
+
+private:
+    CFile m_file;
+};
+
 // Fills the file system under strDir with a file named "filler" until no
 // byte more fits, then gives nLeaveFree bytes back, so that a write can get
 // part of its bytes in before the disk is full. Returns false when it could not.

@@ -259,6 +259,7 @@ TEST(EntryWorkflow, WriteErrorEndsTheOperation)
 {
     if (SmallDiskDir().IsEmpty())
         GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
+    CSmallDiskLock diskLock;
     CTempDir dir(SmallDiskDir());
     CWorkingDir cwd(dir.Path());
     WriteAll("titles.txt", "old\r\n");

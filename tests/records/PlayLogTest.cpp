@@ -134,6 +134,7 @@ TEST(PlayLog, FailedWriteLeavesNoTornLine)
 {
     if (SmallDiskDir().IsEmpty())
         GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
+    CSmallDiskLock diskLock;
     CTempDir dir(SmallDiskDir());
     CWorkingDir cwd(dir.Path());
     CPlayLog log;

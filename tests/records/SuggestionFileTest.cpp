@@ -115,6 +115,7 @@ TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
 {
     if (SmallDiskDir().IsEmpty())
         GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
+    CSmallDiskLock diskLock;
     CTempDir dir(SmallDiskDir());
     const std::string old = "a\r\nb\r\n\x1a";
     WriteAll(dir / "titles.txt", old);
