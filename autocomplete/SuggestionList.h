@@ -8,9 +8,11 @@
 // names on the dropdown (m_wndList.m_arrSearch).
 #pragma once
 
+#include "autocomplete/SuggestionIndex.h"
 #include "autocomplete/SuggestionListView.h"
 #include "platform/StringArray.h"
 
+#include <vector>
 
 class CSuggestionList {
 public:
@@ -33,8 +35,11 @@ public:
     // Called by the window whenever the dropdown is hidden.
     void OnHidden();
     // Called by the window when it has recomputed the visible rows for a
-    // non-empty list: pulls the top index back so the last page is full.
+    // non-empty list: pulls the top index back so the last page is full,
+    // and then sets the scroll bar's position itself.
     void ClampTopIndex();
+    // Bytes held by the search index (measured by the benchmarks).
+    size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 
     int m_nMode = 0;
     CStringArray m_arrSearch;
@@ -46,5 +51,14 @@ public:
     int m_nSelected = -1;
 
 private:
+    // Showing steps shared by ShowMatches and ShowAll; the display list is
+    // already in sorted order.
+    void ShowDisplayList(INT_PTR nPrevSize);
+    // Makes the display list the given search-list entries.
+    void FillDisplay();
+    void StepTopIndex(int nStep, BOOL bAnimate);
+
     ISuggestionListView& m_view;
+    CSuggestionIndex m_index;
+    std::vector<uint32_t> m_matches; // kept to reuse its capacity
 };

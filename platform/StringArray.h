@@ -1,5 +1,12 @@
 // CStringArray: an ordered array of CString. Copying the array copies only
 // the strings' references (see CString), never their text.
+//
+// The array counts every change that is not an append (RemoveAll, SetAt,
+// SetSize, Copy, assignment, the non-const operator[]). A reader that keeps
+// something derived from the array (the suggestion list's index) remembers
+// the count and the size: while the count is the same, only entries at or
+// beyond the remembered size are new. Code that only reads should use GetAt
+// or a const reference, so that it does not look like a change.
 #pragma once
 
 #include "platform/String.h"
@@ -8,14 +15,38 @@
 
 class CStringArray {
 public:
+    CStringArray() = default;
+    CStringArray(const CStringArray& other) : m_items(other.m_items) {}
+    CStringArray& operator=(const CStringArray& other)
+    {
+        Copy(other);
+        return *this;
+    }
+    CStringArray& operator=(CStringArray&& other) noexcept
+    {
+        m_items = std::move(other.m_items);
+        other.m_items.clear();
+        ++m_nChanges;
+        ++other.m_nChanges;
+        return *this;
+    }
+
     INT_PTR GetSize() const noexcept { return INT_PTR(m_items.size()); }
     INT_PTR GetCount() const noexcept { return GetSize(); }
     bool IsEmpty() const noexcept { return m_items.empty(); }
 
     const CString& GetAt(INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }
-    void SetAt(INT_PTR nIndex, const CString& text) { m_items[size_t(nIndex)] = text; }
+    void SetAt(INT_PTR nIndex, const CString& text)
+    {
+        ++m_nChanges;
+        m_items[size_t(nIndex)] = text;
+    }
     const CString& operator[](INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }
-    CString& operator[](INT_PTR nIndex) { return m_items[size_t(nIndex)]; }
+    CString& operator[](INT_PTR nIndex)
+    {
+        ++m_nChanges;
+        return m_items[size_t(nIndex)];
+    }
 
     INT_PTR Add(const CString& text)
     {
@@ -27,14 +58,31 @@ public:
         m_items.push_back(std::move(text));
         return GetSize() - 1;
     }
-    void RemoveAll() noexcept { m_items.clear(); }
-    void Copy(const CStringArray& source) { m_items = source.m_items; }
-    void SetSize(INT_PTR nNewSize) { m_items.resize(size_t(nNewSize)); }
+    void RemoveAll() noexcept
+    {
+        ++m_nChanges;
+        m_items.clear();
+    }
+    void Copy(const CStringArray& source)
+    {
+        ++m_nChanges;
+        if (&source != this)
+            m_items = source.m_items;
+    }
+    void SetSize(INT_PTR nNewSize)
+    {
+        ++m_nChanges;
+        m_items.resize(size_t(nNewSize));
+    }
     void Reserve(INT_PTR nCapacity) { m_items.reserve(size_t(nCapacity)); }
+
+    // How many non-append changes the array has had.
+    unsigned long long GetChangeCount() const noexcept { return m_nChanges; }
 
     auto begin() const noexcept { return m_items.begin(); }
     auto end() const noexcept { return m_items.end(); }
 
 private:
     std::vector<CString> m_items;
+    unsigned long long m_nChanges = 0;
 };

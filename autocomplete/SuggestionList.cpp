@@ -1,0 +1,230 @@
+#include "autocomplete/SuggestionList.h"
+
+#include "autocomplete/AutoCompleteModes.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+// The navigation keys (winuser.h's VK_ codes).
+enum : UINT {
+    kKeyPageUp = 0x21,
+    kKeyPageDown = 0x22,
+    kKeyEnd = 0x23,
+    kKeyHome = 0x24,
+    kKeyUp = 0x26,
+    kKeyDown = 0x28,
+};
+
+// Scroll-bar requests (winuser.h's SB_ codes).
+enum : UINT {
+    kScrollLineUp = 0,
+    kScrollLineDown = 1,
+    kScrollPageUp = 2,
+    kScrollPageDown = 3,
+    kScrollThumbTrack = 5,
+};
+
+// Lists longer than this jump to the selection at once.
+constexpr int kMaxAnimatedItems = 50;
+constexpr unsigned kScrollStepMs = 10;
+
+} // namespace
+
+CSuggestionList::CSuggestionList(ISuggestionListView& view) : m_view(view) {}
+
+void CSuggestionList::ShowMatches(LPCTSTR pszText)
+{
+    INT_PTR nPrevSize = m_arrDisplay.GetSize();
+    if (!m_view.HasOwner() || pszText == nullptr || *pszText == '\0') {
+        m_view.Hide();
+        return;
+    }
+    CString strUpper(pszText);
+    strUpper.MakeUpper();
+    m_index.Update(m_arrSearch);
+    m_index.Find(m_arrSearch, strUpper.View(), (m_nMode & AC_MODE_ANYWHERE) != 0, m_matches);
+    FillDisplay();
+    ShowDisplayList(nPrevSize);
+}
+
+void CSuggestionList::ShowAll()
+{
+    m_index.Update(m_arrSearch);
+    m_index.All(m_arrSearch, m_matches);
+    FillDisplay();
+    m_nItemCount = int(m_arrDisplay.GetSize());
+    if (m_nItemCount == 0)
+        return;
+    ShowDisplayList(m_arrDisplay.GetSize());
+}
+
+void CSuggestionList::FillDisplay()
+{
+    m_arrDisplay.RemoveAll();
+    m_arrDisplay.Reserve(INT_PTR(m_matches.size()));
+    for (uint32_t nEntry : m_matches)
+        m_arrDisplay.Add(m_arrSearch.GetAt(nEntry));
+}
+
+void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)
+{
+    m_nItemCount = int(m_arrDisplay.GetSize());
+    if (m_nItemCount == 0) {
+        m_view.Hide();
+        return;
+    }
+    m_view.ShowBelowOwner();
+    // Only the number of entries is compared: other matches of the same
+    // number keep the selected index.
+    if (m_arrDisplay.GetSize() != nPrevSize)
+        m_nSelected = -1;
+}
+
+void CSuggestionList::SortStrings(CStringArray& arr)
+{
+    if (arr.GetSize() < 2)
+        return;
+    std::vector<CString> items(arr.begin(), arr.end());
+    std::stable_sort(items.begin(), items.end(),
+        [](const CString& a, const CString& b) { return crt::stricmp(a.GetString(), b.GetString()) < 0; });
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+        arr.SetAt(i, items[size_t(i)]);
+}
+
+CString CSuggestionList::GetCurrentSuggestion() const
+{
+    INT_PTR nSize = m_arrDisplay.GetSize();
+    if (nSize == 0)
+        return CString();
+    INT_PTR nIndex = (m_nSelected < 0 || m_nSelected >= nSize) ? 0 : m_nSelected;
+    return m_arrDisplay.GetAt(nIndex);
+}
+
+CString CSuggestionList::MoveSelection(UINT nKey)
+{
+    const int nCount = m_nItemCount;
+    const int nRows = m_nVisibleRows;
+    switch (nKey) {
+    case kKeyPageUp:
+        m_nSelected = std::max(m_nSelected - nRows, 0);
+        break;
+    case kKeyPageDown:
+        m_nSelected = std::min(m_nSelected + nRows, nCount - 1);
+        break;
+    case kKeyEnd:
+        m_nSelected = nCount - 1;
+        break;
+    case kKeyHome:
+        m_nSelected = 0;
+        break;
+    case kKeyUp:
+        --m_nSelected;
+        break;
+    case kKeyDown:
+        ++m_nSelected;
+        break;
+    default:
+        break;
+    }
+    if (m_nSelected < 0)
+        m_nSelected = nCount - 1;
+    if (m_nSelected >= nCount)
+        m_nSelected = 0;
+    if (ScrollToItem(m_nSelected, nCount <= kMaxAnimatedItems))
+        m_view.RefreshView();
+    return GetCurrentSuggestion();
+}
+
+void CSuggestionList::EnsureSelectionVisible()
+{
+    ScrollToItem(m_nSelected, FALSE);
+    m_view.Invalidate();
+}
+
+void CSuggestionList::StepTopIndex(int nStep, BOOL bAnimate)
+{
+    m_nTopIndex += nStep;
+    if (bAnimate) {
+        m_view.RefreshView();
+        m_view.Sleep(kScrollStepMs);
+        m_view.PumpPaintMessages();
+    }
+}
+
+BOOL CSuggestionList::ScrollToItem(int nIndex, BOOL bAnimate)
+{
+    const int nRows = m_nVisibleRows;
+    const int nCount = m_nItemCount;
+    if (m_nTopIndex <= nIndex && nIndex < m_nTopIndex + nRows)
+        return FALSE;
+    if (nIndex > m_nTopIndex) {
+        while (m_nTopIndex < nIndex && m_nTopIndex < nCount - nRows && m_nTopIndex + nRows <= nIndex)
+            StepTopIndex(+1, bAnimate);
+    } else if (nIndex < m_nTopIndex) {
+        do {
+            if (m_nTopIndex <= 0)
+                break;
+            StepTopIndex(-1, bAnimate);
+        } while (nIndex < m_nTopIndex);
+    }
+    m_view.RefreshView();
+    return TRUE;
+}
+
+int CSuggestionList::HitTestRow(int x, int y)
+{
+    // Row r covers x from 2 (the margin) to the row width and y from
+    // r * height to (r + 1) * height, for the rows that hold entries.
+    if (m_nItemHeight <= 0 || x < 2 || x >= m_view.GetRowWidth() || y < 0)
+        return -1;
+    int nIndex = m_nTopIndex + y / m_nItemHeight;
+    if (nIndex >= m_nItemCount)
+        return -1;
+    m_nSelected = nIndex;
+    return nIndex;
+}
+
+void CSuggestionList::OnScrollRequest(UINT nSBCode, int nPos)
+{
+    const int nOldTop = m_nTopIndex;
+    // A list that fits has no scroll range: never above the first entry.
+    const int nLastTop = std::max(m_nItemCount - m_nVisibleRows, 0);
+    switch (nSBCode) {
+    case kScrollLineUp:
+        m_nTopIndex = std::max(m_nTopIndex - 1, 0);
+        break;
+    case kScrollLineDown:
+        m_nTopIndex = std::min(m_nTopIndex + 1, nLastTop);
+        break;
+    case kScrollPageUp:
+        m_nTopIndex = std::max(m_nTopIndex - m_nVisibleRows, 0);
+        break;
+    case kScrollPageDown:
+        m_nTopIndex = std::min(m_nTopIndex + m_nVisibleRows, nLastTop);
+        break;
+    case kScrollThumbTrack:
+        m_nTopIndex = nPos;
+        break;
+    default:
+        break;
+    }
+    m_view.SetScrollPos(m_nTopIndex);
+    if (m_nTopIndex != nOldTop)
+        m_view.Invalidate();
+}
+
+void CSuggestionList::OnHidden()
+{
+    m_nSelected = -1;
+    m_nTopIndex = 0;
+}
+
+void CSuggestionList::ClampTopIndex()
+{
+    if (m_nItemCount == 0 || m_nTopIndex + m_nVisibleRows <= m_nItemCount)
+        return;
+    m_nTopIndex = std::max(m_nItemCount - m_nVisibleRows, 0);
+    m_view.SetScrollPos(m_nTopIndex);
+}

@@ -1,0 +1,202 @@
+// Drives CSuggestionList and the step-by-step reference with the same random
+// operations (appends, rewrites of the search list, typed texts, navigation,
+// mouse and scroll-bar input) and requires the same display list, view state
+// and window calls after every one of them.
+#include "autocomplete/SuggestionList.h"
+
+#include "tests/autocomplete/RecordingView.h"
+#include "tests/autocomplete/ReferenceSuggestionList.h"
+#include "tests/autocomplete/TitleGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CDifferential {
+public:
+    explicit CDifferential(uint32_t nSeed) : m_rand(nSeed) {}
+
+    uint32_t Next(uint32_t nBelow) { return m_rand.Next(nBelow); }
+
+    // A short text from a few letters that fold and sort in interesting
+    // ways (ASCII and code page letters in both cases, a space, rarely NUL).
+    CString SmallText(uint32_t nMaxLength)
+    {
+        static const char kLetters[] = {'a', 'A', 'b', 'B', 'z', '\xe8', '\xc8', '\x9a', '\x8a', '\xe0', ' '};
+        std::string s;
+        for (uint32_t n = Next(nMaxLength + 1); n > 0; --n)
+            s += Next(40) == 0 ? '\0' : kLetters[Next(sizeof kLetters)];
+        return CString(s.data(), int(s.size()));
+    }
+
+    CString Entry(bool bTitles) { return bTitles ? m_rand.Title() : SmallText(5); }
+
+    // What the operator types: mostly the start of an entry in any case.
+    std::string TypedText()
+    {
+        const CStringArray& arr = m_ours.list.m_arrSearch;
+        if (arr.IsEmpty() || Next(4) == 0) {
+            CString s = SmallText(3);
+            return std::string(s.GetString());
+        }
+        std::string s(arr.GetAt(Next(uint32_t(arr.GetSize()))).GetString());
+        size_t nFrom = (m_ours.list.m_nMode & AC_MODE_ANYWHERE) && !s.empty() ? Next(uint32_t(s.size())) : 0;
+        s = s.substr(nFrom, 1 + Next(4));
+        for (char& ch : s)
+            if (Next(3) == 0)
+                ch = char(CTitleGenerator::ToggleCase(static_cast<unsigned char>(ch)));
+        return s;
+    }
+
+    template <class Op>
+    void Both(const std::string& name, Op op)
+    {
+        m_history += name + "; ";
+        op(m_ours.list);
+        op(m_ref.list);
+        Compare();
+    }
+
+    void Step(bool bTitles)
+    {
+        switch (Next(16)) {
+        case 0: {
+            int n = 1 + int(Next(Next(8) == 0 ? 300 : 3));
+            std::vector<CString> add;
+            for (int i = 0; i < n; ++i)
+                add.push_back(Entry(bTitles));
+            Both("add " + std::to_string(n), [&](auto& l) {
+                for (const CString& s : add)
+                    l.m_arrSearch.Add(s);
+            });
+            break;
+        }
+        case 1: {
+            std::vector<CString> fresh;
+            for (uint32_t n = Next(bTitles ? 3000 : 40); n > 0; --n)
+                fresh.push_back(Entry(bTitles));
+            Both("refill", [&](auto& l) {
+                l.m_arrSearch.RemoveAll();
+                for (const CString& s : fresh)
+                    l.m_arrSearch.Add(s);
+            });
+            break;
+        }
+        case 2:
+            if (!m_ours.list.m_arrSearch.IsEmpty()) {
+                INT_PTR i = INT_PTR(Next(uint32_t(m_ours.list.m_arrSearch.GetSize())));
+                CString s = Entry(bTitles);
+                Both("overwrite", [&](auto& l) { l.m_arrSearch[i] = s; });
+            }
+            break;
+        case 3:
+            Both("toggle anywhere", [](auto& l) { l.m_nMode ^= AC_MODE_ANYWHERE; });
+            break;
+        case 4:
+            Both("show all", [](auto& l) { l.ShowAll(); });
+            break;
+        case 5: {
+            int nRows = int(Next(12));
+            m_ours.view.m_nRows = m_ref.view.m_nRows = nRows;
+            Both("rows " + std::to_string(nRows), [](auto&) {});
+            break;
+        }
+        case 6:
+            Both("hide", [](auto& l) {
+                if (l.m_nItemCount > 0)
+                    l.ShowMatches("");
+            });
+            break;
+        case 7: {
+            UINT nCode = Next(9);
+            int nPos = int(Next(40));
+            Both("scroll " + std::to_string(nCode), [&](auto& l) { l.OnScrollRequest(nCode, nPos); });
+            break;
+        }
+        case 8: {
+            int x = int(Next(200)) - 5, y = int(Next(200)) - 5;
+            int nHit[2];
+            int* p = nHit;
+            Both("hit", [&](auto& l) { *p++ = l.HitTestRow(x, y); });
+            EXPECT_EQ(nHit[0], nHit[1]);
+            break;
+        }
+        case 9: {
+            int n = int(Next(60)) - 1;
+            BOOL bAnimate = BOOL(Next(2));
+            BOOL b[2];
+            BOOL* p = b;
+            Both("scroll to " + std::to_string(n), [&](auto& l) { *p++ = l.ScrollToItem(n, bAnimate); });
+            EXPECT_EQ(b[0], b[1]);
+            break;
+        }
+        case 10:
+            Both("ensure visible", [](auto& l) { l.EnsureSelectionVisible(); });
+            break;
+        case 11:
+        case 12: {
+            static const UINT kKeys[] = {0x21, 0x22, 0x23, 0x24, 0x26, 0x28};
+            UINT nKey = kKeys[Next(6)];
+            std::string got[2];
+            std::string* p = got;
+            Both("key " + std::to_string(nKey), [&](auto& l) { *p++ = std::string(l.MoveSelection(nKey).View()); });
+            EXPECT_EQ(got[0], got[1]);
+            break;
+        }
+        default: {
+            std::string text = TypedText();
+            Both("type '" + text + "'", [&](auto& l) { l.ShowMatches(text.c_str()); });
+            break;
+        }
+        }
+    }
+
+    void Compare()
+    {
+        SCOPED_TRACE(m_history.substr(m_history.size() > 600 ? m_history.size() - 600 : 0));
+        const auto& a = m_ours.list;
+        const auto& b = m_ref.list;
+        ASSERT_EQ(a.m_arrDisplay.GetSize(), b.m_arrDisplay.GetSize());
+        for (INT_PTR i = 0; i < a.m_arrDisplay.GetSize(); ++i)
+            ASSERT_EQ(a.m_arrDisplay.GetAt(i).View(), b.m_arrDisplay.GetAt(i).View()) << "display entry " << i;
+        EXPECT_EQ(a.m_nItemCount, b.m_nItemCount);
+        EXPECT_EQ(a.m_nSelected, b.m_nSelected);
+        EXPECT_EQ(a.m_nTopIndex, b.m_nTopIndex);
+        EXPECT_EQ(a.m_nVisibleRows, b.m_nVisibleRows);
+        EXPECT_EQ(a.GetCurrentSuggestion().View(), b.GetCurrentSuggestion().View());
+        ASSERT_EQ(m_ours.view.m_calls, m_ref.view.m_calls);
+        m_ours.view.m_calls.clear();
+        m_ref.view.m_calls.clear();
+    }
+
+private:
+    CTitleGenerator m_rand;
+    CListWithView<CSuggestionList> m_ours;
+    CListWithView<CReferenceSuggestionList> m_ref;
+    std::string m_history;
+};
+
+} // namespace
+
+TEST(SuggestionListDifferential, MatchesTheReference)
+{
+    struct Row {
+        const char* name;
+        bool bTitles;
+        uint32_t nRuns, nSteps;
+    } rows[] = {
+        {"few short texts, many ties", false, 200, 150},
+        {"thousands of titles", true, 4, 400},
+    };
+    for (const Row& row : rows) {
+        for (uint32_t nRun = 1; nRun <= row.nRuns; ++nRun) {
+            SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(nRun));
+            CDifferential d(nRun * 7919);
+            for (uint32_t i = 0; i < row.nSteps && !HasFatalFailure(); ++i)
+                d.Step(row.bTitles);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}

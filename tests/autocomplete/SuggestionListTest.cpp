@@ -1,0 +1,346 @@
+#include "autocomplete/SuggestionList.h"
+
+#include "autocomplete/AutoCompleteModes.h"
+#include "tests/autocomplete/RecordingView.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CList = CListWithView<CSuggestionList>;
+using Calls = std::vector<std::string>;
+
+std::vector<std::string> Display(const CSuggestionList& list)
+{
+    std::vector<std::string> v;
+    for (const CString& s : list.m_arrDisplay)
+        v.emplace_back(s.View());
+    return v;
+}
+
+void Fill(CSuggestionList& list, std::initializer_list<const char*> entries)
+{
+    for (const char* psz : entries)
+        list.m_arrSearch.Add(psz);
+}
+
+// A shown list of n entries "e00".."e<n-1>" (already in sorted order).
+void ShowNumbered(CList& c, int n, int nRows)
+{
+    for (int i = 0; i < n; ++i) {
+        char sz[16];
+        snprintf(sz, sizeof sz, "e%02d", i);
+        c.list.m_arrSearch.Add(sz);
+    }
+    c.view.m_nRows = nRows;
+    c.list.ShowMatches("e");
+    ASSERT_EQ(c.list.m_nItemCount, n);
+    c.view.m_calls.clear();
+}
+
+} // namespace
+
+TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
+{
+    const std::initializer_list<const char*> cities = {"Zagreb", "zadar", "Split"};
+    const std::initializer_list<const char*> tea = {"\xe8" "aj", "zadar", "\xc8" "aj", "\xe8" "a\x9a" "a"};
+    const std::initializer_list<const char*> ties = {"abc", "ABC", "Abd", "Abc", "ab"};
+    // "ab\0cd": matching, like sorting, sees a text up to its first NUL.
+    const std::initializer_list<const char*> odd = {"", "x", "\x9auma", "\x8aUMA", "s"};
+    struct Row {
+        const char* name;
+        std::initializer_list<const char*> search;
+        int nMode;
+        const char* text;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"prefix", cities, 0, "za", {"zadar", "Zagreb"}},
+        {"not at the start", cities, 0, "re", {}},
+        {"anywhere", cities, AC_MODE_ANYWHERE, "re", {"Zagreb"}},
+        {"anywhere keeps prefixes", cities, AC_MODE_ANYWHERE, "z", {"zadar", "Zagreb"}},
+        {"code page letters fold", tea, 0, "\xc8" "A", {"\xc8" "aj", "\xe8" "aj", "\xe8" "a\x9a" "a"}},
+        {"one letter", tea, 0, "\xe8", {"\xc8" "aj", "\xe8" "aj", "\xe8" "a\x9a" "a"}},
+        {"ASCII before accented", tea, AC_MODE_ANYWHERE, "A", {"zadar", "\xc8" "aj", "\xe8" "aj", "\xe8" "a\x9a" "a"}},
+        {"ties keep search order", ties, 0, "AB", {"ab", "abc", "ABC", "Abc", "Abd"}},
+        {"one letter sh", odd, 0, "\x9a", {"\x8aUMA", "\x9auma"}},
+        {"empty entry never matches", odd, AC_MODE_ANYWHERE, "x", {"x"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CList c;
+        Fill(c.list, row.search);
+        c.list.m_nMode = row.nMode;
+        c.list.ShowMatches(row.text);
+        EXPECT_EQ(Display(c.list), row.expected);
+        EXPECT_EQ(c.list.m_nItemCount, int(row.expected.size()));
+        // A short list pulls the top back (to 0) and sets the scroll bar.
+        EXPECT_EQ(c.view.m_calls, (row.expected.empty() ? Calls{"hide"} : Calls{"show", "pos 0"}));
+    }
+}
+
+TEST(SuggestionList, TextsWithNulMatchUpToTheNul)
+{
+    CList c;
+    c.list.m_arrSearch.Add(CString("ab\0cd", 5));
+    c.list.m_arrSearch.Add(CString("\0ab", 3));
+    c.list.m_nMode = AC_MODE_ANYWHERE;
+    c.list.ShowMatches("cd");
+    EXPECT_EQ(c.list.m_nItemCount, 0);
+    c.list.ShowMatches("b");
+    ASSERT_EQ(c.list.m_nItemCount, 1);
+    EXPECT_EQ(c.list.m_arrDisplay[0].GetLength(), 5);
+}
+
+TEST(SuggestionList, ShowingStepsHideOrKeepTheDisplayList)
+{
+    CList c;
+    Fill(c.list, {"ab", "ac", "b"});
+    c.list.ShowMatches("a");
+    ASSERT_EQ(c.list.m_nItemCount, 2);
+    c.list.m_nSelected = 1;
+    c.view.m_calls.clear();
+
+    // An empty text hides and leaves the display list as it was.
+    c.list.ShowMatches("");
+    EXPECT_EQ(c.view.m_calls, Calls{"hide"});
+    EXPECT_EQ(Display(c.list), (std::vector<std::string>{"ab", "ac"}));
+    EXPECT_EQ(c.list.m_nSelected, -1) << "hiding resets the selection";
+
+    // Without an owner nothing is filtered.
+    c.view.m_bHasOwner = false;
+    c.view.m_calls.clear();
+    c.list.ShowMatches("b");
+    EXPECT_EQ(c.view.m_calls, Calls{"hide"});
+    EXPECT_EQ(c.list.m_nItemCount, 2);
+
+    // No match: the display list empties and the dropdown hides.
+    c.view.m_bHasOwner = true;
+    c.list.ShowMatches("zz");
+    EXPECT_TRUE(c.list.m_arrDisplay.IsEmpty());
+    EXPECT_EQ(c.list.m_nItemCount, 0);
+}
+
+TEST(SuggestionList, SelectionIsClearedOnlyWhenTheCountChanges)
+{
+    CList c;
+    Fill(c.list, {"abc", "abd", "xy", "abce"});
+    struct Row {
+        const char* text;
+        int nSelectedBefore, nSelectedAfter;
+    } rows[] = {
+        {"ab", 2, 2},   // as many matches as "a": kept
+        {"abc", 2, -1}, // fewer
+        {"ABC", 1, 1},  // the same again
+        {"x", 1, -1},
+    };
+    c.list.ShowMatches("a");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        c.list.m_nSelected = row.nSelectedBefore;
+        c.list.ShowMatches(row.text);
+        EXPECT_EQ(c.list.m_nSelected, row.nSelectedAfter);
+    }
+}
+
+TEST(SuggestionList, ShowAllShowsTheWholeListSortedAndKeepsTheSelection)
+{
+    CList c;
+    c.list.ShowAll();
+    EXPECT_TRUE(c.view.m_calls.empty()) << "an empty list is neither shown nor hidden";
+
+    Fill(c.list, {"b", "A", "a"});
+    c.list.m_nSelected = 2;
+    c.list.ShowAll();
+    EXPECT_EQ(Display(c.list), (std::vector<std::string>{"A", "a", "b"}));
+    EXPECT_EQ(c.list.m_nSelected, 2);
+    EXPECT_EQ(c.view.m_calls, (Calls{"show", "pos 0"}));
+}
+
+TEST(SuggestionList, GetCurrentSuggestion)
+{
+    CList c;
+    EXPECT_EQ(c.list.GetCurrentSuggestion(), "");
+    Fill(c.list, {"b", "a"});
+    c.list.ShowMatches("?");
+    c.list.ShowAll();
+    struct Row {
+        int nSelected;
+        const char* expected;
+    } rows[] = {{-1, "a"}, {0, "a"}, {1, "b"}, {2, "a"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nSelected);
+        c.list.m_nSelected = row.nSelected;
+        EXPECT_EQ(c.list.GetCurrentSuggestion(), row.expected);
+        EXPECT_EQ(c.list.m_nSelected, row.nSelected);
+    }
+}
+
+TEST(SuggestionList, NavigationKeysWrapOrClamp)
+{
+    enum { PgUp = 0x21, PgDn = 0x22, End = 0x23, Home = 0x24, Up = 0x26, Down = 0x28, Left = 0x25 };
+    struct Row {
+        const char* name;
+        int nCount, nSelected;
+        UINT nKey;
+        int nExpected;
+    } rows[] = {
+        {"up from none", 20, -1, Up, 19},      {"down from none", 20, -1, Down, 0},
+        {"up from first", 20, 0, Up, 19},      {"down from last", 20, 19, Down, 0},
+        {"down", 20, 4, Down, 5},              {"up", 20, 4, Up, 3},
+        {"page up from none", 20, -1, PgUp, 0}, {"page up clamps", 20, 3, PgUp, 0},
+        {"page up", 20, 12, PgUp, 4},          {"page down from none", 20, -1, PgDn, 7},
+        {"page down short list", 5, -1, PgDn, 4}, {"page down clamps", 20, 15, PgDn, 19},
+        {"end", 20, 3, End, 19},               {"home", 20, 13, Home, 0},
+        {"other key keeps", 20, 6, Left, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CList c;
+        ShowNumbered(c, row.nCount, 8);
+        c.list.m_nSelected = row.nSelected;
+        char sz[16];
+        snprintf(sz, sizeof sz, "e%02d", row.nExpected);
+        EXPECT_EQ(c.list.MoveSelection(row.nKey), sz);
+        EXPECT_EQ(c.list.m_nSelected, row.nExpected);
+        EXPECT_LE(c.list.m_nTopIndex, row.nExpected);
+        EXPECT_GT(c.list.m_nTopIndex + 8, row.nExpected) << "the selection is in view";
+    }
+}
+
+TEST(SuggestionList, ScrollsInStepsOnlyUpToFiftyEntries)
+{
+    struct Row {
+        int nCount;
+        size_t nSteps;
+    } rows[] = {{50, 42}, {51, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nCount);
+        CList c;
+        ShowNumbered(c, row.nCount, 8);
+        c.list.MoveSelection(0x23); // End
+        EXPECT_EQ(c.list.m_nTopIndex, row.nCount - 8);
+        Calls expected;
+        for (size_t i = 1; i <= row.nSteps; ++i)
+            expected.insert(expected.end(), {"refresh " + std::to_string(i), "sleep 10", "pump"});
+        std::string last = "refresh " + std::to_string(row.nCount - 8);
+        expected.insert(expected.end(), {last, last}); // end of ScrollToItem, then MoveSelection
+        EXPECT_EQ(c.view.m_calls, expected);
+    }
+}
+
+TEST(SuggestionList, ScrollToItem)
+{
+    struct Row {
+        const char* name;
+        int nTop, nIndex;
+        BOOL bScrolled;
+        int nTopAfter;
+    } rows[] = {
+        {"first visible", 5, 5, FALSE, 5}, {"last visible", 5, 12, FALSE, 5},
+        {"below", 5, 13, TRUE, 6},         {"far below", 0, 30, TRUE, 23},
+        {"beyond the end", 0, 60, TRUE, 32}, {"above", 10, 3, TRUE, 3},
+        {"none", 10, -1, TRUE, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CList c;
+        ShowNumbered(c, 40, 8);
+        c.list.m_nTopIndex = row.nTop;
+        EXPECT_EQ(c.list.ScrollToItem(row.nIndex, FALSE), row.bScrolled);
+        EXPECT_EQ(c.list.m_nTopIndex, row.nTopAfter);
+        EXPECT_EQ(c.view.m_calls, row.bScrolled ? Calls{"refresh " + std::to_string(row.nTopAfter)} : Calls{});
+    }
+}
+
+TEST(SuggestionList, EnsureSelectionVisibleScrollsAndRepaints)
+{
+    CList c;
+    ShowNumbered(c, 40, 8);
+    c.list.m_nTopIndex = 20;
+    c.list.EnsureSelectionVisible(); // no selection: back to the first entry
+    EXPECT_EQ(c.list.m_nTopIndex, 0);
+    EXPECT_EQ(c.view.m_calls, (Calls{"refresh 0", "invalidate"}));
+}
+
+TEST(SuggestionList, HitTestRowSkipsTheLeftMargin)
+{
+    struct Row {
+        const char* name;
+        int x, y, nExpected;
+    } rows[] = {
+        {"margin", 1, 5, -1},         {"first pixel", 2, 0, 3},   {"second row", 50, 16, 4},
+        {"row width", 180, 5, -1},    {"last pixel", 179, 15, 3}, {"above", 50, -1, -1},
+        {"below the entries", 50, 16 * 7, -1}, {"last entry", 50, 16 * 6 + 15, 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CList c;
+        ShowNumbered(c, 10, 8);
+        c.list.m_nTopIndex = 3;
+        c.list.m_nSelected = 5;
+        EXPECT_EQ(c.list.HitTestRow(row.x, row.y), row.nExpected);
+        EXPECT_EQ(c.list.m_nSelected, row.nExpected >= 0 ? row.nExpected : 5);
+    }
+}
+
+TEST(SuggestionList, ScrollBarRequests)
+{
+    struct Row {
+        const char* name;
+        int nCount, nTop;
+        UINT nCode;
+        int nPos, nTopAfter;
+    } rows[] = {
+        {"line up", 40, 5, 0, 0, 4},        {"line up at top", 40, 0, 0, 0, 0},
+        {"line down", 40, 5, 1, 0, 6},      {"line down at end", 40, 32, 1, 0, 32},
+        {"page up", 40, 5, 2, 0, 0},        {"page up", 40, 20, 2, 0, 12},
+        {"page down", 40, 5, 3, 0, 13},     {"page down at end", 40, 30, 3, 0, 32},
+        {"thumb position", 40, 5, 4, 9, 5}, {"thumb track", 40, 5, 5, 9, 9},
+        {"top", 40, 5, 6, 0, 5},            {"bottom", 40, 5, 7, 0, 5},
+        {"end scroll", 40, 5, 8, 0, 5},     {"line down, all fit", 5, 0, 1, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CList c;
+        ShowNumbered(c, row.nCount, 8);
+        c.list.m_nTopIndex = row.nTop;
+        c.list.OnScrollRequest(row.nCode, row.nPos);
+        EXPECT_EQ(c.list.m_nTopIndex, row.nTopAfter);
+        Calls expected{"pos " + std::to_string(row.nTopAfter)};
+        if (row.nTopAfter != row.nTop)
+            expected.push_back("invalidate");
+        EXPECT_EQ(c.view.m_calls, expected);
+    }
+}
+
+TEST(SuggestionList, ShowingPullsTheTopBackToAFullLastPage)
+{
+    CList c;
+    ShowNumbered(c, 40, 8);
+    c.list.m_nTopIndex = 30;
+    c.list.ShowMatches("e1"); // 10 entries
+    EXPECT_EQ(c.list.m_nTopIndex, 2);
+    EXPECT_EQ(c.view.m_calls, (Calls{"show", "pos 2"}));
+}
+
+TEST(SuggestionList, SortStringsIsStableAndLeavesShortArrays)
+{
+    CStringArray one;
+    one.Add("x");
+    unsigned long long nChanges = one.GetChangeCount();
+    CSuggestionList::SortStrings(one);
+    EXPECT_EQ(one.GetChangeCount(), nChanges) << "untouched";
+
+    CStringArray arr;
+    for (const char* psz : {"\xe8" "aj", "b", "\xc8" "aj", "B", "zadar", "a"})
+        arr.Add(psz);
+    CSuggestionList::SortStrings(arr);
+    std::vector<std::string> got;
+    for (const CString& s : arr)
+        got.emplace_back(s.View());
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "B", "zadar", "\xc8" "aj", "\xe8" "aj"}));
+}
