@@ -5,7 +5,9 @@
 //   selection: <start> <end>        (of the focused control)
 //   dropdown: shown|hidden
 //   row: <time>|<title>|<performer> (the history, row 0 first)
-//   messagebox: <text>              (a message box of the tool, if one shows)
+//   button: <x> <y>                 (screen point in the middle of the button)
+//   messagebox: <text>              (a message box of the tool, if one shows;
+//                                    its line breaks written as " | ")
 // Texts are the raw bytes of the ANSI code page (1250 here).
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
 // The history rows live in the tool's memory, so they are read through a
@@ -82,7 +84,14 @@ std::string MessageBoxText(HWND hBox)
     for (HWND h = GetWindow(hBox, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
         if (ClassOf(h) == "Static")
             text += TextOf(h);
-    return text;
+    std::string oneLine;
+    for (char ch : text) {
+        if (ch == '\n')
+            oneLine += " | ";
+        else if (ch != '\r')
+            oneLine += ch;
+    }
+    return oneLine;
 }
 
 // Text of one list-view cell, read through memory in the tool's process.
@@ -137,6 +146,10 @@ int PrintState(const Windows& w)
         if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId && IsWindowVisible(h))
             bShown = true;
     std::printf("dropdown: %s\n", bShown ? "shown" : "hidden");
+
+    RECT rcButton = {};
+    GetWindowRect(GetDlgItem(w.hDialog, kEnterButton), &rcButton);
+    std::printf("button: %ld %ld\n", (rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
 
     HWND hList = GetDlgItem(w.hDialog, kHistoryList);
     HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);

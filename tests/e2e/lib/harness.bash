@@ -34,6 +34,7 @@ fail() {
 
 e2e_cleanup() {
   set +e
+  cd /
   if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
     kill "$e2e_entry_pid" 2>/dev/null
     sleep 0.5
@@ -43,7 +44,7 @@ e2e_cleanup() {
     wineserver -k 2>/dev/null
     rm -rf "$WINEPREFIX"
   fi
-  for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null; done
+  for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null && rmdir "$m"; done
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
   [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
 }
@@ -105,7 +106,7 @@ probe_get() { probe | sed -n "s/^$1: //p"; }
 # Starts the tool in the working folder (or the folder given) and gives its
 # window the keyboard focus.
 E2E_WINDOW=""
-start_entry() {
+launch_entry() {
   local dir="${1:-$E2E_WORK}"
   (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >/dev/null 2>&1) &
   e2e_entry_pid=$!
@@ -115,6 +116,10 @@ start_entry() {
   # to map to a spare keycode first (any letter outside the keyboard map,
   # such as č); a Shift press first lets every typed letter arrive.
   xdo key shift
+}
+# The same, and waits for the focus in the title box, as at every start.
+start_entry() {
+  launch_entry "$@"
   wait_for "the title box to have the focus" focus_is title
 }
 
@@ -128,6 +133,7 @@ dropdown_is() { [ "$(probe_get dropdown)" = "$1" ]; }
 title_is() { [ "$(probe_get title)" = "$(cp1250 "$1")" ]; }
 rows_are() { [ "$(probe | grep -c '^row: ')" = "$1" ]; }
 messagebox_shown() { probe | grep -q '^messagebox: '; }
+no_messagebox() { ! messagebox_shown; }
 
 # Real key events into the focused window; typed text is UTF-8 and arrives
 # as code page 1250 characters.
@@ -162,3 +168,14 @@ expect_eq() {
   local what="$1" want="$2" got="$3"
   [ "$want" = "$got" ] || fail "$what: expected [$want], got [$got]"
 }
+
+# Gives the entry window the keyboard focus again (after a message box).
+refocus() { xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"; sleep 0.3; }
+
+# History rows, row 0 first, as "time|title|performer" in code page 1250.
+history() { probe | sed -n 's/^row: //p'; }
+# Row n without its time: "title|performer".
+history_row() { history | sed -n "$(($1 + 1))p" | cut -d'|' -f2-; }
+# The selection of the focused box, "start end".
+selection() { probe_get selection; }
+lines_in() { [ -f "$1" ] && tr -cd '\n' < "$1" | wc -c || echo 0; }

@@ -1,0 +1,131 @@
+// CEntryDlg: controls, icons, history columns, and the moments at which the
+// entry workflow runs.
+#include "app/EntryDlg.h"
+
+#include "platform/win32/PaintDC.h"
+#include "res/resource.h"
+
+namespace {
+
+// Posted by OnInitDialog, so the message box comes after the dialog shows.
+constexpr UINT WM_SHOW_OPEN_ERROR = WM_APP + 1;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_ENTER_BUTTON, OnBnClickedEnter)
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_SHOW_OPEN_ERROR, OnShowOpenError)
+END_MESSAGE_MAP()
+
+CEntryDlg::CEntryDlg(CWnd* pParent)
+    : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog)
+{
+    m_hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    m_workflow.Start();
+}
+
+CEntryDlg::~CEntryDlg() = default;
+
+void CEntryDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE_EDIT, m_editTitle);
+    DDX_Control(pDX, IDC_PERFORMER_EDIT, m_editPerformer);
+    DDX_Control(pDX, IDC_HISTORY_LIST, m_listHistory);
+}
+
+BOOL CEntryDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    m_listHistory.InsertColumn(0, "Vrijeme", LVCFMT_LEFT, 100, 0);
+    m_listHistory.InsertColumn(1, "Naziv", LVCFMT_LEFT, 300, 1);
+    m_listHistory.InsertColumn(2, "Izvo\xf0" "a\xe8", LVCFMT_LEFT, 300, 2);
+
+    m_editTitle.Init();
+    m_editTitle.SetMode(AC_MODE_WHOLE_TEXT);
+    m_editPerformer.Init();
+    m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT);
+    m_workflow.LoadSuggestionFiles();
+
+    if (!m_playLog.m_bOpen)
+        PostMessage(WM_SHOW_OPEN_ERROR);
+    return TRUE;
+}
+
+LRESULT CEntryDlg::OnShowOpenError(WPARAM, LPARAM)
+{
+    const CFileException& error = m_playLog.GetOpenError();
+    CString strText = "Dnevnik nije mogu\xe6" "e otvoriti: " + error.m_strFileName + "\n" + error.GetOsErrorText();
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void CEntryDlg::OnPaint()
+{
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    CRect rect;
+    GetClientRect(&rect);
+    int x = (rect.Width() - cxIcon + 1) / 2;
+    int y = (rect.Height() - cyIcon + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CEntryDlg::OnQueryDragIcon()
+{
+    return static_cast<HCURSOR>(m_hIcon);
+}
+
+void CEntryDlg::OnBnClickedEnter()
+{
+    m_workflow.OnBnClickedEnter();
+}
+
+void CEntryDlg::OnDestroy()
+{
+    m_workflow.OnDestroy();
+    CDialog::OnDestroy();
+}
+
+CString CEntryDlg::GetBoxText(Box box)
+{
+    CString strText;
+    Edit(box).GetWindowText(strText);
+    return strText;
+}
+
+void CEntryDlg::AddString(Box box, LPCTSTR pszText)
+{
+    Edit(box).AddString(pszText);
+}
+
+const CStringArray& CEntryDlg::GetSearchList(Box box)
+{
+    return Edit(box).m_wndList.m_arrSearch;
+}
+
+void CEntryDlg::InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer)
+{
+    m_listHistory.InsertItem(LVIF_TEXT, 0, strTime);
+    m_listHistory.SetItem(0, 1, LVIF_TEXT, strTitle);
+    m_listHistory.SetItem(0, 2, LVIF_TEXT, strPerformer);
+}
+
+void CEntryDlg::FocusTitleBox()
+{
+    m_editTitle.SetFocus();
+    m_editTitle.SendMessage(EM_SETSEL, 0, -1);
+}

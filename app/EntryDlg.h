@@ -1,0 +1,54 @@
+// CEntryDlg: the entry dialog, the tool's only window. Two autocomplete
+// boxes (title, performer), the button that records an entry and the
+// history list, newest entry on top. What happens at start, at each entry
+// and at close is the entry workflow's; the dialog binds the controls, sets
+// up the window and hands the workflow its window through IEntryScreen.
+#pragma once
+
+#include "app/EntryScreen.h"
+#include "app/EntryWorkflow.h"
+#include "autocomplete/AutoCompleteEdit.h"
+#include "platform/win32/Dialog.h"
+#include "platform/win32/ListCtrl.h"
+#include "records/PlayLog.h"
+
+class CEntryDlg : public CDialog, public IEntryScreen {
+public:
+    explicit CEntryDlg(CWnd* pParent = nullptr);
+    ~CEntryDlg() override;
+
+    // IEntryScreen
+    CString GetBoxText(Box box) override;
+    void AddString(Box box, LPCTSTR pszText) override;
+    const CStringArray& GetSearchList(Box box) override;
+    void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override;
+    void FocusTitleBox() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    // Called when the window needs painting; draws the icon while minimised.
+    void OnPaint();
+    // Called when the minimised window is dragged: the icon as the cursor.
+    HCURSOR OnQueryDragIcon();
+    // Called when the default button is pressed (Enter or a click).
+    void OnBnClickedEnter();
+    // Called while the window is destroyed (Esc, a close request).
+    void OnDestroy();
+    // Called once the dialog is shown: tells the operator when the play log
+    // could not be opened, since entries then reach no file.
+    LRESULT OnShowOpenError(WPARAM wParam, LPARAM lParam);
+
+    HICON m_hIcon;
+    CAutoCompleteEdit m_editTitle;
+    CAutoCompleteEdit m_editPerformer;
+    CPlayLog m_playLog;
+    CEntryWorkflow m_workflow;
+    CListCtrl m_listHistory;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CAutoCompleteEdit& Edit(Box box) { return box == titleBox ? m_editTitle : m_editPerformer; }
+};

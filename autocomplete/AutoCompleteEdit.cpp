@@ -1,0 +1,277 @@
+// CAutoCompleteEdit: change handling, key handling and completion.
+#include "autocomplete/AutoCompleteEdit.h"
+
+#include "platform/File.h"
+
+namespace {
+
+// Sets the busy flag for the length of a completion, also when the parent's
+// handler of CN_ACCEPTED throws: a flag left set would stop all filtering.
+class CBusyScope {
+public:
+    explicit CBusyScope(bool& bBusy) : m_bBusy(bBusy) { m_bBusy = true; }
+    ~CBusyScope() { m_bBusy = false; }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    bool& m_bBusy;
+};
+
+bool IsNavigationKey(UINT nChar)
+{
+    switch (nChar) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_UP:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CAutoCompleteEdit, CWnd)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocusReflect)
+    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnKillFocusReflect)
+    ON_WM_KEYDOWN()
+    ON_CONTROL_REFLECT(EN_CHANGE, OnChangeReflect)
+    ON_CONTROL_REFLECT(CBN_EDITCHANGE, OnChangeReflect)
+    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDownReflect)
+    ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
+END_MESSAGE_MAP()
+
+CAutoCompleteEdit::~CAutoCompleteEdit()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+void CAutoCompleteEdit::Init()
+{
+    // A repeated Init (SetMode on an unattached edit) keeps the dropdown
+    // window it has rather than leaking a second one.
+    if (!m_wndList.m_hWnd)
+        m_wndList.Create(this);
+
+    char szClass[32] = {};
+    ::GetClassNameA(m_hWnd, szClass, sizeof szClass);
+    CString strClass(szClass);
+    if (strClass.Compare("Edit") == 0) {
+        m_nKind = 1;
+    } else if (strClass.Compare("ComboBox") == 0) {
+        // Only a ComboBox with an edit inside can be completed; a drop-down
+        // list (no child) or a foreign first child stays unattached, so no
+        // caret or selection message ever goes to a missing window.
+        HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
+        char szChild[32] = {};
+        if (hChild)
+            ::GetClassNameA(hChild, szChild, sizeof szChild);
+        if (CString(szChild).Compare("Edit") == 0) {
+            m_nKind = 2;
+            m_hInnerEdit = hChild;
+        }
+    }
+    if (m_nKind != -1)
+        m_wndList.Init(this);
+}
+
+void CAutoCompleteEdit::SetMode(DWORD dwMode)
+{
+    if (m_nKind == -1)
+        Init();
+    m_dwMode = dwMode == AC_MODE_SHOW_ALL ? (AC_MODE_SHOW_ALL | AC_MODE_WHOLE_TEXT) : dwMode;
+    if (dwMode & AC_MODE_PATH)
+        m_strSeparators = "\\";
+    if (dwMode & AC_MODE_ANYWHERE)
+        m_wndList.m_nMode |= AC_MODE_ANYWHERE;
+}
+
+void CAutoCompleteEdit::AddString(LPCTSTR lpszString)
+{
+    if (m_nKind != -1)
+        m_wndList.m_arrSearch.Add(lpszString);
+}
+
+int CAutoCompleteEdit::CaretIndex() const
+{
+    POINT pt = {};
+    ::GetCaretPos(&pt);
+    LRESULT lResult = ::SendMessageA(EditControl(), EM_CHARFROMPOS, 0, MAKELPARAM(pt.x, pt.y));
+    return LOWORD(lResult);
+}
+
+int CAutoCompleteEdit::FindWordStart(int nPos) const
+{
+    for (int i = nPos; i >= 0; --i)
+        if (m_strSeparators.Find(m_strText[i]) >= 0)
+            return i + 1;
+    return 0;
+}
+
+int CAutoCompleteEdit::FindWordEnd(int nPos) const
+{
+    int n = m_strText.GetLength();
+    for (int i = nPos; i < n; ++i)
+        if (m_strSeparators.Find(m_strText[i]) >= 0)
+            return i;
+    return n;
+}
+
+void CAutoCompleteEdit::ScanDirectory(CString strText)
+{
+    // Path completion fills the search list from the directory here.
+    (void)strText;
+}
+
+void CAutoCompleteEdit::HideList()
+{
+    if (m_wndList.m_hWnd)
+        m_wndList.ShowWindow(SW_HIDE);
+}
+
+void CAutoCompleteEdit::NotifyParent(UINT nCode)
+{
+    ::SendMessageA(::GetParent(m_hWnd), WM_COMPLETION_NOTIFY, nCode, GetDlgCtrlID());
+}
+
+void CAutoCompleteEdit::OnChangeReflect()
+{
+    if (m_nKind == -1)
+        return;
+    GetWindowText(m_strText);
+    int n = m_strText.GetLength();
+
+    if ((m_dwMode & (AC_MODE_PATH | AC_MODE_BARE_NAMES)) && !m_bBusy) {
+        int c = CaretIndex();
+        if (m_dwMode & AC_MODE_BARE_NAMES) {
+            if (n > 0)
+                m_wndList.ShowMatches(m_strText);
+            else
+                HideList();
+        } else if (n > 2 && c == n) {
+            if (CFile::Exists(m_strText))
+                ScanDirectory(m_strText);
+            m_wndList.ShowMatches(m_strText);
+        } else {
+            HideList();
+        }
+    }
+    if ((m_dwMode & AC_MODE_SEPARATED) && !m_bBusy) {
+        int c = CaretIndex();
+        int s = FindWordStart(c - 1);
+        int e = FindWordEnd(c);
+        m_wndList.ShowMatches(m_strText.Mid(s, e - s));
+    }
+    if ((m_dwMode & AC_MODE_WHOLE_TEXT) && !m_bBusy)
+        m_wndList.ShowMatches(m_strText);
+
+    NotifyParent(CN_CHANGED);
+}
+
+bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
+{
+    if (nChar == VK_ESCAPE || nChar == VK_RETURN) {
+        HideList();
+        return true;
+    }
+    if (!IsNavigationKey(nChar))
+        return false;
+
+    bool bVisible = m_wndList.m_hWnd && m_wndList.IsWindowVisible();
+    if (!bVisible && (m_dwMode & AC_MODE_SHOW_ALL)) {
+        GetWindowText(m_strText);
+        if (m_strText.IsEmpty()) {
+            m_wndList.ShowAll();
+            return true;
+        }
+    }
+    if (!bVisible)
+        return false;
+    if (m_dwMode & (AC_MODE_WHOLE_TEXT | AC_MODE_PATH | AC_MODE_BARE_NAMES)) {
+        CompleteWholeText(nChar, bTakeCurrent);
+        return true;
+    }
+    if (m_dwMode & AC_MODE_SEPARATED) {
+        CompleteWord(nChar, bTakeCurrent);
+        return true;
+    }
+    return false;
+}
+
+CString CAutoCompleteEdit::TakeSuggestion(UINT nChar, bool bTakeCurrent)
+{
+    return bTakeCurrent ? m_wndList.GetCurrentSuggestion() : m_wndList.MoveSelection(nChar);
+}
+
+void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
+{
+    CBusyScope busy(m_bBusy);
+    m_strText = TakeSuggestion(nChar, bTakeCurrent);
+    int n = m_strText.GetLength();
+    if ((m_dwMode & AC_MODE_PATH) && n > 0 && m_strText[n - 1] == '\\')
+        m_strText = m_strText.Left(--n);
+    m_wndList.EnsureSelectionVisible();
+    SetWindowText(m_strText);
+    ::SendMessageA(EditControl(), EM_SETSEL, n, n);
+    ::SendMessageA(EditControl(), EM_SETMODIFY, TRUE, 0);
+    NotifyParent(CN_ACCEPTED);
+}
+
+void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
+{
+    CBusyScope busy(m_bBusy);
+    GetWindowText(m_strText);
+    int c = CaretIndex();
+    int f = FindWordStart(c - 1);
+    int e = FindWordEnd(c);
+    CString s = TakeSuggestion(nChar, bTakeCurrent);
+    CString strNew = m_strText.Left(f) + s + m_strText.Mid(e);
+    m_wndList.EnsureSelectionVisible();
+    int g = s.GetLength();
+    SetWindowText(strNew);
+    NotifyParent(CN_ACCEPTED);
+    ::SendMessageA(EditControl(), EM_SETMODIFY, TRUE, 0);
+    ::SendMessageA(EditControl(), EM_SETSEL, f, f + g);
+    if (m_nKind == 1)
+        ::SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
+}
+
+void CAutoCompleteEdit::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    if (!HandleKey(nChar, false))
+        Default();
+}
+
+BOOL CAutoCompleteEdit::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && m_wndList.m_hWnd && m_wndList.IsWindowVisible()) {
+        UINT nKey = UINT(pMsg->wParam);
+        if (m_nKind == 2 && (nKey == VK_DOWN || nKey == VK_UP) && HandleKey(nKey, false))
+            return TRUE;
+        if ((nKey == VK_ESCAPE || nKey == VK_RETURN) && HandleKey(nKey, false))
+            return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CAutoCompleteEdit::OnCompletionNotify(WPARAM wParam, LPARAM)
+{
+    if (wParam == CN_ACCEPTED)
+        HandleKey(VK_DOWN, true);
+    return 0;
+}
+
+void CAutoCompleteEdit::OnKillFocusReflect()
+{
+    HideList();
+}
+
+void CAutoCompleteEdit::OnDropDownReflect()
+{
+    HideList();
+}

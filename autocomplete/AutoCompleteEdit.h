@@ -1,0 +1,84 @@
+// CAutoCompleteEdit: turns an Edit or ComboBox control of a dialog into an
+// autocomplete input. The dialog binds the object to its control
+// (DDX_Control), then calls Init and SetMode. On each change of the text the
+// edit filters its search list into its dropdown (CAutoCompleteList): by the
+// whole text, by the word around the caret, or by a typed path; while the
+// dropdown shows, the navigation keys write the selected suggestion into the
+// control, Enter and Esc only close it, and a click takes a row. The parent
+// learns of every change and every suggestion taken through
+// WM_COMPLETION_NOTIFY (CN_CHANGED, CN_ACCEPTED).
+#pragma once
+
+#include "autocomplete/AutoCompleteList.h"
+#include "autocomplete/AutoCompleteModes.h"
+#include "platform/win32/Wnd.h"
+
+#include <cstdlib>
+
+class CAutoCompleteEdit : public CWnd {
+public:
+    CAutoCompleteEdit() = default;
+    ~CAutoCompleteEdit() override;
+
+    // Creates the dropdown's window (once) and attaches it to this edit when
+    // the control is an Edit, or a ComboBox with an inner edit.
+    void Init();
+    // Sets the mode flags (AC_MODE_*); the backslash separator of
+    // AC_MODE_PATH and the dropdown's AC_MODE_ANYWHERE bit are never undone.
+    void SetMode(DWORD dwMode);
+    // Appends a suggestion at the end of the search list; nothing happens
+    // while the edit is not attached.
+    void AddString(LPCTSTR lpszString);
+    // Takes Enter and Esc (and, for a ComboBox, Up and Down) before the
+    // dialog sees them, while the dropdown is shown.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CAutoCompleteList m_wndList;
+    CString m_strText;
+    CString m_strSeparators;
+    CString m_strLastDir;
+    DWORD m_dwMode = AC_MODE_WHOLE_TEXT;
+    bool m_bBusy = false;
+    // -1 not attached, 1 an Edit control, 2 a ComboBox.
+    int m_nKind = -1;
+    HWND m_hInnerEdit = nullptr;
+    char m_szDrive[_MAX_DRIVE] = {};
+    char m_szDir[_MAX_DIR] = {};
+    char m_szFname[_MAX_FNAME] = {};
+    char m_szExt[_MAX_EXT] = {};
+
+protected:
+    // The key handling; true when the key was consumed. bTakeCurrent takes
+    // the dropdown's current suggestion instead of moving the selection.
+    bool HandleKey(UINT nChar, bool bTakeCurrent);
+    // Start of the word that ends at nPos, and end (exclusive) of the word
+    // that starts at nPos, in m_strText; words end at m_strSeparators.
+    int FindWordStart(int nPos) const;
+    int FindWordEnd(int nPos) const;
+    // Fills the search list from the directory that a typed path names.
+    void ScanDirectory(CString strText);
+
+    // Called when the control loses the focus.
+    void OnKillFocusReflect();
+    // Called for every key pressed in an Edit control.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Called after every change of the control's text.
+    void OnChangeReflect();
+    // Called when a ComboBox opens its own list.
+    void OnDropDownReflect();
+    // Called when the dropdown reports a clicked row (CN_ACCEPTED).
+    LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The window that holds the caret, the selection and the modified flag.
+    HWND EditControl() const { return m_nKind == 2 ? m_hInnerEdit : m_hWnd; }
+    // Character index of the caret in the edit control (EM_CHARFROMPOS).
+    int CaretIndex() const;
+    void HideList();
+    void NotifyParent(UINT nCode);
+    CString TakeSuggestion(UINT nChar, bool bTakeCurrent);
+    void CompleteWholeText(UINT nChar, bool bTakeCurrent);
+    void CompleteWord(UINT nChar, bool bTakeCurrent);
+};

@@ -1,0 +1,454 @@
+// CAutoCompleteEdit under Wine: an Edit and a ComboBox in a host window that
+// records every WM_COMPLETION_NOTIFY. Typing is WM_CHAR to the control (so
+// the control changes its own text and reports EN_CHANGE), keys are
+// WM_KEYDOWN, and the dialog's side of a key is PreTranslateMessage.
+#include "MessageBoxRecorder.h"
+
+#include "autocomplete/AutoCompleteEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kEditId = 1100;
+
+using Notes = std::vector<std::pair<UINT, LPARAM>>;
+
+// The parent: records the codes and ids of WM_COMPLETION_NOTIFY in order.
+class CNotifyHost : public CWnd {
+public:
+    Notes m_notes;
+
+protected:
+    LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam)
+    {
+        m_notes.emplace_back(UINT(wParam), lParam);
+        return 0;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyHost, CWnd)
+    ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
+END_MESSAGE_MAP()
+
+// Opens the protected operations to the tests.
+class CTestEdit : public CAutoCompleteEdit {
+public:
+    using CAutoCompleteEdit::FindWordEnd;
+    using CAutoCompleteEdit::FindWordStart;
+    using CAutoCompleteEdit::HandleKey;
+};
+
+std::vector<std::string> Strings(const CStringArray& arr)
+{
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+        out.emplace_back(arr[i].GetString());
+    return out;
+}
+
+class AutoCompleteEditTest : public testing::Test {
+protected:
+    // One host for all tests, left for the end of the process to remove:
+    // under Wine without a window manager, hiding or destroying the active
+    // window waits two seconds.
+    static void SetUpTestSuite()
+    {
+        if (s_pHost)
+            return;
+        s_pHost = new CNotifyHost;
+        ASSERT_TRUE(s_pHost->CreateEx(0, AfxRegisterWndClass(0), "AutoCompleteEdit test",
+                                      WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 400, 300, nullptr, nullptr));
+        ::SetForegroundWindow(*s_pHost);
+    }
+    void TearDown() override
+    {
+        m_pEdit.reset();
+        EXPECT_TRUE(m_boxes.m_texts.empty()) << "unexpected message box: " << m_boxes.m_texts.front();
+    }
+
+    // A fresh edit bound to a new control in the host and initialised in a
+    // mode; a table row binds its own.
+    HWND Bind(LPCSTR pszClass, DWORD dwStyle, DWORD dwMode, bool bInit = true)
+    {
+        m_pEdit = std::make_unique<CTestEdit>();
+        m_host.m_notes.clear();
+        HWND hControl = ::CreateWindowExA(0, pszClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | dwStyle, 10, 10, 200,
+                                          pszClass == std::string("ComboBox") ? 120 : 22, m_host,
+                                          HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+        EXPECT_TRUE(m_pEdit->SubclassWindow(hControl));
+        if (bInit) {
+            m_pEdit->Init();
+            m_pEdit->SetMode(dwMode);
+        }
+        return hControl;
+    }
+    HWND BindEdit(DWORD dwMode) { return Bind("Edit", ES_AUTOHSCROLL, dwMode); }
+    void AddStrings(std::initializer_list<const char*> items)
+    {
+        for (const char* psz : items)
+            m_pEdit->AddString(psz);
+    }
+    // The window that takes typing: the control, or a ComboBox's inner edit.
+    HWND Input() const { return m_pEdit->m_nKind == 2 ? m_pEdit->m_hInnerEdit : m_pEdit->m_hWnd; }
+    void Type(const char* pszText)
+    {
+        ::SetFocus(Input());
+        for (const char* p = pszText; *p; ++p)
+            ::SendMessageA(Input(), WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
+    }
+    void Key(UINT nKey) { ::SendMessageA(Input(), WM_KEYDOWN, nKey, 0); }
+    // The dialog's view of a key: what PreTranslateMessage says.
+    BOOL PreTranslateKey(UINT nKey)
+    {
+        MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
+        return m_pEdit->PreTranslateMessage(&msg);
+    }
+    std::string Text() const
+    {
+        CString s;
+        m_pEdit->GetWindowText(s);
+        return s.GetString();
+    }
+    std::pair<int, int> Selection() const
+    {
+        DWORD dw = DWORD(::SendMessageA(Input(), EM_GETSEL, 0, 0));
+        return {LOWORD(dw), HIWORD(dw)};
+    }
+    bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible(); }
+    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
+
+    static inline CNotifyHost* s_pHost = nullptr;
+    CNotifyHost& m_host = *s_pHost;
+    CMessageBoxRecorder m_boxes;
+    std::unique_ptr<CTestEdit> m_pEdit;
+};
+
+const std::pair<UINT, LPARAM> kChanged{CN_CHANGED, kEditId};
+const std::pair<UINT, LPARAM> kAccepted{CN_ACCEPTED, kEditId};
+
+TEST_F(AutoCompleteEditTest, InitRecognisesTheControlKind)
+{
+    struct Row {
+        const char* name;
+        const char* pszClass;
+        DWORD dwStyle;
+        int nKind;
+    } rows[] = {
+        {"edit", "Edit", ES_AUTOHSCROLL, 1},
+        {"combo box with an edit", "ComboBox", CBS_DROPDOWN, 2},
+        {"drop-down list without an edit", "ComboBox", CBS_DROPDOWNLIST, -1},
+        {"button", "Button", BS_PUSHBUTTON, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTestEdit edit;
+        HWND hControl = ::CreateWindowExA(0, row.pszClass, "", WS_CHILD | WS_VISIBLE | row.dwStyle, 0, 0, 100, 100,
+                                          m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+        ASSERT_TRUE(edit.SubclassWindow(hControl));
+        edit.Init();
+        EXPECT_EQ(row.nKind, edit.m_nKind);
+        EXPECT_NE(nullptr, edit.m_wndList.m_hWnd);
+        if (row.nKind == 2) {
+            char szClass[32] = {};
+            ::GetClassNameA(edit.m_hInnerEdit, szClass, sizeof szClass);
+            EXPECT_STREQ("Edit", szClass);
+        }
+        // An unattached edit keeps no suggestions, and a repeated Init (which
+        // SetMode runs for it) keeps its one dropdown window.
+        HWND hList = edit.m_wndList.m_hWnd;
+        edit.SetMode(AC_MODE_WHOLE_TEXT);
+        EXPECT_EQ(hList, edit.m_wndList.m_hWnd);
+        edit.AddString("x");
+        EXPECT_EQ(row.nKind == -1 ? 0 : 1, edit.m_wndList.m_arrSearch.GetSize());
+        edit.DestroyWindow();
+    }
+}
+
+TEST_F(AutoCompleteEditTest, SetModeStoresFlagsAndItsEffectsAreOneWay)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    struct Row {
+        const char* name;
+        DWORD dwMode;
+        DWORD dwStored;
+        const char* pszSeparators;
+        bool bAnywhere;
+    } rows[] = {
+        {"show all alone adds whole text", AC_MODE_SHOW_ALL, 0x11, "", false},
+        {"show all with others is stored as given", AC_MODE_SHOW_ALL | AC_MODE_SEPARATED, 0x12, "", false},
+        {"path sets the backslash separator", AC_MODE_PATH, AC_MODE_PATH, "\\", false},
+        {"a later mode keeps the separator", AC_MODE_SEPARATED, AC_MODE_SEPARATED, "\\", false},
+        {"anywhere turns the list's bit on", AC_MODE_ANYWHERE, AC_MODE_ANYWHERE, "\\", true},
+        {"and nothing turns it off", AC_MODE_WHOLE_TEXT, AC_MODE_WHOLE_TEXT, "\\", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_pEdit->SetMode(row.dwMode);
+        EXPECT_EQ(row.dwStored, m_pEdit->m_dwMode);
+        EXPECT_STREQ(row.pszSeparators, m_pEdit->m_strSeparators);
+        EXPECT_EQ(row.bAnywhere, (m_pEdit->m_wndList.m_nMode & AC_MODE_ANYWHERE) != 0);
+    }
+}
+
+TEST_F(AutoCompleteEditTest, TypingFiltersByTheWholeTextAndNotifiesEveryChange)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb", "zadar", "Split"});
+
+    Type("za");
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ((std::vector<std::string>{"zadar", "Zagreb"}), Displayed());
+    EXPECT_EQ((Notes{kChanged, kChanged}), m_host.m_notes);
+
+    Type("x");
+    EXPECT_FALSE(Shown());
+    ::SendMessageA(Input(), WM_CHAR, VK_BACK, 0);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(4u, m_host.m_notes.size());
+}
+
+TEST_F(AutoCompleteEditTest, DownWritesTheSuggestionThenReportsChangeAndAcceptance)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb", "zadar", "Split"});
+    Type("za");
+    m_host.m_notes.clear();
+    ::SendMessageA(Input(), EM_SETMODIFY, FALSE, 0);
+
+    Key(VK_DOWN);
+    EXPECT_EQ("zadar", Text());
+    EXPECT_EQ((std::pair<int, int>{5, 5}), Selection());
+    EXPECT_TRUE(::SendMessageA(Input(), EM_GETMODIFY, 0, 0));
+    // The change that writing the suggestion causes is reported but not
+    // filtered: the dropdown keeps its rows and its selection.
+    EXPECT_EQ((Notes{kChanged, kAccepted}), m_host.m_notes);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ((std::vector<std::string>{"zadar", "Zagreb"}), Displayed());
+    EXPECT_EQ(0, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_FALSE(m_pEdit->m_bBusy);
+
+    Key(VK_DOWN);
+    EXPECT_EQ("Zagreb", Text());
+    EXPECT_EQ(1, m_pEdit->m_wndList.m_nSelected);
+}
+
+TEST_F(AutoCompleteEditTest, EnterAndEscOnlyCloseAShownDropdown)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb", "zadar"});
+    for (UINT nKey : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(nKey == VK_RETURN ? "Enter" : "Esc");
+        ::SetWindowTextA(*m_pEdit, "");
+        Type("za");
+        ASSERT_TRUE(Shown());
+        EXPECT_TRUE(PreTranslateKey(nKey));
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ("za", Text());
+        // With the dropdown hidden the key goes on to the dialog.
+        EXPECT_FALSE(PreTranslateKey(nKey));
+    }
+    // Up and Down are the Edit's own keys: the dialog step leaves them alone.
+    Type("g");
+    ASSERT_TRUE(Shown());
+    EXPECT_FALSE(PreTranslateKey(VK_DOWN));
+}
+
+TEST_F(AutoCompleteEditTest, KeysThatDoNotNavigateAShownDropdownGoToTheControl)
+{
+    struct Row {
+        const char* name;
+        DWORD dwMode;
+        const char* pszTyped;
+        UINT nKey;
+        bool bConsumed;
+        bool bShownAfter;
+    } rows[] = {
+        {"Down with the dropdown hidden", AC_MODE_WHOLE_TEXT, "", VK_DOWN, false, false},
+        {"Left with the dropdown shown", AC_MODE_WHOLE_TEXT, "za", VK_LEFT, false, true},
+        {"Right with the dropdown shown", AC_MODE_WHOLE_TEXT, "za", VK_RIGHT, false, true},
+        {"show all: Down on an empty text", AC_MODE_SHOW_ALL, "", VK_DOWN, true, true},
+        {"show all: Down on a text that matches nothing", AC_MODE_SHOW_ALL, "q", VK_DOWN, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BindEdit(row.dwMode);
+        AddStrings({"Zagreb", "zadar"});
+        Type(row.pszTyped);
+        EXPECT_EQ(row.bConsumed, m_pEdit->HandleKey(row.nKey, false));
+        EXPECT_EQ(row.bShownAfter, Shown());
+        EXPECT_EQ(row.pszTyped, Text());
+    }
+}
+
+TEST_F(AutoCompleteEditTest, ShowAllOffersEverythingThenDownTakesTheFirst)
+{
+    BindEdit(AC_MODE_SHOW_ALL);
+    AddStrings({"Zagreb", "zadar", "Split"});
+    ::SetFocus(Input());
+    Key(VK_DOWN);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(-1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ("", Text());
+    Key(VK_DOWN);
+    EXPECT_EQ(Displayed().front(), Text());
+}
+
+TEST_F(AutoCompleteEditTest, WordCompletionReplacesTheWordAroundTheCaret)
+{
+    struct Row {
+        const char* name;
+        std::vector<DWORD> modes;
+        const char* pszText;
+        int nCaret;
+        const char* pszFilter;
+        const char* pszAfter;
+        std::pair<int, int> selection;
+    } rows[] = {
+        {"backslash separator, caret inside the word", {AC_MODE_PATH, AC_MODE_SEPARATED}, "ab\\cd", 4, "cd",
+         "ab\\cdef", {3, 7}},
+        {"no separators: the word is the whole text", {AC_MODE_SEPARATED}, "ab\\cd", 5, "ab\\cd", "ab\\cdef",
+         {0, 7}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bind("Edit", ES_AUTOHSCROLL, row.modes.front());
+        for (DWORD dwMode : row.modes)
+            m_pEdit->SetMode(dwMode);
+        AddStrings({"cdef", "ab\\cdef", "xyz"});
+        ::SetFocus(Input());
+        ::SetWindowTextA(*m_pEdit, row.pszText);
+        ::SendMessageA(Input(), EM_SETSEL, row.nCaret, row.nCaret);
+        // A change at the caret: one character typed and taken back.
+        ::SendMessageA(Input(), WM_CHAR, 'q', 0);
+        ::SendMessageA(Input(), WM_CHAR, VK_BACK, 0);
+        ASSERT_EQ(row.pszText, Text());
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(row.pszFilter, Displayed().front().substr(0, strlen(row.pszFilter)));
+        m_host.m_notes.clear();
+
+        ::SendMessageA(Input(), EM_SETSEL, row.nCaret, row.nCaret);
+        Key(VK_DOWN);
+        EXPECT_EQ(row.pszAfter, Text());
+        EXPECT_EQ(row.selection, Selection());
+        EXPECT_EQ((Notes{kChanged, kAccepted}), m_host.m_notes);
+    }
+}
+
+TEST_F(AutoCompleteEditTest, WordBoundaries)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    m_pEdit->SetMode(AC_MODE_PATH);
+    m_pEdit->m_strText = "ab\\cd\\e";
+    struct Row {
+        int nCaret;
+        int nStart;
+        int nEnd;
+    } rows[] = {{0, 0, 2}, {2, 0, 2}, {3, 3, 5}, {4, 3, 5}, {6, 6, 7}, {7, 6, 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nCaret);
+        EXPECT_EQ(row.nStart, m_pEdit->FindWordStart(row.nCaret - 1));
+        EXPECT_EQ(row.nEnd, m_pEdit->FindWordEnd(row.nCaret));
+    }
+}
+
+TEST_F(AutoCompleteEditTest, AClickedRowIsTakenAndReportedWithTheEditsOwnId)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb", "zadar"});
+    Type("za");
+    m_pEdit->m_wndList.m_nSelected = 1;
+    m_host.m_notes.clear();
+    // What the dropdown sends when a row is clicked.
+    ::SendMessageA(*m_pEdit, WM_COMPLETION_NOTIFY, CN_ACCEPTED, 1000);
+    EXPECT_EQ("Zagreb", Text());
+    EXPECT_EQ(1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ((std::pair<int, int>{6, 6}), Selection());
+    EXPECT_EQ((Notes{kChanged, kAccepted}), m_host.m_notes);
+
+    ::SendMessageA(*m_pEdit, WM_COMPLETION_NOTIFY, CN_CHANGED, 1000);
+    EXPECT_EQ("Zagreb", Text());
+}
+
+TEST_F(AutoCompleteEditTest, LosingTheFocusHidesTheDropdown)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb"});
+    HWND hOther = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 60, 100, 22, m_host, nullptr,
+                                    nullptr, nullptr);
+    Type("Z");
+    ASSERT_TRUE(Shown());
+    ::SetFocus(hOther);
+    EXPECT_FALSE(Shown());
+    ::DestroyWindow(hOther);
+}
+
+TEST_F(AutoCompleteEditTest, AnUnattachedEditNeitherFiltersNorNotifies)
+{
+    Bind("Edit", ES_AUTOHSCROLL, 0, false);
+    Type("za");
+    EXPECT_TRUE(m_host.m_notes.empty());
+    EXPECT_EQ(nullptr, m_pEdit->m_wndList.m_hWnd);
+}
+
+TEST_F(AutoCompleteEditTest, PathModeFiltersOnlyAtTheEndOfALongerText)
+{
+    BindEdit(AC_MODE_PATH);
+    AddStrings({"C:\\data\\", "C:\\dat.txt"});
+    Type("C:");
+    EXPECT_FALSE(Shown());
+    Type("\\");
+    EXPECT_TRUE(Shown());
+    ::SendMessageA(Input(), EM_SETSEL, 1, 1);
+    ::SendMessageA(Input(), WM_CHAR, 'x', 0);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(0u, m_pEdit->m_strLastDir.GetLength());
+
+    // Taking a directory drops its backslash, and that change starts nothing.
+    ::SetWindowTextA(*m_pEdit, "");
+    Type("C:\\da");
+    ASSERT_TRUE(Shown());
+    Key(VK_UP);
+    EXPECT_EQ("C:\\data", Text());
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ((std::vector<std::string>{"C:\\dat.txt", "C:\\data\\"}), Displayed());
+}
+
+TEST_F(AutoCompleteEditTest, BareNamesFilterAnyNonEmptyText)
+{
+    BindEdit(AC_MODE_BARE_NAMES);
+    AddStrings({"ab", "abc"});
+    Type("a");
+    EXPECT_TRUE(Shown());
+    ::SendMessageA(Input(), WM_CHAR, VK_BACK, 0);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(AutoCompleteEditTest, ComboBoxTakesUpAndDownAndItsOwnListHidesTheDropdown)
+{
+    Bind("ComboBox", CBS_DROPDOWN | WS_VSCROLL, AC_MODE_WHOLE_TEXT);
+    ASSERT_EQ(2, m_pEdit->m_nKind);
+    ::SendMessageA(*m_pEdit, CB_ADDSTRING, 0, LPARAM("own item"));
+    AddStrings({"Zagreb", "zadar"});
+    Type("za");
+    ASSERT_TRUE(Shown());
+    EXPECT_TRUE(PreTranslateKey(VK_DOWN));
+    EXPECT_EQ("zadar", Text());
+    EXPECT_EQ((std::pair<int, int>{5, 5}), Selection());
+    EXPECT_TRUE(PreTranslateKey(VK_UP));
+    EXPECT_EQ("Zagreb", Text());
+
+    ::SendMessageA(*m_pEdit, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_FALSE(Shown());
+    ::SendMessageA(*m_pEdit, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+} // namespace
