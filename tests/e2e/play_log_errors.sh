@@ -2,7 +2,7 @@
 # The operator learns when the play log cannot be opened, and entries still
 # reach the history and the suggestion files. A full disk under the play log
 # brings the framework's message box, loses no earlier record, and the tool
-# goes on.
+# goes on; a full disk at close brings the message box and keeps the files.
 source "$(dirname "$0")/lib/harness.bash"
 
 # 1. The play log's name is taken by a folder: it cannot be opened. The
@@ -66,11 +66,29 @@ cmp -s "$log" "$E2E_WORK/first.log" || fail "the play log changed: $(od -c "$log
 probe dismiss
 wait_for "the message box to close" no_messagebox
 expect_eq "history rows after the failed entry" 1 "$(history | wc -l)"
+
+# With room again the tool goes on recording. The failed entry left the
+# focus and the text as they were, so the title becomes "bc".
 rm -f "$disk/filler"
 refocus
+wait_for "the focus in the title box" focus_is title
+type_text 'c'
+press Return
+wait_for "the record after the full disk" test "$(lines_in "$log")" = 2
+expect_eq "records after the full disk" "$(records "$E2E_WORK/first.log")
+$(entry_record bc P)" "$(records "$log")"
+cp "$log" "$E2E_WORK/second.log"
+cp titles.txt "$E2E_WORK/titles.txt"
+
+# A full disk at close: the message box, then the tool ends; titles.txt keeps
+# what it held and the play log every record.
+dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null || true
 press Escape
+wait_for "the disk-full message box at close" messagebox_shown
+text="$(probe_get messagebox)"
+[[ "$text" == "Disk full while accessing Z:"*\\titles.txt. ]] || fail "message box text at close: [$text]"
+probe dismiss
 wait_exit
-head -c "$(stat -c %s "$E2E_WORK/first.log")" "$log" | cmp -s - "$E2E_WORK/first.log" || fail "the first record changed"
-expect_eq "records after close" "$(records "$E2E_WORK/first.log")
-100,201,202,\"\",\"\",\"\"" "$(records "$log")"
+cmp -s titles.txt "$E2E_WORK/titles.txt" || fail "titles.txt changed by the failed save"
+cmp -s "$log" "$E2E_WORK/second.log" || fail "the play log changed at the failed close"
 echo "PASS: play log errors"
