@@ -281,6 +281,15 @@ void CAutoCompleteList::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp)
 void CAutoCompleteList::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+    // The message carries only 16 bits of the thumb's position; a list of
+    // more than 65535 entries needs the whole of it from the scroll bar.
+    if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && pScrollBar == &m_wndScrollBar) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        if (::GetScrollInfo(m_wndScrollBar, SB_CTL, &si) && UINT(LOWORD(si.nTrackPos)) == nPos)
+            nPos = UINT(si.nTrackPos);
+    }
     OnScrollRequest(nSBCode, int(nPos));
 }
 

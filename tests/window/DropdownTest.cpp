@@ -296,6 +296,21 @@ TEST_F(Dropdown, PressOnTheGripKeepsTheUserSize)
     EXPECT_EQ(rcEdit.bottom, ListRect().top) << "still placed under the edit";
 }
 
+TEST_F(Dropdown, DraggingTheThumbReachesTheEndOfAVeryLongList)
+{
+    // Beyond 65535 entries the thumb's position no longer fits the message.
+    const int nEntries = 100000;
+    ShowEntries(nEntries);
+    CRect rcBar;
+    m_list.m_wndScrollBar.GetWindowRect(rcBar);
+    int xMiddle = (rcBar.left + rcBar.right) / 2;
+    POINT ptThumb{xMiddle, rcBar.top + ::GetSystemMetrics(SM_CYVSCROLL) + 3};
+    // Past the end of the bar, but near enough that the thumb does not snap back.
+    MouseDrag(ptThumb, POINT{xMiddle, rcBar.bottom + 8});
+    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nTopIndex == nEntries - m_list.m_nVisibleRows; }, 2000))
+        << "top index " << m_list.m_nTopIndex;
+}
+
 TEST_F(Dropdown, MinimumTrackingSize)
 {
     struct Row {
@@ -351,15 +366,19 @@ TEST_F(DropdownPixels, HighlightedRowAndGrip)
     struct Row {
         const char* name;
         int nEntries;
+        int nTopIndex;
     };
     const Row rows[] = {
-        {"grip over the rows", 5},
-        {"grip under the scroll bar", 12},
+        {"grip over the rows", 5, 0},
+        {"grip under the scroll bar", 12, 0},
+        {"long list scrolled to its end", 100000, 100000 - 8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ShowEntries(row.nEntries);
-        m_list.m_nSelected = 1;
+        m_list.m_nTopIndex = row.nTopIndex;
+        // The second visible row is selected.
+        m_list.m_nSelected = row.nTopIndex + 1;
         m_list.Invalidate();
         const int h = m_list.m_nItemHeight;
         // The highlight fills the whole row from x = 0; other rows keep the
