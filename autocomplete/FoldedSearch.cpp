@@ -7,9 +7,9 @@
 
 namespace {
 
-// Entries shorter than this are copied into a zero-padded buffer and
-// searched with whole-register compares; longer ones byte by byte.
-constexpr size_t kShort = 47;
+// Entries up to this long are searched with whole-register compares (the
+// masks hold a bit per byte); longer ones, and the shortest, byte by byte.
+constexpr size_t kShort = 64;
 
 // The two bytes that upper-case to ch.
 void Variants(unsigned char ch, const unsigned char* upper, __m128i out[2])
@@ -33,9 +33,9 @@ unsigned Mask(__m128i x, const __m128i v[2])
 CFoldedSearch::CFoldedSearch(std::string_view upperText) : m_text(upperText), m_upper(crt::UpperTable1250())
 {
     Variants(static_cast<unsigned char>(upperText[0]), m_upper, m_first);
-    // A one-byte text: every position is a place for the "second" byte.
-    if (upperText.size() >= 2)
-        Variants(static_cast<unsigned char>(upperText[1]), m_upper, m_second);
+    // A shorter text repeats its last byte; those masks are then not used.
+    Variants(static_cast<unsigned char>(upperText[std::min<size_t>(1, upperText.size() - 1)]), m_upper, m_second);
+    Variants(static_cast<unsigned char>(upperText[std::min<size_t>(2, upperText.size() - 1)]), m_upper, m_third);
 }
 
 bool CFoldedSearch::IsIn(const CString& entry) const
@@ -45,31 +45,51 @@ bool CFoldedSearch::IsIn(const CString& entry) const
     const size_t k = m_text.size();
     if (nLength < k)
         return false;
-    if (nLength > kShort)
+    if (nLength < 4 || nLength > kShort)
         return IsInLong(p, nLength);
 
-    alignas(16) unsigned char buf[48] = {};
-    std::memcpy(buf, p, nLength);
-    uint64_t nFirst = 0, nSecond = 0, nNul = 0;
-    const __m128i zero = _mm_setzero_si128();
-    for (size_t c = 0; c * 16 <= nLength; ++c) {
-        __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(buf + 16 * c));
-        nFirst |= uint64_t(Mask(x, m_first)) << (16 * c);
-        if (k >= 2)
-            nSecond |= uint64_t(Mask(x, m_second)) << (16 * c);
-        nNul |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)))) << (16 * c);
+    // Bit i of each mask tells about byte i. The loads stay inside the
+    // text: a text of 16 bytes or more is read in blocks of 16 and once more
+    // ending at its last byte; a shorter one as two overlapping halves of 8
+    // (or 4) bytes.
+    uint64_t nFirst = 0, nSecond = 0, nThird = 0, nNul = 0;
+    auto add = [&](__m128i x, auto place) {
+        nFirst |= place(Mask(x, m_first));
+        nSecond |= place(Mask(x, m_second));
+        nThird |= place(Mask(x, m_third));
+        nNul |= place(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128()))));
+    };
+    if (nLength >= 16) {
+        for (size_t o = 0; o + 16 <= nLength; o += 16)
+            add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o)), [o](unsigned m) { return uint64_t(m) << o; });
+        size_t o = nLength - 16;
+        add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o)), [o](unsigned m) { return uint64_t(m) << o; });
+    } else {
+        size_t nHalf = nLength >= 8 ? 8 : 4;
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, p, nHalf);
+        std::memcpy(&b, p + nLength - nHalf, nHalf);
+        // The halves in bytes 0.. and 8.. of the register.
+        size_t o = nLength - nHalf;
+        add(_mm_set_epi64x(int64_t(b), int64_t(a)), [o, nHalf](unsigned m) {
+            unsigned nLow = (1u << nHalf) - 1;
+            return uint64_t(m & nLow) | (uint64_t((m >> 8) & nLow) << o);
+        });
     }
-    // The key ends at the first NUL (the padding has one); a match must lie
-    // within it.
-    size_t nKey = size_t(__builtin_ctzll(nNul));
+    // The key ends at the first NUL, or with the text.
+    size_t nKey = nNul ? size_t(__builtin_ctzll(nNul)) : nLength;
     if (nKey < k)
         return false;
     uint64_t nPlaces = nFirst & ((uint64_t(2) << (nKey - k)) - 1);
     if (k >= 2)
         nPlaces &= nSecond >> 1;
+    if (k >= 3)
+        nPlaces &= nThird >> 2;
+    if (k <= 3)
+        return nPlaces != 0;
     for (; nPlaces; nPlaces &= nPlaces - 1) {
-        const unsigned char* q = buf + __builtin_ctzll(nPlaces);
-        size_t j = 2;
+        const unsigned char* q = p + __builtin_ctzll(nPlaces);
+        size_t j = 3;
         while (j < k && m_upper[q[j]] == static_cast<unsigned char>(m_text[j]))
             ++j;
         if (j >= k)

@@ -185,20 +185,26 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
         uint32_t nNeeded = 0;
         for (char ch : upperText)
             nNeeded |= g_letterBits.bits[static_cast<unsigned char>(ch)];
-        // The keys that hold the text's letters, then their texts: each text
-        // is fetched from memory a few candidates ahead of its search, so
-        // that the fetches overlap instead of stalling one by one.
-        std::vector<uint32_t> candidates;
-        for (uint32_t i = 0; i < m_nIndexed; ++i)
-            if ((m_letters[i] & nNeeded) == nNeeded)
-                candidates.push_back(i);
+        // Block by block: the keys that hold the text's letters (without a
+        // branch: about half of them pass, which no predictor guesses),
+        // then their texts, each fetched from memory a few candidates ahead
+        // of its search so that the fetches overlap.
         const CFoldedSearch search(upperText);
-        constexpr size_t kAhead = 12;
-        for (size_t c = 0; c < candidates.size(); ++c) {
-            if (c + kAhead < candidates.size())
-                __builtin_prefetch(arrSearch.GetAt(candidates[c + kAhead]).GetString());
-            if (search.IsIn(arrSearch.GetAt(candidates[c])))
-                result.push_back(candidates[c]);
+        constexpr uint32_t kBlock = 512, kAhead = 16;
+        uint32_t candidates[kBlock];
+        for (uint32_t nFrom = 0; nFrom < m_nIndexed; nFrom += kBlock) {
+            uint32_t nTo = std::min<uint32_t>(nFrom + kBlock, uint32_t(m_nIndexed));
+            uint32_t n = 0;
+            for (uint32_t i = nFrom; i < nTo; ++i) {
+                candidates[n] = i;
+                n += (m_letters[i] & nNeeded) == nNeeded;
+            }
+            for (uint32_t c = 0; c < n; ++c) {
+                if (c + kAhead < n)
+                    __builtin_prefetch(arrSearch.GetAt(candidates[c + kAhead]).GetString());
+                if (search.IsIn(arrSearch.GetAt(candidates[c])))
+                    result.push_back(candidates[c]);
+            }
         }
         SortIndexed(arrSearch, result);
         MergeTail(arrSearch, [&](uint32_t i) { return search.IsIn(arrSearch.GetAt(i)); }, result);

@@ -64,8 +64,14 @@ void CSuggestionList::FillDisplay()
 {
     m_arrDisplay.RemoveAll();
     m_arrDisplay.Reserve(INT_PTR(m_matches.size()));
-    for (uint32_t nEntry : m_matches)
-        m_arrDisplay.Add(m_arrSearch.GetAt(nEntry));
+    // A copy writes the string's counter; the matches lie all over memory,
+    // so each is fetched a few matches ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < m_matches.size(); ++i) {
+        if (i + kAhead < m_matches.size())
+            __builtin_prefetch(m_arrSearch.GetAt(m_matches[i + kAhead]).GetString(), 1);
+        m_arrDisplay.Add(m_arrSearch.GetAt(m_matches[i]));
+    }
 }
 
 void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)

@@ -61,6 +61,14 @@ public:
     void RemoveAll() noexcept
     {
         ++m_nChanges;
+        // Releasing a string writes its counter; the strings of a large array
+        // lie all over memory, so each is fetched a few strings ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (i + kAhead < m_items.size())
+                __builtin_prefetch(m_items[i + kAhead].GetString(), 1);
+            m_items[i].Empty();
+        }
         m_items.clear();
     }
     void Copy(const CStringArray& source)

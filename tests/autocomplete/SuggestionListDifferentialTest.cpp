@@ -31,7 +31,15 @@ public:
         return CString(s.data(), int(s.size()));
     }
 
-    CString Entry(bool bTitles) { return bTitles ? m_rand.Title() : SmallText(5); }
+    // Mostly short; now and then long enough to take every way through the
+    // search of an entry (blocks of 16 bytes, over 64 bytes).
+    CString Entry(bool bTitles)
+    {
+        if (Next(12) == 0)
+            return bTitles ? m_rand.Title() + " " + m_rand.Title() + " " + m_rand.Title() + m_rand.Title()
+                           : SmallText(80);
+        return bTitles ? m_rand.Title() : SmallText(5);
+    }
 
     // What the operator types: mostly the start of an entry in any case.
     std::string TypedText()
