@@ -136,8 +136,11 @@ messagebox_shown() { probe | grep -q '^messagebox: '; }
 no_messagebox() { ! messagebox_shown; }
 
 # Real key events into the focused window; typed text is UTF-8 and arrives
-# as code page 1250 characters.
-type_text() { xdo type --delay 60 "$1"; sleep 0.3; }
+# as code page 1250 characters. For a letter outside the keyboard map
+# xdotool binds a spare keycode, presses it and unbinds it again; Wine reads
+# the map from the server only when it handles the change, so with a short
+# delay it finds the key unbound again and drops it. 250 ms is safe.
+type_text() { xdo type --delay 250 "$1"; sleep 0.3; }
 press() { xdo key --delay 80 "$@"; sleep 0.3; }
 
 # Waits until the tool has ended (Esc closes it), or fails.
