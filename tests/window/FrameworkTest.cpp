@@ -8,6 +8,7 @@
 #include "platform/FileException.h"
 #include "platform/win32/Dialog.h"
 #include "platform/win32/ListCtrl.h"
+#include "platform/win32/PaintDC.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,53 @@ TEST(Framework, ListCtrlHoldsColumnsAndRows)
     EXPECT_EQ(2, nCount);
     EXPECT_EQ("11:00:00", strTime);
     EXPECT_EQ("\xc8" "a\x9a" "a vina", strTitle);
+}
+
+// A window that counts its paints and its private messages.
+class CCountingWnd : public CWnd {
+public:
+    int m_nPaints = 0;
+    int m_nPings = 0;
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++m_nPaints;
+    }
+    LRESULT OnPing(WPARAM, LPARAM)
+    {
+        ++m_nPings;
+        return 0;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_APP, OnPing)
+END_MESSAGE_MAP()
+
+TEST(Framework, PumpPaintMessagesPaintsAndLeavesEverythingElseQueued)
+{
+    CCountingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "pump", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr));
+    // Never activated, so Wine does not hand it to a window manager (whose
+    // absence costs two seconds when the window goes).
+    wnd.ShowWindow(SW_SHOWNOACTIVATE);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    int nPaintsBefore = wnd.m_nPaints;
+
+    wnd.PostMessage(WM_APP);
+    wnd.Invalidate();
+    PumpPaintMessages();
+
+    EXPECT_EQ(nPaintsBefore + 1, wnd.m_nPaints);
+    EXPECT_EQ(0, wnd.m_nPings);
+    EXPECT_TRUE(::PeekMessageA(&msg, wnd, WM_APP, WM_APP, PM_NOREMOVE)) << "the posted message stays queued";
 }
 
 } // namespace
