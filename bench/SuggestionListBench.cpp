@@ -75,20 +75,34 @@ void Keystroke(benchmark::State& state)
     state.SetLabel(c.nMode ? "anywhere" : "prefix");
 }
 
-// Adds one title and types the next letter; each iteration adds another
-// title, so the index's rebuilds (one per 1/256 of the list added) fall into
-// the average with their share.
+// Adds one title, then types a text that nothing starts with, so that what
+// is measured is the append and what the next keystroke must do because of
+// it: search the titles added since the index was built, and every 1/256 of
+// the list added, build the index again (that share is in the average, the
+// run covers several builds).
 template <class List>
 void AddString(benchmark::State& state)
 {
     List& list = ListOf<List>(int(state.range(0)));
     list.m_nMode = 0;
     CTitleGenerator gen(777);
-    list.ShowMatches("lju");
+    list.ShowMatches("\x01");
     for (auto _ : state) {
         list.m_arrSearch.Add(gen.Title());
-        list.ShowMatches("lju");
-        list.m_arrDisplay.RemoveAll();
+        list.ShowMatches("\x01");
+    }
+}
+
+// The first keystroke after the search list was loaded or rewritten: the
+// index is built.
+template <class List>
+void FirstKeystroke(benchmark::State& state)
+{
+    List& list = ListOf<List>(int(state.range(0)));
+    list.m_nMode = 0;
+    for (auto _ : state) {
+        list.m_arrSearch.SetAt(0, list.m_arrSearch.GetAt(0));
+        list.ShowMatches("\x01");
     }
 }
 
@@ -119,6 +133,7 @@ BENCHMARK(Keystroke<CSuggestionList>)->Apply(KeystrokeArgs)->Unit(benchmark::kMi
 BENCHMARK(Keystroke<CReferenceSuggestionList>)->Apply(KeystrokeArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddString<CSuggestionList>)->Arg(1000000)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddString<CReferenceSuggestionList>)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstKeystroke<CSuggestionList>)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexMemory)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1);
 
 BENCHMARK_MAIN();
