@@ -35,6 +35,32 @@ uint64_t SortPrefix(const unsigned char* p)
     return i == 0 ? 0 : n << (8 * (8 - i));
 }
 
+// Sorts keys[first, last) into display order. Each holds the eight bytes
+// of its text from nOffset on (SortPrefix) and its entry number; runs that
+// agree in all eight bytes are settled by the next eight, and so on, and
+// equal texts stay in search-list order.
+void SortByText(const CStringArray& arr, std::vector<std::pair<uint64_t, uint32_t>>& keys, size_t first,
+    size_t last, size_t nOffset)
+{
+    std::sort(keys.begin() + ptrdiff_t(first), keys.begin() + ptrdiff_t(last));
+    for (size_t r = first; r < last;) {
+        size_t rEnd = r + 1;
+        while (rEnd < last && keys[rEnd].first == keys[r].first)
+            ++rEnd;
+        // A run whose eighth byte is NUL holds equal texts, already in order.
+        if (rEnd - r > 1 && (keys[r].first & 0xFF) != 0) {
+            for (size_t j = r; j < rEnd; ++j) {
+                // The run's texts lie all over memory: fetch ahead.
+                if (j + 8 < rEnd)
+                    __builtin_prefetch(Key(arr, keys[j + 8].second) + nOffset + 8);
+                keys[j].first = SortPrefix(Key(arr, keys[j].second) + nOffset + 8);
+            }
+            SortByText(arr, keys, r, rEnd, nOffset + 8);
+        }
+        r = rEnd;
+    }
+}
+
 // The group of a key by its first two bytes (the second is 0 for a key of
 // one byte; both are 0 for an empty key); the high byte is the group by the
 // first byte.
@@ -131,27 +157,10 @@ void CSuggestionIndex::Build(const CStringArray& arrSearch)
     const unsigned char* upper = crt::UpperTable1250();
     uint32_t n = uint32_t(arrSearch.GetSize());
 
-    // Sort by the first eight bytes as numbers, then settle the runs of
-    // equal prefixes by the rest of the text.
     std::vector<std::pair<uint64_t, uint32_t>> keys(n);
     for (uint32_t i = 0; i < n; ++i)
         keys[i] = {SortPrefix(Key(arrSearch, i)), i};
-    std::sort(keys.begin(), keys.end());
-    for (uint32_t r = 0; r < n;) {
-        uint32_t rEnd = r + 1;
-        while (rEnd < n && keys[rEnd].first == keys[r].first)
-            ++rEnd;
-        // Equal prefixes that end before eight bytes are equal texts, whose
-        // order (search-list order) the sort has already made.
-        if (rEnd - r > 1 && (keys[r].first & 0xFF) != 0)
-            std::sort(keys.begin() + r, keys.begin() + rEnd, [&](const auto& a, const auto& b) {
-                const char* pa = arrSearch.GetAt(a.second).GetString() + 8;
-                const char* pb = arrSearch.GetAt(b.second).GetString() + 8;
-                int nCmp = crt::stricmp(pa, pb);
-                return nCmp < 0 || (nCmp == 0 && a.second < b.second);
-            });
-        r = rEnd;
-    }
+    SortByText(arrSearch, keys, 0, n, 0);
     m_order.clear();
     m_order.reserve(n); // exactly n: resize alone may double the capacity
     for (uint32_t r = 0; r < n; ++r)
