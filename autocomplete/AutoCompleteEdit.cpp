@@ -3,6 +3,8 @@
 
 #include "platform/File.h"
 
+#include <cstring>
+
 namespace {
 
 // Sets the busy flag for the length of a completion, also when the parent's
@@ -122,12 +124,6 @@ int CAutoCompleteEdit::FindWordEnd(int nPos) const
     return n;
 }
 
-void CAutoCompleteEdit::ScanDirectory(CString strText)
-{
-    // Path completion fills the search list from the directory here.
-    (void)strText;
-}
-
 void CAutoCompleteEdit::HideList()
 {
     if (m_wndList.m_hWnd)
@@ -154,7 +150,9 @@ void CAutoCompleteEdit::OnChangeReflect()
             else
                 HideList();
         } else if (n > 2 && c == n) {
-            if (CFile::Exists(m_strText))
+            // A wildcard names nothing that exists; refuse it before the
+            // runtime's existence test, which may take it as a pattern.
+            if (std::strpbrk(m_strText, "*?<>\"") == nullptr && CFile::Exists(m_strText))
                 ScanDirectory(m_strText);
             m_wndList.ShowMatches(m_strText);
         } else {
