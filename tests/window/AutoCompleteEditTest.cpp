@@ -401,9 +401,15 @@ TEST_F(AutoCompleteEditTest, AnUnattachedEditNeitherFiltersNorNotifies)
 
 TEST_F(AutoCompleteEditTest, PathModeFiltersOnlyAtTheEndOfALongerText)
 {
+    // A drive that does not exist: nothing is scanned, the strings given stay.
+    char chDrive = 'Z';
+    while (::GetLogicalDrives() & (1u << (chDrive - 'A')))
+        --chDrive;
+    std::string strDrive = std::string(1, chDrive) + ":";
     BindEdit(AC_MODE_PATH);
-    AddStrings({"C:\\data\\", "C:\\dat.txt"});
-    Type("C:");
+    m_pEdit->AddString((strDrive + "\\data\\").c_str());
+    m_pEdit->AddString((strDrive + "\\dat.txt").c_str());
+    Type(strDrive.c_str());
     EXPECT_FALSE(Shown());
     Type("\\");
     EXPECT_TRUE(Shown());
@@ -414,12 +420,12 @@ TEST_F(AutoCompleteEditTest, PathModeFiltersOnlyAtTheEndOfALongerText)
 
     // Taking a directory drops its backslash, and that change starts nothing.
     ::SetWindowTextA(*m_pEdit, "");
-    Type("C:\\da");
+    Type((strDrive + "\\da").c_str());
     ASSERT_TRUE(Shown());
     Key(VK_UP);
-    EXPECT_EQ("C:\\data", Text());
+    EXPECT_EQ(strDrive + "\\data", Text());
     EXPECT_TRUE(Shown());
-    EXPECT_EQ((std::vector<std::string>{"C:\\dat.txt", "C:\\data\\"}), Displayed());
+    EXPECT_EQ((std::vector<std::string>{strDrive + "\\dat.txt", strDrive + "\\data\\"}), Displayed());
 }
 
 TEST_F(AutoCompleteEditTest, BareNamesFilterAnyNonEmptyText)
