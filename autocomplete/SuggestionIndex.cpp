@@ -38,24 +38,34 @@ uint64_t SortPrefix(const unsigned char* p)
 // Sorts keys[first, last) into display order. Each holds the eight bytes
 // of its text from nOffset on (SortPrefix) and its entry number; runs that
 // agree in all eight bytes are settled by the next eight, and so on, and
-// equal texts stay in search-list order.
+// equal texts stay in search-list order. Past a long common start the rest
+// is compared as text, which keeps the recursion shallow.
 void SortByText(const CStringArray& arr, std::vector<std::pair<uint64_t, uint32_t>>& keys, size_t first,
     size_t last, size_t nOffset)
 {
-    std::sort(keys.begin() + ptrdiff_t(first), keys.begin() + ptrdiff_t(last));
+    auto from = keys.begin() + ptrdiff_t(first), to = keys.begin() + ptrdiff_t(last);
+    if (nOffset >= 256) {
+        std::sort(from, to, [&](const auto& a, const auto& b) {
+            int n = crt::stricmp(arr.GetAt(a.second).GetString() + nOffset, arr.GetAt(b.second).GetString() + nOffset);
+            return n < 0 || (n == 0 && a.second < b.second);
+        });
+        return;
+    }
+    std::sort(from, to);
     for (size_t r = first; r < last;) {
         size_t rEnd = r + 1;
         while (rEnd < last && keys[rEnd].first == keys[r].first)
             ++rEnd;
         // A run whose eighth byte is NUL holds equal texts, already in order.
         if (rEnd - r > 1 && (keys[r].first & 0xFF) != 0) {
+            size_t nNext = nOffset + 8;
             for (size_t j = r; j < rEnd; ++j) {
                 // The run's texts lie all over memory: fetch ahead.
                 if (j + 8 < rEnd)
-                    __builtin_prefetch(Key(arr, keys[j + 8].second) + nOffset + 8);
-                keys[j].first = SortPrefix(Key(arr, keys[j].second) + nOffset + 8);
+                    __builtin_prefetch(Key(arr, keys[j + 8].second) + nNext);
+                keys[j].first = SortPrefix(Key(arr, keys[j].second) + nNext);
             }
-            SortByText(arr, keys, r, rEnd, nOffset + 8);
+            SortByText(arr, keys, r, rEnd, nNext);
         }
         r = rEnd;
     }

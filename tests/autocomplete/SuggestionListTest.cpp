@@ -2,6 +2,7 @@
 
 #include "autocomplete/AutoCompleteModes.h"
 #include "tests/autocomplete/RecordingView.h"
+#include "tests/autocomplete/ReferenceSuggestionList.h"
 
 #include <gtest/gtest.h>
 
@@ -343,4 +344,32 @@ TEST(SuggestionList, SortStringsIsStableAndLeavesShortArrays)
     for (const CString& s : arr)
         got.emplace_back(s.View());
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "B", "zadar", "\xc8" "aj", "\xe8" "aj"}));
+}
+
+TEST(SuggestionList, TextsWithLongCommonStartsSortLikeShortOnes)
+{
+    // The index sorts by slices of eight bytes and compares the rest as
+    // text past a long common start; both must give the stable stricmp order.
+    struct Row {
+        const char* name;
+        size_t nCommon;
+    } rows[] = {{"short start", 5}, {"long start", 300}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string common(row.nCommon, 'a');
+        CList c;
+        CStringArray expected;
+        // Enough entries, many of them equal but for ASCII case, that the
+        // sort is no plain insertion sort.
+        for (int i = 0; i < 60; ++i) {
+            CString text(common + (i & 1 ? "A" : "a") + (i & 2 ? "B" : "b") + (i % 5 ? "" : "\xc8") + (i & 4 ? "x" : "X"));
+            c.list.m_arrSearch.Add(text);
+            expected.Add(text);
+        }
+        CReferenceSuggestionList::SortStrings(expected);
+        c.list.ShowMatches("A");
+        ASSERT_EQ(c.list.m_arrDisplay.GetSize(), expected.GetSize());
+        for (INT_PTR i = 0; i < expected.GetSize(); ++i)
+            EXPECT_EQ(c.list.m_arrDisplay[i].View(), expected[i].View()) << i;
+    }
 }
