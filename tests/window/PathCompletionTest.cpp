@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,12 @@ protected:
     std::vector<std::string> Displayed() const { return Sorted(m_pEdit->m_wndList.m_arrDisplay); }
     unsigned long long SearchChanges() const { return m_pEdit->m_wndList.m_arrSearch.GetChangeCount(); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
+    std::string Text() const
+    {
+        CString str;
+        m_pEdit->GetWindowText(str);
+        return str.GetString();
+    }
     std::string LastDir() const { return m_pEdit->m_strLastDir.GetString(); }
 
     static inline CWnd* s_pHost = nullptr;
@@ -200,7 +207,7 @@ TEST_F(PathCompletionTest, ACaretInsideTheTextStartsNoScan)
     Bind(AC_MODE_PATH);
     std::string strText = Path("data\\");
     TypeLast(strText, int(strText.size()) - 2);
-    ASSERT_EQ(strText, [&] { CString s; m_pEdit->GetWindowText(s); return std::string(s.GetString()); }());
+    ASSERT_EQ(strText, Text());
     EXPECT_EQ("", LastDir());
     EXPECT_EQ(std::vector<std::string>{"sentinel"}, Search());
     EXPECT_FALSE(Shown());
@@ -273,9 +280,7 @@ TEST_F(PathCompletionTest, DownTakesADirectoryWithoutItsBackslashAndStartsNoScan
     unsigned long long nChanges = SearchChanges();
     ::SendMessageA(*m_pEdit, WM_KEYDOWN, VK_DOWN, 0);
     ::SendMessageA(*m_pEdit, WM_KEYDOWN, VK_DOWN, 0);
-    CString strText;
-    m_pEdit->GetWindowText(strText);
-    EXPECT_EQ(m_strData + "b", strText.GetString());
+    EXPECT_EQ(m_strData + "b", Text());
     EXPECT_EQ(nChanges, SearchChanges());
     EXPECT_EQ("", LastDir());
     EXPECT_EQ((std::vector<std::string>{m_strData + "a.txt", m_strData + "b\\"}), Displayed());
