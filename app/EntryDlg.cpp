@@ -107,9 +107,9 @@ CString CEntryDlg::GetBoxText(Box box)
     return strText;
 }
 
-void CEntryDlg::AddString(Box box, LPCTSTR pszText)
+void CEntryDlg::AddString(Box box, const CString& text)
 {
-    Edit(box).AddString(pszText);
+    Edit(box).AddString(text);
 }
 
 const CStringArray& CEntryDlg::GetSearchList(Box box)

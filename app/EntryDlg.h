@@ -19,7 +19,7 @@ public:
 
     // IEntryScreen
     CString GetBoxText(Box box) override;
-    void AddString(Box box, LPCTSTR pszText) override;
+    void AddString(Box box, const CString& text) override;
     const CStringArray& GetSearchList(Box box) override;
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override;
     void FocusTitleBox() override;

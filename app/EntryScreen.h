@@ -12,8 +12,9 @@ public:
 
     // The box's whole current text.
     virtual CString GetBoxText(Box box) = 0;
-    // Appends a text at the end of the box's search list (no duplicate test).
-    virtual void AddString(Box box, LPCTSTR pszText) = 0;
+    // Appends a text, all of its bytes, at the end of the box's search list
+    // (no duplicate test).
+    virtual void AddString(Box box, const CString& text) = 0;
     // The box's search list, in order.
     virtual const CStringArray& GetSearchList(Box box) = 0;
     // Inserts a history row at the top: time of day, title, performer.

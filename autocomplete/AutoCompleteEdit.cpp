@@ -95,8 +95,13 @@ void CAutoCompleteEdit::SetMode(DWORD dwMode)
 
 void CAutoCompleteEdit::AddString(LPCTSTR lpszString)
 {
+    AddString(CString(lpszString));
+}
+
+void CAutoCompleteEdit::AddString(const CString& string)
+{
     if (m_nKind != -1)
-        m_wndList.m_arrSearch.Add(lpszString);
+        m_wndList.m_arrSearch.Add(string);
 }
 
 int CAutoCompleteEdit::CaretIndex() const

@@ -29,6 +29,9 @@ public:
     // Appends a suggestion at the end of the search list; nothing happens
     // while the edit is not attached.
     void AddString(LPCTSTR lpszString);
+    // The same for a text that may hold NUL bytes: all of it is kept, so a
+    // line of a suggestion file comes back byte for byte when it is saved.
+    void AddString(const CString& string);
     // Takes Enter and Esc (and, for a ComboBox, Up and Down) before the
     // dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -18,11 +18,11 @@ namespace {
 class ScreenStandIn : public IEntryScreen {
 public:
     CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, LPCTSTR pszText) override
+    void AddString(Box box, const CString& text) override
     {
-        if (m_strThrowAt == pszText)
+        if (m_strThrowAt == text)
             CFileException::Throw(CFileException::genericException, -1, CString("titles.txt"));
-        m_arrSearch[box].Add(CString(pszText));
+        m_arrSearch[box].Add(text);
     }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override
@@ -176,6 +176,16 @@ TEST_F(EntryWorkflowTest, CloseWithoutFilesOrEntries)
     EXPECT_EQ(ReadAll("performers.txt"), "");
     EXPECT_EQ(RecordsWithoutStamp(ReadAll(FindPlayLog().c_str())),
               (std::vector<std::string>{",100,201,202,\"\",\"\",\"\""}));
+}
+
+TEST_F(EntryWorkflowTest, LinesWithNulAndHighBytesComeBackByteForByte)
+{
+    const std::string titles("a\0b\r\n\xe8\x9a\xff\r\n", 10);
+    WriteAll("titles.txt", titles);
+    m_workflow.Start();
+    m_workflow.LoadSuggestionFiles();
+    m_workflow.OnDestroy();
+    EXPECT_EQ(ReadAll("titles.txt"), titles);
 }
 
 TEST_F(EntryWorkflowTest, FileNotReadWholeIsNotRewritten)
