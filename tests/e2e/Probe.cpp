@@ -12,6 +12,8 @@
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
 // The history rows live in the tool's memory, so they are read through a
 // buffer placed in that process (LVM_GETITEMTEXT does not cross processes).
+#include "res/resource.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,10 +24,6 @@
 
 namespace {
 
-constexpr int kTitleEdit = 1000;
-constexpr int kPerformerEdit = 1002;
-constexpr int kEnterButton = 1005;
-constexpr int kHistoryList = 1006;
 constexpr int kDropdownId = 1000;
 
 struct Windows {
@@ -119,18 +117,18 @@ const char* FocusName(HWND hDialog, HWND hFocus)
     if (!hFocus)
         return "none";
     switch (GetParent(hFocus) == hDialog ? GetDlgCtrlID(hFocus) : 0) {
-    case kTitleEdit: return "title";
-    case kPerformerEdit: return "performer";
-    case kEnterButton: return "button";
-    case kHistoryList: return "history";
+    case IDC_TITLE_EDIT: return "title";
+    case IDC_PERFORMER_EDIT: return "performer";
+    case IDC_ENTER_BUTTON: return "button";
+    case IDC_HISTORY_LIST: return "history";
     default: return "other";
     }
 }
 
 int PrintState(const Windows& w)
 {
-    std::printf("title: %s\n", TextOf(GetDlgItem(w.hDialog, kTitleEdit)).c_str());
-    std::printf("performer: %s\n", TextOf(GetDlgItem(w.hDialog, kPerformerEdit)).c_str());
+    std::printf("title: %s\n", TextOf(GetDlgItem(w.hDialog, IDC_TITLE_EDIT)).c_str());
+    std::printf("performer: %s\n", TextOf(GetDlgItem(w.hDialog, IDC_PERFORMER_EDIT)).c_str());
 
     GUITHREADINFO gui = {};
     gui.cbSize = sizeof gui;
@@ -148,10 +146,10 @@ int PrintState(const Windows& w)
     std::printf("dropdown: %s\n", bShown ? "shown" : "hidden");
 
     RECT rcButton = {};
-    GetWindowRect(GetDlgItem(w.hDialog, kEnterButton), &rcButton);
+    GetWindowRect(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON), &rcButton);
     std::printf("button: %ld %ld\n", (rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
 
-    HWND hList = GetDlgItem(w.hDialog, kHistoryList);
+    HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);
     HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);
     int nRows = static_cast<int>(SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
     for (int r = 0; hProcess && r < nRows; ++r)
