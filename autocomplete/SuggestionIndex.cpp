@@ -8,17 +8,12 @@
 
 namespace {
 
-const unsigned char* Key(const CStringArray& arr, uint32_t nEntry)
+const unsigned char* Key(const CString& text)
 {
-    return reinterpret_cast<const unsigned char*>(arr.GetAt(nEntry).GetString());
+    return reinterpret_cast<const unsigned char*>(text.GetString());
 }
 
-// Display order: stricmp on the texts, ties in search-list order.
-bool Before(const CStringArray& arr, uint32_t a, uint32_t b)
-{
-    int n = crt::stricmp(arr.GetAt(a).GetString(), arr.GetAt(b).GetString());
-    return n < 0 || (n == 0 && a < b);
-}
+const unsigned char* Key(const CStringArray& arr, uint32_t nEntry) { return Key(arr.GetAt(nEntry)); }
 
 // The first eight bytes as stricmp sees them (ASCII letters folded to lower
 // case, NUL-padded), so that comparing the numbers compares the prefixes.
@@ -71,49 +66,39 @@ void SortByText(const CStringArray& arr, std::vector<std::pair<uint64_t, uint32_
     }
 }
 
-// The group of a key by its first two bytes (the second is 0 for a key of
-// one byte; both are 0 for an empty key); the high byte is the group by the
-// first byte.
-unsigned PairGroup(const unsigned char* p, const unsigned char* upper)
+// The byte as stricmp compares it.
+unsigned char FoldForOrder(unsigned char ch)
 {
-    return p[0] ? (unsigned(upper[p[0]]) << 8) | upper[p[1]] : 0u;
+    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
 }
 
-// Stable counting sort of the entries (given in display order) into
-// groups; only the groups that have entries get a key and a start.
-template <class GroupOf>
-void Group(const std::vector<uint32_t>& order, size_t nGroups, GroupOf groupOf, std::vector<uint32_t>& grouped,
-    std::vector<uint16_t>& keys, std::vector<uint32_t>& starts)
+// The run of a key: its first two bytes as stricmp folds them (the second
+// is 0 for a text of one byte; both for an empty text). Along the display
+// order the runs only grow.
+unsigned RunPair(const unsigned char* p)
 {
-    std::vector<uint32_t> next(nGroups + 1, 0);
-    for (uint32_t e : order)
-        ++next[groupOf(e) + 1];
-    size_t nUsed = 0;
-    for (size_t g = 0; g < nGroups; ++g)
-        nUsed += next[g + 1] != 0;
-    keys.clear();
-    keys.reserve(nUsed);
-    starts.clear();
-    starts.reserve(nUsed + 1);
-    for (size_t g = 0; g < nGroups; ++g) {
-        if (next[g + 1] != 0) {
-            keys.push_back(uint16_t(g));
-            starts.push_back(next[g]);
-        }
-        next[g + 1] += next[g];
+    return p[0] ? (unsigned(FoldForOrder(p[0])) << 8) | FoldForOrder(p[1]) : 0u;
+}
+
+// For each upper-cased byte, the bytes as stricmp folds them whose
+// upper case it is, ascending (for S: s; for Š: Š and š).
+struct FoldedVariants {
+    std::vector<unsigned char> of[256];
+    FoldedVariants()
+    {
+        const unsigned char* upper = crt::UpperTable1250();
+        for (int c = 1; c < 256; ++c)
+            if (FoldForOrder(static_cast<unsigned char>(c)) == c)
+                of[upper[c]].push_back(static_cast<unsigned char>(c));
     }
-    starts.push_back(next[nGroups]);
-    grouped.clear();
-    grouped.reserve(order.size());
-    grouped.resize(order.size());
-    for (uint32_t e : order)
-        grouped[next[groupOf(e)]++] = e;
-}
+};
+const FoldedVariants g_foldedVariants;
 
-// Bits for the letters a key holds: one for each ASCII letter and each of
-// Č, Ć, Đ, Š, Ž (upper-cased), one for every other byte. A key that contains
-// a text has at least the text's bits, so most keys are passed over without
-// reading their text.
+// What a key holds, as 64 bits: in the low half one for each ASCII letter
+// and each of Č, Ć, Đ, Š, Ž (upper-cased) and one for every other byte; in
+// the high half one of 32 for each pair of neighbouring bytes (a hash of
+// the pair). A key that contains a text has at least the text's bits, so
+// most keys are passed over without reading their text.
 struct LetterBits {
     uint32_t bits[256];
     LetterBits()
@@ -130,11 +115,24 @@ struct LetterBits {
 };
 const LetterBits g_letterBits;
 
-uint32_t LettersOf(const unsigned char* p, const unsigned char* upper)
+uint64_t PairBit(unsigned char a, unsigned char b)
 {
-    uint32_t n = 0;
-    for (; *p; ++p)
-        n |= g_letterBits.bits[upper[*p]];
+    return uint64_t(1) << (32 + (((a * 0x9E3779B1u) ^ (b * 0x85EBCA77u)) >> 27));
+}
+
+// The bits of an upper-cased text (nLength bytes without NUL), or of a key
+// (up to its NUL, upper-cased here through upper).
+uint64_t ContentBits(const unsigned char* p, size_t nLength, const unsigned char* upper)
+{
+    uint64_t n = 0;
+    unsigned char chPrev = 0;
+    for (size_t i = 0; i < nLength && p[i]; ++i) {
+        unsigned char ch = upper[p[i]];
+        n |= g_letterBits.bits[ch];
+        if (i > 0)
+            n |= PairBit(chPrev, ch);
+        chPrev = ch;
+    }
     return n;
 }
 
@@ -150,7 +148,7 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 
 } // namespace
 
-void CSuggestionIndex::Update(const CStringArray& arrSearch)
+void CSuggestionIndex::Update(CStringArray& arrSearch)
 {
     size_t nSize = size_t(arrSearch.GetSize());
     bool bRewritten = !m_bBuilt || arrSearch.GetChangeCount() != m_nChanges || nSize < m_nIndexed;
@@ -162,7 +160,7 @@ void CSuggestionIndex::Update(const CStringArray& arrSearch)
         Build(arrSearch);
 }
 
-void CSuggestionIndex::Build(const CStringArray& arrSearch)
+void CSuggestionIndex::Build(CStringArray& arrSearch)
 {
     const unsigned char* upper = crt::UpperTable1250();
     uint32_t n = uint32_t(arrSearch.GetSize());
@@ -171,22 +169,46 @@ void CSuggestionIndex::Build(const CStringArray& arrSearch)
     for (uint32_t i = 0; i < n; ++i)
         keys[i] = {SortPrefix(Key(arrSearch, i)), i};
     SortByText(arrSearch, keys, 0, n, 0);
-    m_order.clear();
-    m_order.reserve(n); // exactly n: resize alone may double the capacity
-    for (uint32_t r = 0; r < n; ++r)
-        m_order.push_back(keys[r].second);
-    std::vector<std::pair<uint64_t, uint32_t>>().swap(keys);
 
-    std::vector<uint16_t> pairs(n);
-    m_letters.clear();
-    m_letters.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        const unsigned char* p = Key(arrSearch, i);
-        pairs[i] = uint16_t(PairGroup(p, upper));
-        m_letters.push_back(LettersOf(p, upper));
+    // The texts, copied in display order; the search list takes the copies
+    // and lets its old buffers go.
+    std::vector<CString> sorted(n);
+    {
+        std::vector<const CString*> sources(n);
+        std::vector<uint32_t> rank(n);
+        for (uint32_t r = 0; r < n; ++r) {
+            sources[r] = &arrSearch.GetAt(keys[r].second);
+            rank[keys[r].second] = r;
+        }
+        std::vector<std::pair<uint64_t, uint32_t>>().swap(keys);
+        CString::CopyPacked(sources.data(), n, sorted.data());
+        constexpr uint32_t kAhead = 16;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                __builtin_prefetch(sorted[rank[i + kAhead]].GetString(), 1);
+                __builtin_prefetch(arrSearch.GetAt(i + kAhead).GetString(), 1);
+            }
+            arrSearch.ShareEqual(i, sorted[rank[i]]);
+        }
     }
-    Group(m_order, 256, [&](uint32_t e) { return pairs[e] >> 8; }, m_byFirst, m_firstKeys, m_firstStart);
-    Group(m_order, 65536, [&](uint32_t e) { return pairs[e]; }, m_byPair, m_pairKeys, m_pairStart);
+    m_sorted.swap(sorted);
+
+    m_contents.clear();
+    m_contents.reserve(n);
+    m_runPairs.clear();
+    m_runStarts.clear();
+    for (uint32_t r = 0; r < n; ++r) {
+        const unsigned char* p = Key(m_sorted[r]);
+        m_contents.push_back(ContentBits(p, size_t(m_sorted[r].GetLength()), upper));
+        unsigned nPair = RunPair(p);
+        if (m_runPairs.empty() || m_runPairs.back() != nPair) {
+            m_runPairs.push_back(uint16_t(nPair));
+            m_runStarts.push_back(r);
+        }
+    }
+    m_runStarts.push_back(n);
+    m_runPairs.shrink_to_fit();
+    m_runStarts.shrink_to_fit();
 
     m_nChanges = arrSearch.GetChangeCount();
     m_nIndexed = n;
@@ -194,20 +216,18 @@ void CSuggestionIndex::Build(const CStringArray& arrSearch)
 }
 
 void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
-    std::vector<uint32_t>& result) const
+    std::vector<const CString*>& result) const
 {
     const unsigned char* upper = crt::UpperTable1250();
     result.clear();
     if (upperText.empty())
         return;
     if (bAnywhere) {
-        uint32_t nNeeded = 0;
-        for (char ch : upperText)
-            nNeeded |= g_letterBits.bits[static_cast<unsigned char>(ch)];
-        // Block by block: the keys that hold the text's letters (without a
-        // branch: about half of them pass, which no predictor guesses),
-        // then their texts, each fetched from memory a few candidates ahead
-        // of its search so that the fetches overlap.
+        const uint64_t nNeeded = ContentBits(reinterpret_cast<const unsigned char*>(upperText.data()),
+            upperText.size(), upper);
+        // Block by block: the keys that hold the text's letters and pairs
+        // (without a branch: for a short text many pass, which no predictor
+        // guesses), then their texts.
         const CFoldedSearch search(upperText);
         constexpr uint32_t kBlock = 512, kAhead = 16;
         uint32_t candidates[kBlock];
@@ -216,100 +236,95 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
             uint32_t n = 0;
             for (uint32_t i = nFrom; i < nTo; ++i) {
                 candidates[n] = i;
-                n += (m_letters[i] & nNeeded) == nNeeded;
+                n += (m_contents[i] & nNeeded) == nNeeded;
             }
             for (uint32_t c = 0; c < n; ++c) {
                 if (c + kAhead < n)
-                    __builtin_prefetch(arrSearch.GetAt(candidates[c + kAhead]).GetString());
-                if (search.IsIn(arrSearch.GetAt(candidates[c])))
-                    result.push_back(candidates[c]);
+                    __builtin_prefetch(m_sorted[candidates[c + kAhead]].GetString());
+                if (search.IsIn(m_sorted[candidates[c]]))
+                    result.push_back(&m_sorted[candidates[c]]);
             }
         }
-        SortIndexed(arrSearch, result);
-        MergeTail(arrSearch, [&](uint32_t i) { return search.IsIn(arrSearch.GetAt(i)); }, result);
+        MergeTail(arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
         return;
     }
-    // Only the group of the first (two) bytes can hold matches, already in
-    // display order.
-    const unsigned char* t = reinterpret_cast<const unsigned char*>(upperText.data());
-    bool bPair = upperText.size() >= 2;
-    auto range = bPair ? GroupRange(m_byPair, m_pairKeys, m_pairStart, uint16_t((t[0] << 8) | t[1]))
-                       : GroupRange(m_byFirst, m_firstKeys, m_firstStart, t[0]);
-    if (upperText.size() <= 2) {
-        result.assign(range.first, range.second);
-    } else {
-        for (auto it = range.first; it != range.second; ++it)
-            if (StartsWith(Key(arrSearch, *it), upperText, 2, upper))
-                result.push_back(*it);
+    // The runs whose first two bytes upper-case to the text's: in display
+    // order, since the runs are ordered by those bytes.
+    const auto& firsts = g_foldedVariants.of[static_cast<unsigned char>(upperText[0])];
+    for (unsigned char f0 : firsts) {
+        if (upperText.size() == 1) {
+            AddRuns(unsigned(f0) << 8, unsigned(f0 + 1) << 8, upperText, result);
+            continue;
+        }
+        for (unsigned char f1 : g_foldedVariants.of[static_cast<unsigned char>(upperText[1])]) {
+            unsigned nPair = (unsigned(f0) << 8) | f1;
+            AddRuns(nPair, nPair + 1, upperText, result);
+        }
     }
-    MergeTail(arrSearch, [&](uint32_t i) { return StartsWith(Key(arrSearch, i), upperText, 0, upper); }, result);
+    MergeTail(arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result);
 }
 
-void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<uint32_t>& result) const
+void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
+    std::vector<const CString*>& result) const
 {
-    result = m_order;
-    MergeTail(arrSearch, [](uint32_t) { return true; }, result);
+    auto first = std::lower_bound(m_runPairs.begin(), m_runPairs.end(), nFromPair,
+        [](uint16_t nPair, unsigned n) { return nPair < n; });
+    auto last = std::lower_bound(first, m_runPairs.end(), nToPair,
+        [](uint16_t nPair, unsigned n) { return nPair < n; });
+    const CString* pFrom = m_sorted.data() + m_runStarts[size_t(first - m_runPairs.begin())];
+    const CString* pTo = m_sorted.data() + m_runStarts[size_t(last - m_runPairs.begin())];
+    if (upperText.size() <= 2) {
+        for (const CString* p = pFrom; p != pTo; ++p)
+            result.push_back(p);
+        return;
+    }
+    const unsigned char* upper = crt::UpperTable1250();
+    for (const CString* p = pFrom; p != pTo; ++p)
+        if (StartsWith(Key(*p), upperText, 2, upper))
+            result.push_back(p);
 }
 
-std::pair<const uint32_t*, const uint32_t*> CSuggestionIndex::GroupRange(const std::vector<uint32_t>& grouped,
-    const std::vector<uint16_t>& keys, const std::vector<uint32_t>& starts, uint16_t nKey)
+void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CString*>& result) const
 {
-    auto it = std::lower_bound(keys.begin(), keys.end(), nKey);
-    if (it == keys.end() || *it != nKey)
-        return {nullptr, nullptr};
-    size_t g = size_t(it - keys.begin());
-    return {grouped.data() + starts[g], grouped.data() + starts[g + 1]};
+    result.clear();
+    result.reserve(m_sorted.size());
+    for (const CString& text : m_sorted)
+        result.push_back(&text);
+    MergeTail(arrSearch, [](const CString&) { return true; }, result);
 }
 
 template <class Match>
-void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<uint32_t>& result) const
+void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
+    std::vector<const CString*>& result) const
 {
-    std::vector<uint32_t> tail;
-    for (uint32_t i = uint32_t(m_nIndexed); i < uint32_t(arrSearch.GetSize()); ++i)
-        if (bMatch(i))
-            tail.push_back(i);
+    std::vector<const CString*> tail;
+    for (INT_PTR i = INT_PTR(m_nIndexed); i < arrSearch.GetSize(); ++i)
+        if (bMatch(arrSearch.GetAt(i)))
+            tail.push_back(&arrSearch.GetAt(i));
     if (tail.empty())
         return;
-    std::sort(tail.begin(), tail.end(), [&](uint32_t a, uint32_t b) { return Before(arrSearch, a, b); });
+    auto before = [](const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; };
+    // Stable: equal texts keep their search-list order.
+    std::stable_sort(tail.begin(), tail.end(), before);
 
     // Each tail entry goes after every indexed entry that does not sort
     // after it: on a tie the indexed one came first in the search list.
-    std::vector<uint32_t> merged;
+    std::vector<const CString*> merged;
     merged.reserve(result.size() + tail.size());
     auto from = result.begin();
-    for (uint32_t e : tail) {
-        const char* psz = arrSearch.GetAt(e).GetString();
-        auto to = std::upper_bound(from, result.end(), psz,
-            [&](const char* pszTail, uint32_t m) { return crt::stricmp(pszTail, arrSearch.GetAt(m).GetString()) < 0; });
+    for (const CString* pTail : tail) {
+        auto to = std::upper_bound(from, result.end(), pTail, before);
         merged.insert(merged.end(), from, to);
-        merged.push_back(e);
+        merged.push_back(pTail);
         from = to;
     }
     merged.insert(merged.end(), from, result.end());
     result.swap(merged);
 }
 
-void CSuggestionIndex::SortIndexed(const CStringArray& arrSearch, std::vector<uint32_t>& entries) const
-{
-    // Few entries: compare their texts. Many: mark them and walk the whole
-    // display order once, which costs the same for any number of them.
-    if (entries.size() * 128 < m_nIndexed) {
-        std::sort(entries.begin(), entries.end(), [&](uint32_t a, uint32_t b) { return Before(arrSearch, a, b); });
-        return;
-    }
-    std::vector<uint64_t> marks((m_nIndexed + 63) / 64);
-    for (uint32_t e : entries)
-        marks[e >> 6] |= uint64_t(1) << (e & 63);
-    entries.clear();
-    for (uint32_t e : m_order)
-        if (marks[e >> 6] >> (e & 63) & 1)
-            entries.push_back(e);
-}
-
 size_t CSuggestionIndex::MemoryBytes() const noexcept
 {
-    return sizeof(uint32_t) *
-            (m_order.capacity() + m_letters.capacity() + m_byFirst.capacity() + m_firstStart.capacity() +
-                m_byPair.capacity() + m_pairStart.capacity()) +
-        sizeof(uint16_t) * (m_firstKeys.capacity() + m_pairKeys.capacity());
+    return sizeof(CString) * m_sorted.capacity() +
+        sizeof(uint64_t) * m_contents.capacity() + sizeof(uint32_t) * m_runStarts.capacity() +
+        sizeof(uint16_t) * m_runPairs.capacity();
 }

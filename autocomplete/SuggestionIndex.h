@@ -3,14 +3,20 @@
 //
 // An entry's key is its text up to the first NUL, upper-cased in code page
 // 1250 (crt::ToUpper1250); the display order is crt::stricmp on the text,
-// ties in search-list order. The index holds, as entry numbers:
-//   - every indexed entry in display order;
-//   - for each entry, which letters its key holds (a text's letters must
-//     all be there before the key is searched for it);
-//   - the entries grouped by the first byte of their key, each group in
-//     display order (a one-letter text is exactly one group);
-//   - the same by the first two bytes of the key (longer texts walk one
-//     group and check only the rest of each key).
+// ties in search-list order. The index holds:
+//   - every indexed entry, in display order, as a string that shares the
+//     search list's buffer; at each build the texts are copied into
+//     allocations in that order (CString::CopyPacked) and the search list
+//     takes the copies, so the entries shown for a keystroke, which are
+//     neighbours in display order, are neighbours in memory too;
+//   - for each of them, which letters and pairs of neighbouring letters its
+//     key holds (a text's must all be there before the key is searched for
+//     it);
+//   - where each run of entries that agree in their first two bytes, as
+//     stricmp folds them, starts. A typed text's first two upper-cased bytes
+//     stand for one to four such runs (Š: š and Š; S: s only, since stricmp
+//     folds S to s), so its matches are found in a few runs, already in
+//     display order.
 // Entries appended after the last build form a short unindexed tail that
 // each search scans and merges in; when the tail grows past a small share
 // of the list, or the list changed in any other way than by appends
@@ -21,54 +27,48 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class CSuggestionIndex {
 public:
-    // Brings the index up to date with the search list.
-    void Update(const CStringArray& arrSearch);
+    // Brings the index up to date with the search list. A build gives the
+    // search list's strings new buffers with the same texts.
+    void Update(CStringArray& arrSearch);
 
     // Entries whose key starts with (bAnywhere: contains) the upper-cased
     // text, in display order. Update must have been called since the last
-    // change of arrSearch.
+    // change of arrSearch; the pointers are good until the next change of
+    // arrSearch or of the index.
     void Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
-        std::vector<uint32_t>& result) const;
+        std::vector<const CString*>& result) const;
     // Every entry in display order.
-    void All(const CStringArray& arrSearch, std::vector<uint32_t>& result) const;
+    void All(const CStringArray& arrSearch, std::vector<const CString*>& result) const;
 
-    // Bytes the index holds (not counting the search list itself).
+    // Bytes the index holds (not counting the texts, which it shares with the
+    // search list).
     size_t MemoryBytes() const noexcept;
     // How many entries are indexed; the rest of the search list is the tail.
     size_t IndexedCount() const noexcept { return m_nIndexed; }
 
 private:
-    void Build(const CStringArray& arrSearch);
+    void Build(CStringArray& arrSearch);
+    // Adds the entries of the runs whose folded first two bytes lie in
+    // [nFromPair, nToPair) and whose keys start with upperText.
+    void AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
+        std::vector<const CString*>& result) const;
     // Adds the tail's entries that pass bMatch, merged into the sorted
     // entries already in result.
     template <class Match>
-    void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<uint32_t>& result) const;
-    // Puts entries of the indexed part, given in any order, into display
-    // order.
-    void SortIndexed(const CStringArray& arrSearch, std::vector<uint32_t>& entries) const;
+    void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const;
 
     unsigned long long m_nChanges = 0;
     size_t m_nIndexed = 0;
     bool m_bBuilt = false;
-    // The entries of one group of grouped: its key's position in keys
-    // gives its bounds in starts. Empty ranges for a group with no entries.
-    static std::pair<const uint32_t*, const uint32_t*> GroupRange(const std::vector<uint32_t>& grouped,
-        const std::vector<uint16_t>& keys, const std::vector<uint32_t>& starts, uint16_t nKey);
 
-    std::vector<uint32_t> m_order;   // indexed entries in display order
-    std::vector<uint32_t> m_letters; // per entry: LettersOf its key
-    // Entries grouped by the first key byte and by the first two, each group
-    // in display order; the keys of the groups that have entries, ascending,
-    // and their starts (one more, the end).
-    std::vector<uint32_t> m_byFirst;
-    std::vector<uint16_t> m_firstKeys;
-    std::vector<uint32_t> m_firstStart;
-    std::vector<uint32_t> m_byPair;
-    std::vector<uint16_t> m_pairKeys;
-    std::vector<uint32_t> m_pairStart;
+    std::vector<CString> m_sorted;   // indexed entries in display order
+    std::vector<uint64_t> m_contents; // per entry of m_sorted: ContentBits of its key
+    // The folded first two bytes of each run, ascending, and where in
+    // m_sorted it starts (one more: the end).
+    std::vector<uint16_t> m_runPairs;
+    std::vector<uint32_t> m_runStarts;
 };

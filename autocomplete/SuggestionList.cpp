@@ -64,18 +64,8 @@ void CSuggestionList::FillDisplay()
 {
     m_arrDisplay.RemoveAll();
     m_arrDisplay.Reserve(INT_PTR(m_matches.size()));
-    // A copy writes the string's counter; the matches lie all over memory,
-    // so each is fetched ahead, in two steps: first its slot in the search
-    // list, then, once the slot is there, the string it points to.
-    constexpr size_t kSlotAhead = 32, kTextAhead = 16;
-    size_t n = m_matches.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kSlotAhead < n)
-            __builtin_prefetch(&m_arrSearch.GetAt(m_matches[i + kSlotAhead]));
-        if (i + kTextAhead < n)
-            __builtin_prefetch(m_arrSearch.GetAt(m_matches[i + kTextAhead]).GetString(), 1);
-        m_arrDisplay.Add(m_arrSearch.GetAt(m_matches[i]));
-    }
+    for (const CString* pMatch : m_matches)
+        m_arrDisplay.Add(*pMatch);
 }
 
 void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)

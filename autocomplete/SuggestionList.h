@@ -54,11 +54,11 @@ private:
     // Showing steps shared by ShowMatches and ShowAll; the display list is
     // already in sorted order.
     void ShowDisplayList(INT_PTR nPrevSize);
-    // Makes the display list the given search-list entries.
+    // Makes the display list the matches the index found.
     void FillDisplay();
     void StepTopIndex(int nStep, BOOL bAnimate);
 
     ISuggestionListView& m_view;
     CSuggestionIndex m_index;
-    std::vector<uint32_t> m_matches; // kept to reuse its capacity
+    std::vector<const CString*> m_matches; // kept to reuse its capacity
 };

@@ -5,16 +5,18 @@
 namespace crt {
 namespace {
 
+// Built at compile time, so that other files' static objects may use it
+// while the program starts.
 struct UpperTable {
     unsigned char map[256];
-    UpperTable()
+    constexpr UpperTable() : map{}
     {
         for (int i = 0; i < 256; ++i)
             map[i] = static_cast<unsigned char>(i);
         for (int c = 'a'; c <= 'z'; ++c)
             map[c] = static_cast<unsigned char>(c - 'a' + 'A');
         // Code page 1250 letters whose capitals lie elsewhere in the page.
-        static const unsigned char pairs[][2] = {
+        constexpr unsigned char pairs[][2] = {
             {0x9A, 0x8A}, // š Š
             {0x9C, 0x8C}, // ś Ś
             {0x9D, 0x8D}, // ť Ť
@@ -36,7 +38,7 @@ struct UpperTable {
     }
 };
 
-const UpperTable g_upper;
+constexpr UpperTable g_upper;
 
 inline unsigned char AsciiLower(unsigned char ch) noexcept
 {

@@ -21,10 +21,81 @@ CString::Data* CString::Allocate(int nCapacity)
     return pData;
 }
 
-void CString::Release(Data* pData) noexcept
+namespace {
+
+// The start of an allocation made by CopyPacked: how many of its strings
+// are alive. The strings follow, each at a multiple of 4 bytes.
+struct PackHeader {
+    std::atomic<int> nStrings;
+};
+constexpr size_t kPackUnit = 4;
+constexpr size_t kPackFirst = (sizeof(PackHeader) + kPackUnit - 1) / kPackUnit * kPackUnit;
+constexpr size_t kPackSize = 64 * 1024;
+
+} // namespace
+
+void CString::Free(Data* pData) noexcept
 {
-    if (pData && pData->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (pData->nCapacity >= 0) {
         std::free(pData);
+        return;
+    }
+    auto* pHeader = reinterpret_cast<PackHeader*>(reinterpret_cast<char*>(pData) - size_t(~pData->nCapacity) * kPackUnit);
+    if (pHeader->nStrings.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        pHeader->~PackHeader();
+        std::free(pHeader);
+    }
+}
+
+void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies)
+{
+    auto size = [](int nLength) {
+        return (offsetof(Data, chars) + size_t(nLength) + 1 + kPackUnit - 1) / kPackUnit * kPackUnit;
+    };
+    size_t i = 0;
+    while (i < nCount) {
+        // As many of the next strings as fit (always at least one).
+        size_t nBytes = kPackFirst, nEnd = i;
+        int nStrings = 0;
+        for (; nEnd < nCount; ++nEnd) {
+            int nLength = ppSources[nEnd]->GetLength();
+            if (nLength == 0)
+                continue;
+            if (nStrings > 0 && nBytes + size(nLength) > kPackSize)
+                break;
+            nBytes += size(nLength);
+            ++nStrings;
+        }
+        if (nStrings == 0) { // only empty texts: nothing to allocate
+            for (; i < nEnd; ++i)
+                pCopies[i].Empty();
+            continue;
+        }
+        char* pPack = static_cast<char*>(std::malloc(nBytes));
+        if (!pPack)
+            throw std::bad_alloc();
+        auto* pHeader = new (pPack) PackHeader;
+        pHeader->nStrings.store(nStrings, std::memory_order_relaxed);
+        size_t nOffset = kPackFirst;
+        for (; i < nEnd; ++i) {
+            // The sources lie wherever they were allocated: fetch ahead.
+            if (i + 16 < nEnd)
+                __builtin_prefetch(ppSources[i + 16]->m_pData);
+            const Data* pSource = ppSources[i]->m_pData;
+            if (!pSource || pSource->nLength == 0) {
+                pCopies[i].Empty();
+                continue;
+            }
+            auto* pData = reinterpret_cast<Data*>(pPack + nOffset);
+            new (&pData->nRefs) std::atomic<int>(1);
+            pData->nLength = pSource->nLength;
+            pData->nCapacity = ~int(nOffset / kPackUnit);
+            std::memcpy(pData->chars, pSource->chars, size_t(pSource->nLength) + 1);
+            nOffset += size(pSource->nLength);
+            Release(pCopies[i].m_pData);
+            pCopies[i].m_pData = pData;
+        }
+    }
 }
 
 CString::CString(const char* psz) : CString(psz, psz ? int(std::strlen(psz)) : 0) {}
@@ -41,20 +112,9 @@ CString::CString(const char* pch, int nLength)
     m_pData->nLength = nLength;
 }
 
-CString::CString(const CString& other) noexcept : m_pData(other.m_pData)
-{
-    if (m_pData)
-        m_pData->nRefs.fetch_add(1, std::memory_order_relaxed);
-}
-
-CString::CString(CString&& other) noexcept : m_pData(other.m_pData) { other.m_pData = nullptr; }
-
-CString::~CString() { Release(m_pData); }
-
 CString& CString::operator=(const CString& other) noexcept
 {
-    if (other.m_pData)
-        other.m_pData->nRefs.fetch_add(1, std::memory_order_relaxed);
+    AddRef(other.m_pData);
     Release(m_pData);
     m_pData = other.m_pData;
     return *this;
@@ -71,12 +131,6 @@ CString& CString::operator=(CString&& other) noexcept
 }
 
 CString& CString::operator=(const char* psz) { return *this = CString(psz); }
-
-void CString::Empty() noexcept
-{
-    Release(m_pData);
-    m_pData = nullptr;
-}
 
 char* CString::PrepareWrite(int nLength, bool bKeep)
 {
@@ -226,8 +280,8 @@ void CString::ReleaseBuffer(int nNewLength)
         return;
     if (nNewLength < 0)
         nNewLength = int(std::strlen(m_pData->chars));
-    if (nNewLength > m_pData->nCapacity)
-        nNewLength = m_pData->nCapacity;
+    if (nNewLength > Capacity(m_pData))
+        nNewLength = Capacity(m_pData);
     m_pData->nLength = nNewLength;
     m_pData->chars[nNewLength] = '\0';
 }

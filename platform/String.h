@@ -16,9 +16,11 @@ public:
     CString(const char* psz);
     CString(const char* pch, int nLength);
     CString(std::string_view text);
-    CString(const CString& other) noexcept;
-    CString(CString&& other) noexcept;
-    ~CString();
+    // Copying and destroying are inline: a keystroke may copy and release
+    // tens of thousands of suggestions.
+    CString(const CString& other) noexcept : m_pData(other.m_pData) { AddRef(m_pData); }
+    CString(CString&& other) noexcept : m_pData(other.m_pData) { other.m_pData = nullptr; }
+    ~CString() { Release(m_pData); }
 
     CString& operator=(const CString& other) noexcept;
     CString& operator=(CString&& other) noexcept;
@@ -26,7 +28,11 @@ public:
 
     int GetLength() const noexcept { return m_pData ? m_pData->nLength : 0; }
     bool IsEmpty() const noexcept { return GetLength() == 0; }
-    void Empty() noexcept;
+    void Empty() noexcept
+    {
+        Release(m_pData);
+        m_pData = nullptr;
+    }
 
     const char* GetString() const noexcept { return m_pData ? m_pData->chars : ""; }
     operator LPCTSTR() const noexcept { return GetString(); }
@@ -69,6 +75,15 @@ public:
     char* GetBufferSetLength(int nLength);
     void ReleaseBuffer(int nNewLength = -1);
 
+    // Gives pCopies[i] the text of *ppSources[i], the copies lying one after
+    // another in a few large allocations in the order given, so that walking
+    // them in that order reads memory front to back instead of wherever each
+    // text was allocated. The copies are ordinary strings (a change gives one
+    // a buffer of its own); an allocation is freed with the last of its
+    // strings, and each holds at most 64 KiB of them, so that one string kept
+    // for long keeps little memory alive.
+    static void CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies);
+
     friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
     friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
     friend bool operator!=(const CString& a, const CString& b) noexcept { return !(a == b); }
@@ -78,11 +93,26 @@ private:
     struct Data {
         std::atomic<int> nRefs;
         int nLength;
+        // The room for characters; negative for a string inside a packed
+        // allocation (CopyPacked), where ~nCapacity is its distance from the
+        // start of the allocation in units of 4 bytes.
         int nCapacity;
         char chars[1];
     };
     static Data* Allocate(int nCapacity);
-    static void Release(Data* pData) noexcept;
+    static void AddRef(Data* pData) noexcept
+    {
+        if (pData)
+            pData->nRefs.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void Release(Data* pData) noexcept
+    {
+        if (pData && pData->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            Free(pData);
+    }
+    // Frees the buffer of a string whose last reference went.
+    static void Free(Data* pData) noexcept;
+    static int Capacity(const Data* pData) noexcept { return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity; }
     // Makes the buffer private and able to hold nLength characters.
     char* PrepareWrite(int nLength, bool bKeep);
 

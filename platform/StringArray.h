@@ -11,6 +11,7 @@
 
 #include "platform/String.h"
 
+#include <cassert>
 #include <vector>
 
 class CStringArray {
@@ -39,6 +40,14 @@ public:
     void SetAt(INT_PTR nIndex, const CString& text)
     {
         ++m_nChanges;
+        m_items[size_t(nIndex)] = text;
+    }
+    // Puts in place of an element a string with the same bytes (for one
+    // whose buffer lies where it is cheaper to read). The contents stay the
+    // same, so this is not counted as a change.
+    void ShareEqual(INT_PTR nIndex, const CString& text)
+    {
+        assert(m_items[size_t(nIndex)] == text);
         m_items[size_t(nIndex)] = text;
     }
     const CString& operator[](INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }

@@ -83,6 +83,27 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
     }
 }
 
+// Building the index moves the search list's texts into display order;
+// the list must read the same afterwards and must not look changed to
+// whoever watches it, and copies taken before stay as they were.
+TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
+{
+    CList c;
+    Fill(c.list, {"\x9a" "uma", "Zadar"});
+    c.list.m_arrSearch.Add(CString("a\0b", 3));
+    Fill(c.list, {"", "\x8a" "uma", "zadar"});
+    CString before = c.list.m_arrSearch.GetAt(0);
+    unsigned long long nChanges = c.list.m_arrSearch.GetChangeCount();
+    c.list.ShowMatches("\x8a");
+    EXPECT_EQ(Display(c.list), (std::vector<std::string>{"\x8a" "uma", "\x9a" "uma"}));
+    std::vector<std::string> texts;
+    for (const CString& s : c.list.m_arrSearch)
+        texts.emplace_back(s.View());
+    EXPECT_EQ(texts, (std::vector<std::string>{"\x9a" "uma", "Zadar", std::string("a\0b", 3), "", "\x8a" "uma", "zadar"}));
+    EXPECT_EQ(c.list.m_arrSearch.GetChangeCount(), nChanges);
+    EXPECT_EQ(before, "\x9a" "uma");
+}
+
 TEST(SuggestionList, TextsWithNulMatchUpToTheNul)
 {
     CList c;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(CString, CopiesShareTextUntilOneChanges)
 {
     CString a("\xe8" "aj"); // čaj in code page 1250
@@ -47,6 +50,47 @@ TEST(CString, FormatsAndCompares)
     EXPECT_LT(CString("abc").Compare("abd"), 0);
     EXPECT_EQ(CString("\xe8" "aj").CompareNoCase("\xc8" "AJ"), 0);
     EXPECT_EQ(CString("a") + "b" + CString("c") + 'd', "abcd");
+}
+
+// Packed copies outlive their sources and each other in any order (the
+// sanitizers see a leaked or early freed allocation), lie one after another,
+// and change like any other string.
+TEST(CString, PackedCopiesAreOrdinaryStrings)
+{
+    std::vector<CString> sources = {CString("prva"), CString(), CString("a\0b", 3), CString(std::string(70000, 'x')),
+        CString("druga")};
+    for (int i = 0; i < 3000; ++i) // enough for several allocations
+        sources.push_back(CString("pjesma " + std::to_string(i)));
+    std::vector<const CString*> order;
+    for (const CString& s : sources)
+        order.push_back(&s);
+    std::vector<CString> copies(sources.size());
+    CString::CopyPacked(order.data(), order.size(), copies.data());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        ASSERT_EQ(copies[i], sources[i]) << i;
+        if (!sources[i].IsEmpty()) {
+            EXPECT_NE(copies[i].GetString(), sources[i].GetString()) << i;
+        }
+    }
+    EXPECT_EQ(copies[2].GetLength(), 3) << "NUL bytes are copied too";
+    // "pjesma 0" and "pjesma 1" follow one another: a 12-byte header, the
+    // text and its NUL, rounded up to 4 bytes.
+    EXPECT_EQ(copies[6].GetString(), copies[5].GetString() + 24);
+    sources.clear();
+
+    CString kept = copies[4];
+    CString changed = copies[0];
+    changed += "!";
+    EXPECT_EQ(changed, "prva!");
+    EXPECT_EQ(copies[0], "prva") << "a change gives the string its own buffer";
+    char* pBuffer = kept.GetBufferSetLength(2);
+    pBuffer[0] = 'D';
+    kept.ReleaseBuffer();
+    EXPECT_EQ(kept, "Dr");
+    EXPECT_EQ(copies[4], "druga");
+    for (size_t i = copies.size(); i-- > 0;) // released from the end: the last allocation goes first
+        copies[i].Empty();
+    EXPECT_EQ(changed, "prva!");
 }
 
 TEST(CStringArray, CopyKeepsOrderAndSharesText)
