@@ -229,7 +229,7 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
         // (without a branch: for a short text many pass, which no predictor
         // guesses), then their texts.
         const CFoldedSearch search(upperText);
-        constexpr uint32_t kBlock = 512, kAhead = 16;
+        constexpr uint32_t kBlock = 512;
         uint32_t candidates[kBlock];
         for (uint32_t nFrom = 0; nFrom < m_nIndexed; nFrom += kBlock) {
             uint32_t nTo = std::min<uint32_t>(nFrom + kBlock, uint32_t(m_nIndexed));
@@ -238,11 +238,15 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
                 candidates[n] = i;
                 n += (m_contents[i] & nNeeded) == nNeeded;
             }
+            // The candidates lie far apart in memory, too far for the
+            // processor to see that they are read front to back: fetch all
+            // of the block's texts at once, so that the waits overlap.
+            for (uint32_t c = 0; c < n; ++c)
+                __builtin_prefetch(m_sorted[candidates[c]].GetString());
             for (uint32_t c = 0; c < n; ++c) {
-                if (c + kAhead < n)
-                    __builtin_prefetch(m_sorted[candidates[c + kAhead]].GetString());
-                if (search.IsIn(m_sorted[candidates[c]]))
-                    result.push_back(&m_sorted[candidates[c]]);
+                const CString& text = m_sorted[candidates[c]];
+                if (search.IsIn(text))
+                    result.push_back(&text);
             }
         }
         MergeTail(arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);

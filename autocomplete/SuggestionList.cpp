@@ -63,9 +63,7 @@ void CSuggestionList::ShowAll()
 void CSuggestionList::FillDisplay()
 {
     m_arrDisplay.RemoveAll();
-    m_arrDisplay.Reserve(INT_PTR(m_matches.size()));
-    for (const CString* pMatch : m_matches)
-        m_arrDisplay.Add(*pMatch);
+    m_arrDisplay.AddAll(m_matches.data(), m_matches.size());
 }
 
 void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)

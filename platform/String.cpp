@@ -23,28 +23,76 @@ CString::Data* CString::Allocate(int nCapacity)
 
 namespace {
 
-// The start of an allocation made by CopyPacked: how many of its strings
-// are alive. The strings follow, each at a multiple of 4 bytes.
-struct PackHeader {
-    std::atomic<int> nStrings;
-};
+// A packed allocation starts with its counter; the strings follow, each at
+// a multiple of 4 bytes.
 constexpr size_t kPackUnit = 4;
-constexpr size_t kPackFirst = (sizeof(PackHeader) + kPackUnit - 1) / kPackUnit * kPackUnit;
+constexpr size_t kPackFirst = (sizeof(std::atomic<int>) + kPackUnit - 1) / kPackUnit * kPackUnit;
 constexpr size_t kPackSize = 64 * 1024;
 
 } // namespace
 
 void CString::Free(Data* pData) noexcept
 {
-    if (pData->nCapacity >= 0) {
-        std::free(pData);
-        return;
+    std::free(pData->nCapacity >= 0 ? static_cast<void*>(pData) : static_cast<void*>(&PackCounter(pData)));
+}
+
+void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept
+{
+    std::atomic<int>* pRun = nullptr; // the allocation of the current run
+    int nRun = 0;
+    for (size_t i = 0; i < nCount; ++i) {
+        Data* pData = ppSources[i]->m_pData;
+        pEmpty[i].m_pData = pData;
+        if (!pData)
+            continue;
+        if (pData->nCapacity >= 0) {
+            AddRef(pData);
+            continue;
+        }
+        std::atomic<int>* pCounter = &PackCounter(pData);
+        if (pCounter != pRun) {
+            if (pRun)
+                pRun->fetch_add(nRun, std::memory_order_relaxed);
+            pRun = pCounter;
+            nRun = 0;
+        }
+        ++nRun;
     }
-    auto* pHeader = reinterpret_cast<PackHeader*>(reinterpret_cast<char*>(pData) - size_t(~pData->nCapacity) * kPackUnit);
-    if (pHeader->nStrings.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        pHeader->~PackHeader();
-        std::free(pHeader);
+    if (pRun)
+        pRun->fetch_add(nRun, std::memory_order_relaxed);
+}
+
+void CString::EmptyMany(CString* pStrings, size_t nCount) noexcept
+{
+    std::atomic<int>* pRun = nullptr;
+    int nRun = 0;
+    auto releaseRun = [&] {
+        if (pRun && pRun->fetch_sub(nRun, std::memory_order_acq_rel) == nRun)
+            std::free(pRun);
+    };
+    // Strings that are not packed lie all over memory: each is fetched a few
+    // strings ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < nCount; ++i) {
+        if (i + kAhead < nCount)
+            __builtin_prefetch(pStrings[i + kAhead].m_pData, 1);
+        Data* pData = pStrings[i].m_pData;
+        pStrings[i].m_pData = nullptr;
+        if (!pData)
+            continue;
+        if (pData->nCapacity >= 0) {
+            Release(pData);
+            continue;
+        }
+        std::atomic<int>* pCounter = &PackCounter(pData);
+        if (pCounter != pRun) {
+            releaseRun();
+            pRun = pCounter;
+            nRun = 0;
+        }
+        ++nRun;
     }
+    releaseRun();
 }
 
 void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies)
@@ -74,8 +122,7 @@ void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString
         char* pPack = static_cast<char*>(std::malloc(nBytes));
         if (!pPack)
             throw std::bad_alloc();
-        auto* pHeader = new (pPack) PackHeader;
-        pHeader->nStrings.store(nStrings, std::memory_order_relaxed);
+        new (pPack) std::atomic<int>(nStrings); // each copy holds one reference
         size_t nOffset = kPackFirst;
         for (; i < nEnd; ++i) {
             // The sources lie wherever they were allocated: fetch ahead.
@@ -87,7 +134,7 @@ void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString
                 continue;
             }
             auto* pData = reinterpret_cast<Data*>(pPack + nOffset);
-            new (&pData->nRefs) std::atomic<int>(1);
+            new (&pData->nRefs) std::atomic<int>(0);
             pData->nLength = pSource->nLength;
             pData->nCapacity = ~int(nOffset / kPackUnit);
             std::memcpy(pData->chars, pSource->chars, size_t(pSource->nLength) + 1);
@@ -134,7 +181,7 @@ CString& CString::operator=(const char* psz) { return *this = CString(psz); }
 
 char* CString::PrepareWrite(int nLength, bool bKeep)
 {
-    if (m_pData && m_pData->nRefs.load(std::memory_order_acquire) == 1 && m_pData->nCapacity >= nLength)
+    if (m_pData && m_pData->nCapacity >= nLength && m_pData->nRefs.load(std::memory_order_acquire) == 1)
         return m_pData->chars;
     int nCapacity = nLength;
     if (bKeep && m_pData && nLength > m_pData->nLength)

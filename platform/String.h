@@ -81,8 +81,16 @@ public:
     // text was allocated. The copies are ordinary strings (a change gives one
     // a buffer of its own); an allocation is freed with the last of its
     // strings, and each holds at most 64 KiB of them, so that one string kept
-    // for long keeps little memory alive.
+    // for long keeps little memory alive. Copying a string is as cheap as
+    // ever.
     static void CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies);
+
+    // Copies and releases of many strings at once, for arrays: neighbours in
+    // one packed allocation change its counter once together.
+    // ShareMany makes the empty strings pEmpty[i] copies of *ppSources[i];
+    // EmptyMany empties the strings.
+    static void ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept;
+    static void EmptyMany(CString* pStrings, size_t nCount) noexcept;
 
     friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
     friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
@@ -91,6 +99,9 @@ public:
 
 private:
     struct Data {
+        // References to this buffer; unused inside a packed allocation,
+        // whose counter (at its start) counts the references to all of its
+        // strings.
         std::atomic<int> nRefs;
         int nLength;
         // The room for characters; negative for a string inside a packed
@@ -100,19 +111,28 @@ private:
         char chars[1];
     };
     static Data* Allocate(int nCapacity);
+    static int Capacity(const Data* pData) noexcept { return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity; }
+    static std::atomic<int>& PackCounter(Data* pData) noexcept
+    {
+        return *reinterpret_cast<std::atomic<int>*>(reinterpret_cast<char*>(pData) - size_t(~pData->nCapacity) * 4);
+    }
+    // The counter that keeps a buffer alive.
+    static std::atomic<int>& Counter(Data* pData) noexcept
+    {
+        return pData->nCapacity >= 0 ? pData->nRefs : PackCounter(pData);
+    }
     static void AddRef(Data* pData) noexcept
     {
         if (pData)
-            pData->nRefs.fetch_add(1, std::memory_order_relaxed);
+            Counter(pData).fetch_add(1, std::memory_order_relaxed);
     }
     static void Release(Data* pData) noexcept
     {
-        if (pData && pData->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (pData && Counter(pData).fetch_sub(1, std::memory_order_acq_rel) == 1)
             Free(pData);
     }
-    // Frees the buffer of a string whose last reference went.
+    // Frees the buffer (or the packed allocation) whose last reference went.
     static void Free(Data* pData) noexcept;
-    static int Capacity(const Data* pData) noexcept { return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity; }
     // Makes the buffer private and able to hold nLength characters.
     char* PrepareWrite(int nLength, bool bKeep);
 

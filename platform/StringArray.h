@@ -67,17 +67,17 @@ public:
         m_items.push_back(std::move(text));
         return GetSize() - 1;
     }
+    // Adds copies of the strings, in their order.
+    void AddAll(const CString* const* ppTexts, size_t nCount)
+    {
+        size_t nOld = m_items.size();
+        m_items.resize(nOld + nCount);
+        CString::ShareMany(ppTexts, nCount, m_items.data() + nOld);
+    }
     void RemoveAll() noexcept
     {
         ++m_nChanges;
-        // Releasing a string writes its counter; the strings of a large array
-        // lie all over memory, so each is fetched a few strings ahead.
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (i + kAhead < m_items.size())
-                __builtin_prefetch(m_items[i + kAhead].GetString(), 1);
-            m_items[i].Empty();
-        }
+        CString::EmptyMany(m_items.data(), m_items.size());
         m_items.clear();
     }
     void Copy(const CStringArray& source)

@@ -88,8 +88,19 @@ TEST(CString, PackedCopiesAreOrdinaryStrings)
     kept.ReleaseBuffer();
     EXPECT_EQ(kept, "Dr");
     EXPECT_EQ(copies[4], "druga");
-    for (size_t i = copies.size(); i-- > 0;) // released from the end: the last allocation goes first
+
+    // An array takes and lets go of packed and other strings together; the
+    // allocations go with the array's last references, not before.
+    CStringArray array;
+    std::vector<const CString*> some = {&copies[5], &copies[6], &changed, &copies[0], &copies[7], &copies[1]};
+    array.AddAll(some.data(), some.size());
+    for (size_t i = copies.size(); i-- > 0;) // from the end: the last allocation goes first
         copies[i].Empty();
+    std::vector<std::string> texts;
+    for (const CString& s : array)
+        texts.emplace_back(s.View());
+    EXPECT_EQ(texts, (std::vector<std::string>{"pjesma 0", "pjesma 1", "prva!", "prva", "pjesma 2", ""}));
+    array.RemoveAll();
     EXPECT_EQ(changed, "prva!");
 }
 
