@@ -36,63 +36,58 @@ void CString::Free(Data* pData) noexcept
     std::free(pData->nCapacity >= 0 ? static_cast<void*>(pData) : static_cast<void*>(&PackCounter(pData)));
 }
 
-void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept
+template <class Take, class Own, class Run>
+void CString::ForEachRun(size_t nCount, Take take, Own own, Run run) noexcept
 {
     std::atomic<int>* pRun = nullptr; // the allocation of the current run
     int nRun = 0;
     for (size_t i = 0; i < nCount; ++i) {
-        Data* pData = ppSources[i]->m_pData;
-        pEmpty[i].m_pData = pData;
+        Data* pData = take(i);
         if (!pData)
             continue;
         if (pData->nCapacity >= 0) {
-            AddRef(pData);
+            own(pData);
             continue;
         }
         std::atomic<int>* pCounter = &PackCounter(pData);
         if (pCounter != pRun) {
             if (pRun)
-                pRun->fetch_add(nRun, std::memory_order_relaxed);
+                run(pRun, nRun);
             pRun = pCounter;
             nRun = 0;
         }
         ++nRun;
     }
     if (pRun)
-        pRun->fetch_add(nRun, std::memory_order_relaxed);
+        run(pRun, nRun);
+}
+
+void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept
+{
+    ForEachRun(
+        nCount, [&](size_t i) { return pEmpty[i].m_pData = ppSources[i]->m_pData; }, AddRef,
+        [](std::atomic<int>* pCounter, int nRefs) { pCounter->fetch_add(nRefs, std::memory_order_relaxed); });
 }
 
 void CString::EmptyMany(CString* pStrings, size_t nCount) noexcept
 {
-    std::atomic<int>* pRun = nullptr;
-    int nRun = 0;
-    auto releaseRun = [&] {
-        if (pRun && pRun->fetch_sub(nRun, std::memory_order_acq_rel) == nRun)
-            std::free(pRun);
-    };
-    // Strings that are not packed lie all over memory: each is fetched a few
-    // strings ahead.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < nCount; ++i) {
-        if (i + kAhead < nCount)
-            __builtin_prefetch(pStrings[i + kAhead].m_pData, 1);
-        Data* pData = pStrings[i].m_pData;
-        pStrings[i].m_pData = nullptr;
-        if (!pData)
-            continue;
-        if (pData->nCapacity >= 0) {
-            Release(pData);
-            continue;
-        }
-        std::atomic<int>* pCounter = &PackCounter(pData);
-        if (pCounter != pRun) {
-            releaseRun();
-            pRun = pCounter;
-            nRun = 0;
-        }
-        ++nRun;
-    }
-    releaseRun();
+    ForEachRun(
+        nCount,
+        [&](size_t i) {
+            // Strings that are not packed lie all over memory: each is
+            // fetched a few strings ahead.
+            constexpr size_t kAhead = 8;
+            if (i + kAhead < nCount)
+                __builtin_prefetch(pStrings[i + kAhead].m_pData, 1);
+            Data* pData = pStrings[i].m_pData;
+            pStrings[i].m_pData = nullptr;
+            return pData;
+        },
+        Release,
+        [](std::atomic<int>* pCounter, int nRefs) {
+            if (pCounter->fetch_sub(nRefs, std::memory_order_acq_rel) == nRefs)
+                std::free(pCounter);
+        });
 }
 
 void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies)

@@ -133,6 +133,11 @@ private:
     }
     // Frees the buffer (or the packed allocation) whose last reference went.
     static void Free(Data* pData) noexcept;
+    // Walks the buffers take(0 .. nCount-1): own(pData) for each buffer of
+    // its own, run(counter, n) once for each run of n neighbours in one
+    // packed allocation.
+    template <class Take, class Own, class Run>
+    static void ForEachRun(size_t nCount, Take take, Own own, Run run) noexcept;
     // Makes the buffer private and able to hold nLength characters.
     char* PrepareWrite(int nLength, bool bKeep);
 
