@@ -165,9 +165,15 @@ void CSuggestionIndex::Build(CStringArray& arrSearch)
     const unsigned char* upper = crt::UpperTable1250();
     uint32_t n = uint32_t(arrSearch.GetSize());
 
+    // After an earlier build the texts lie in its display order, not in
+    // the search list's: fetch ahead.
+    constexpr uint32_t kAhead = 16;
     std::vector<std::pair<uint64_t, uint32_t>> keys(n);
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(Key(arrSearch, i + kAhead));
         keys[i] = {SortPrefix(Key(arrSearch, i)), i};
+    }
     SortByText(arrSearch, keys, 0, n, 0);
 
     // The texts, copied in display order; the search list takes the copies
@@ -182,7 +188,6 @@ void CSuggestionIndex::Build(CStringArray& arrSearch)
         }
         std::vector<std::pair<uint64_t, uint32_t>>().swap(keys);
         CString::CopyPacked(sources.data(), n, sorted.data());
-        constexpr uint32_t kAhead = 16;
         for (uint32_t i = 0; i < n; ++i) {
             if (i + kAhead < n) {
                 __builtin_prefetch(sorted[rank[i + kAhead]].GetString(), 1);
