@@ -15,6 +15,9 @@ const unsigned char* Key(const CString& text)
 
 const unsigned char* Key(const CStringArray& arr, uint32_t nEntry) { return Key(arr.GetAt(nEntry)); }
 
+// The display order of two texts (equal ones are not before each other).
+bool Before(const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; }
+
 // The first eight bytes as stricmp sees them (ASCII letters folded to lower
 // case, NUL-padded), so that comparing the numbers compares the prefixes.
 uint64_t SortPrefix(const unsigned char* p)
@@ -151,13 +154,22 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 void CSuggestionIndex::Update(CStringArray& arrSearch)
 {
     size_t nSize = size_t(arrSearch.GetSize());
-    bool bRewritten = !m_bBuilt || arrSearch.GetChangeCount() != m_nChanges || nSize < m_nIndexed;
-    // The tail is scanned by every search; build again (O(n log n)) once it
-    // is a 256th of the list, which keeps one append's share of the build
-    // far below the cost of a keystroke.
-    size_t nTailLimit = std::max<size_t>(256, m_nIndexed / 256);
-    if (bRewritten || nSize - m_nIndexed > nTailLimit)
+    if (!m_bBuilt || arrSearch.GetChangeCount() != m_nChanges || nSize < m_nIndexed) {
         Build(arrSearch);
+        return;
+    }
+    // The tail is scanned by every search; once it is a 256th of the list
+    // it is merged into the index (O(n)), which keeps one append's share of
+    // the merge far below the cost of a keystroke. Merged entries keep
+    // their texts where they were; once an eighth of the entries are such,
+    // the index is built again (O(n log n)) to put all texts in order.
+    size_t nTail = nSize - m_nIndexed;
+    if (nTail <= std::max<size_t>(256, m_nIndexed / 256))
+        return;
+    if (m_nMerged + nTail > m_nIndexed / 8)
+        Build(arrSearch);
+    else
+        MergeTailIn(arrSearch);
 }
 
 void CSuggestionIndex::Build(CStringArray& arrSearch)
@@ -200,24 +212,68 @@ void CSuggestionIndex::Build(CStringArray& arrSearch)
 
     m_contents.clear();
     m_contents.reserve(n);
-    m_runPairs.clear();
-    m_runStarts.clear();
-    for (uint32_t r = 0; r < n; ++r) {
-        const unsigned char* p = Key(m_sorted[r]);
-        m_contents.push_back(ContentBits(p, size_t(m_sorted[r].GetLength()), upper));
-        unsigned nPair = RunPair(p);
-        if (m_runPairs.empty() || m_runPairs.back() != nPair) {
-            m_runPairs.push_back(uint16_t(nPair));
-            m_runStarts.push_back(r);
-        }
-    }
-    m_runStarts.push_back(n);
-    m_runPairs.shrink_to_fit();
-    m_runStarts.shrink_to_fit();
+    for (const CString& text : m_sorted)
+        m_contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
+    CountRuns();
 
     m_nChanges = arrSearch.GetChangeCount();
     m_nIndexed = n;
+    m_nMerged = 0;
     m_bBuilt = true;
+}
+
+void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
+{
+    const unsigned char* upper = crt::UpperTable1250();
+    std::vector<const CString*> tail;
+    for (INT_PTR i = INT_PTR(m_nIndexed); i < arrSearch.GetSize(); ++i)
+        tail.push_back(&arrSearch.GetAt(i));
+    std::stable_sort(tail.begin(), tail.end(), Before);
+
+    // Each tail entry goes after every indexed entry that does not sort
+    // after it: on a tie the indexed one came first in the search list.
+    size_t n = m_sorted.size() + tail.size();
+    std::vector<CString> sorted;
+    sorted.reserve(n);
+    std::vector<uint64_t> contents;
+    contents.reserve(n);
+    size_t nFrom = 0;
+    auto moveUpTo = [&](size_t nTo) {
+        for (; nFrom < nTo; ++nFrom) {
+            sorted.push_back(std::move(m_sorted[nFrom]));
+            contents.push_back(m_contents[nFrom]);
+        }
+    };
+    for (const CString* pTail : tail) {
+        auto to = std::upper_bound(m_sorted.begin() + ptrdiff_t(nFrom), m_sorted.end(), pTail,
+            [](const CString* p, const CString& text) { return Before(p, &text); });
+        moveUpTo(size_t(to - m_sorted.begin()));
+        sorted.push_back(*pTail);
+        contents.push_back(ContentBits(Key(*pTail), size_t(pTail->GetLength()), upper));
+    }
+    moveUpTo(m_sorted.size());
+    m_sorted.swap(sorted);
+    m_contents.swap(contents);
+    CountRuns();
+
+    m_nMerged += tail.size();
+    m_nIndexed = n;
+}
+
+void CSuggestionIndex::CountRuns()
+{
+    m_runPairs.clear();
+    m_runStarts.clear();
+    for (size_t r = 0; r < m_sorted.size(); ++r) {
+        unsigned nPair = RunPair(Key(m_sorted[r]));
+        if (m_runPairs.empty() || m_runPairs.back() != nPair) {
+            m_runPairs.push_back(uint16_t(nPair));
+            m_runStarts.push_back(uint32_t(r));
+        }
+    }
+    m_runStarts.push_back(uint32_t(m_sorted.size()));
+    m_runPairs.shrink_to_fit();
+    m_runStarts.shrink_to_fit();
 }
 
 void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
@@ -312,9 +368,8 @@ void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
             tail.push_back(&arrSearch.GetAt(i));
     if (tail.empty())
         return;
-    auto before = [](const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; };
     // Stable: equal texts keep their search-list order.
-    std::stable_sort(tail.begin(), tail.end(), before);
+    std::stable_sort(tail.begin(), tail.end(), Before);
 
     // Each tail entry goes after every indexed entry that does not sort
     // after it: on a tie the indexed one came first in the search list.
@@ -322,7 +377,7 @@ void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
     merged.reserve(result.size() + tail.size());
     auto from = result.begin();
     for (const CString* pTail : tail) {
-        auto to = std::upper_bound(from, result.end(), pTail, before);
+        auto to = std::upper_bound(from, result.end(), pTail, Before);
         merged.insert(merged.end(), from, to);
         merged.push_back(pTail);
         from = to;

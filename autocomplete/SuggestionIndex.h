@@ -17,10 +17,10 @@
 //     stand for one to four such runs (Š: š and Š; S: s only, since stricmp
 //     folds S to s), so its matches are found in a few runs, already in
 //     display order.
-// Entries appended after the last build form a short unindexed tail that
-// each search scans and merges in; when the tail grows past a small share
-// of the list, or the list changed in any other way than by appends
-// (CStringArray::GetChangeCount), the index is built again.
+// Entries appended since form a short unindexed tail that each search scans
+// and merges in; when the tail grows past a small share of the list it is
+// merged into the index. When the list changed in any other way than by
+// appends (CStringArray::GetChangeCount), the index is built again.
 #pragma once
 
 #include "platform/StringArray.h"
@@ -52,6 +52,10 @@ public:
 
 private:
     void Build(CStringArray& arrSearch);
+    // Makes the tail part of the index.
+    void MergeTailIn(const CStringArray& arrSearch);
+    // Finds the runs of m_sorted.
+    void CountRuns();
     // Adds the entries of the runs whose folded first two bytes lie in
     // [nFromPair, nToPair) and whose keys start with upperText.
     void AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
@@ -63,6 +67,7 @@ private:
 
     unsigned long long m_nChanges = 0;
     size_t m_nIndexed = 0;
+    size_t m_nMerged = 0; // entries merged in since the last build
     bool m_bBuilt = false;
 
     std::vector<CString> m_sorted;   // indexed entries in display order

@@ -67,20 +67,34 @@ public:
         Compare();
     }
 
+    void Add(int n, bool bTitles)
+    {
+        std::vector<CString> add;
+        for (int i = 0; i < n; ++i)
+            add.push_back(Entry(bTitles));
+        Both("add " + std::to_string(n), [&](auto& l) {
+            for (const CString& s : add)
+                l.m_arrSearch.Add(s);
+        });
+    }
+
+    void Type()
+    {
+        std::string text = TypedText();
+        Both("type '" + text + "'", [&](auto& l) { l.ShowMatches(text.c_str()); });
+    }
+
+    void ToggleAnywhere()
+    {
+        Both("toggle anywhere", [](auto& l) { l.m_nMode ^= AC_MODE_ANYWHERE; });
+    }
+
     void Step(bool bTitles)
     {
         switch (Next(16)) {
-        case 0: {
-            int n = 1 + int(Next(Next(8) == 0 ? 300 : 3));
-            std::vector<CString> add;
-            for (int i = 0; i < n; ++i)
-                add.push_back(Entry(bTitles));
-            Both("add " + std::to_string(n), [&](auto& l) {
-                for (const CString& s : add)
-                    l.m_arrSearch.Add(s);
-            });
+        case 0:
+            Add(1 + int(Next(Next(8) == 0 ? 300 : 3)), bTitles);
             break;
-        }
         case 1: {
             std::vector<CString> fresh;
             for (uint32_t n = Next(bTitles ? 3000 : 40); n > 0; --n)
@@ -100,7 +114,7 @@ public:
             }
             break;
         case 3:
-            Both("toggle anywhere", [](auto& l) { l.m_nMode ^= AC_MODE_ANYWHERE; });
+            ToggleAnywhere();
             break;
         case 4:
             Both("show all", [](auto& l) { l.ShowAll(); });
@@ -153,11 +167,9 @@ public:
             EXPECT_EQ(got[0], got[1]);
             break;
         }
-        default: {
-            std::string text = TypedText();
-            Both("type '" + text + "'", [&](auto& l) { l.ShowMatches(text.c_str()); });
+        default:
+            Type();
             break;
-        }
         }
     }
 
@@ -206,5 +218,24 @@ TEST(SuggestionListDifferential, MatchesTheReference)
                 d.Step(row.bTitles);
             ASSERT_FALSE(HasFatalFailure());
         }
+    }
+}
+
+// A long list that grows by appends big enough to be merged into the index
+// several times (with texts that tie with indexed ones), and once too many
+// to merge, between keystrokes in both modes.
+TEST(SuggestionListDifferential, GrowingListMatchesTheReference)
+{
+    for (uint32_t nRun = 1; nRun <= 3; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        CDifferential d(nRun * 104729);
+        d.Add(5000, nRun != 2);
+        for (int nRound = 0; nRound < 8 && !HasFatalFailure(); ++nRound) {
+            d.Add(300, nRun != 2);
+            for (int i = 0; i < 6 && !HasFatalFailure(); ++i)
+                d.Type();
+            d.ToggleAnywhere();
+        }
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
