@@ -18,18 +18,20 @@ const unsigned char* Key(const CStringArray& arr, uint32_t nEntry) { return Key(
 // The display order of two texts (equal ones are not before each other).
 bool Before(const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; }
 
+// The byte as stricmp compares it.
+unsigned char FoldForOrder(unsigned char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
+}
+
 // The first eight bytes as stricmp sees them (ASCII letters folded to lower
 // case, NUL-padded), so that comparing the numbers compares the prefixes.
 uint64_t SortPrefix(const unsigned char* p)
 {
     uint64_t n = 0;
     int i = 0;
-    for (; i < 8 && p[i]; ++i) {
-        unsigned char ch = p[i];
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<unsigned char>(ch + ('a' - 'A'));
-        n = (n << 8) | ch;
-    }
+    for (; i < 8 && p[i]; ++i)
+        n = (n << 8) | FoldForOrder(p[i]);
     return i == 0 ? 0 : n << (8 * (8 - i));
 }
 
@@ -67,12 +69,6 @@ void SortByText(const CStringArray& arr, std::vector<std::pair<uint64_t, uint32_
         }
         r = rEnd;
     }
-}
-
-// The byte as stricmp compares it.
-unsigned char FoldForOrder(unsigned char ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
 }
 
 // The run of a key: its first two bytes as stricmp folds them (the second
