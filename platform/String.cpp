@@ -65,7 +65,15 @@ void CString::ForEachRun(size_t nCount, Take take, Own own, Run run) noexcept
 void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept
 {
     ForEachRun(
-        nCount, [&](size_t i) { return pEmpty[i].m_pData = ppSources[i]->m_pData; }, AddRef,
+        nCount,
+        [&](size_t i) {
+            // The strings may lie far apart: each is fetched a few ahead.
+            constexpr size_t kAhead = 8;
+            if (i + kAhead < nCount)
+                __builtin_prefetch(ppSources[i + kAhead]->m_pData, 1);
+            return pEmpty[i].m_pData = ppSources[i]->m_pData;
+        },
+        AddRef,
         [](std::atomic<int>* pCounter, int nRefs) { pCounter->fetch_add(nRefs, std::memory_order_relaxed); });
 }
 
