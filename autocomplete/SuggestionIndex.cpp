@@ -299,7 +299,7 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
             // processor to see that they are read front to back: fetch all
             // of the block's texts at once, so that the waits overlap.
             for (uint32_t c = 0; c < n; ++c)
-                __builtin_prefetch(m_sorted[candidates[c]].GetString());
+                m_sorted[candidates[c]].Prefetch();
             for (uint32_t c = 0; c < n; ++c) {
                 const CString& text = m_sorted[candidates[c]];
                 if (search.IsIn(text))

@@ -38,6 +38,17 @@ public:
     operator LPCTSTR() const noexcept { return GetString(); }
     std::string_view View() const noexcept { return {GetString(), size_t(GetLength())}; }
 
+    // Asks the processor to fetch the string into the cache, for a loop that
+    // reads many strings lying apart in memory: its length and the start of
+    // its text (the first 36 bytes, most titles whole).
+    void Prefetch() const noexcept
+    {
+        if (m_pData) {
+            __builtin_prefetch(m_pData);
+            __builtin_prefetch(reinterpret_cast<const char*>(m_pData) + 48);
+        }
+    }
+
     char GetAt(int nIndex) const noexcept { return GetString()[nIndex]; }
     char operator[](int nIndex) const noexcept { return GetString()[nIndex]; }
 
