@@ -68,7 +68,7 @@ void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString*
         nCount,
         [&](size_t i) {
             // The strings may lie far apart: each is fetched a few ahead.
-            constexpr size_t kAhead = 8;
+            constexpr size_t kAhead = 16;
             if (i + kAhead < nCount)
                 __builtin_prefetch(ppSources[i + kAhead]->m_pData, 1);
             return pEmpty[i].m_pData = ppSources[i]->m_pData;
@@ -84,7 +84,7 @@ void CString::EmptyMany(CString* pStrings, size_t nCount) noexcept
         [&](size_t i) {
             // Strings that are not packed lie all over memory: each is
             // fetched a few strings ahead.
-            constexpr size_t kAhead = 8;
+            constexpr size_t kAhead = 16;
             if (i + kAhead < nCount)
                 __builtin_prefetch(pStrings[i + kAhead].m_pData, 1);
             Data* pData = pStrings[i].m_pData;
