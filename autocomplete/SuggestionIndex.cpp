@@ -135,6 +135,23 @@ uint64_t ContentBits(const unsigned char* p, size_t nLength, const unsigned char
     return n;
 }
 
+// The runs of n texts in display order (textAt(r) is the r-th): the pair
+// of each (RunPair) and where it starts, then the end.
+template <class TextAt>
+void CountRuns(size_t n, TextAt textAt, std::vector<uint16_t>& runPairs, std::vector<uint32_t>& runStarts)
+{
+    for (size_t r = 0; r < n; ++r) {
+        unsigned nPair = RunPair(textAt(r));
+        if (runPairs.empty() || runPairs.back() != nPair) {
+            runPairs.push_back(uint16_t(nPair));
+            runStarts.push_back(uint32_t(r));
+        }
+    }
+    runStarts.push_back(uint32_t(n));
+    runPairs.shrink_to_fit();
+    runStarts.shrink_to_fit();
+}
+
 // The folded key starts with t (t is upper-cased and holds no NUL; from
 // byte nFrom on, the earlier bytes are known to match).
 bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const unsigned char* upper)
@@ -204,14 +221,15 @@ void CSuggestionIndex::Build(CStringArray& arrSearch)
             arrSearch.ShareEqual(i, sorted[rank[i]]);
         }
     }
-    m_sorted.swap(sorted);
+    std::vector<uint64_t> contents;
+    contents.reserve(n);
+    for (const CString& text : sorted)
+        contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
+    std::vector<uint16_t> runPairs;
+    std::vector<uint32_t> runStarts;
+    CountRuns(n, [&](size_t r) { return Key(sorted[r]); }, runPairs, runStarts);
 
-    m_contents.clear();
-    m_contents.reserve(n);
-    for (const CString& text : m_sorted)
-        m_contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
-    CountRuns();
-
+    Install(sorted, contents, runPairs, runStarts);
     m_nChanges = arrSearch.GetChangeCount();
     m_nIndexed = n;
     m_nMerged = 0;
@@ -226,50 +244,56 @@ void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
         tail.push_back(&arrSearch.GetAt(i));
     std::stable_sort(tail.begin(), tail.end(), Before);
 
+    // The new order first, and all that is derived from it: until the
+    // index takes it at the end, a failure leaves the index as it was.
     // Each tail entry goes after every indexed entry that does not sort
     // after it: on a tie the indexed one came first in the search list.
     size_t n = m_sorted.size() + tail.size();
-    std::vector<CString> sorted;
-    sorted.reserve(n);
+    std::vector<const CString*> order;
+    order.reserve(n);
     std::vector<uint64_t> contents;
     contents.reserve(n);
     size_t nFrom = 0;
-    auto moveUpTo = [&](size_t nTo) {
+    auto takeUpTo = [&](size_t nTo) {
         for (; nFrom < nTo; ++nFrom) {
-            sorted.push_back(std::move(m_sorted[nFrom]));
+            order.push_back(&m_sorted[nFrom]);
             contents.push_back(m_contents[nFrom]);
         }
     };
     for (const CString* pTail : tail) {
         auto to = std::upper_bound(m_sorted.begin() + ptrdiff_t(nFrom), m_sorted.end(), pTail,
             [](const CString* p, const CString& text) { return Before(p, &text); });
-        moveUpTo(size_t(to - m_sorted.begin()));
-        sorted.push_back(*pTail);
+        takeUpTo(size_t(to - m_sorted.begin()));
+        order.push_back(pTail);
         contents.push_back(ContentBits(Key(*pTail), size_t(pTail->GetLength()), upper));
     }
-    moveUpTo(m_sorted.size());
-    m_sorted.swap(sorted);
-    m_contents.swap(contents);
-    CountRuns();
+    takeUpTo(m_sorted.size());
+    std::vector<uint16_t> runPairs;
+    std::vector<uint32_t> runStarts;
+    CountRuns(n, [&](size_t r) { return Key(*order[r]); }, runPairs, runStarts);
+    std::vector<CString> sorted;
+    sorted.reserve(n);
 
+    // Nothing below fails: indexed entries move, tail entries are copied.
+    const CString* pIndexed = m_sorted.data();
+    for (const CString* p : order) {
+        if (p >= pIndexed && p < pIndexed + m_sorted.size())
+            sorted.push_back(std::move(m_sorted[size_t(p - pIndexed)]));
+        else
+            sorted.push_back(*p);
+    }
+    Install(sorted, contents, runPairs, runStarts);
     m_nMerged += tail.size();
     m_nIndexed = n;
 }
 
-void CSuggestionIndex::CountRuns()
+void CSuggestionIndex::Install(std::vector<CString>& sorted, std::vector<uint64_t>& contents,
+    std::vector<uint16_t>& runPairs, std::vector<uint32_t>& runStarts) noexcept
 {
-    m_runPairs.clear();
-    m_runStarts.clear();
-    for (size_t r = 0; r < m_sorted.size(); ++r) {
-        unsigned nPair = RunPair(Key(m_sorted[r]));
-        if (m_runPairs.empty() || m_runPairs.back() != nPair) {
-            m_runPairs.push_back(uint16_t(nPair));
-            m_runStarts.push_back(uint32_t(r));
-        }
-    }
-    m_runStarts.push_back(uint32_t(m_sorted.size()));
-    m_runPairs.shrink_to_fit();
-    m_runStarts.shrink_to_fit();
+    m_sorted.swap(sorted);
+    m_contents.swap(contents);
+    m_runPairs.swap(runPairs);
+    m_runStarts.swap(runStarts);
 }
 
 void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,

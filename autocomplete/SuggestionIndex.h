@@ -54,8 +54,10 @@ private:
     void Build(CStringArray& arrSearch);
     // Makes the tail part of the index.
     void MergeTailIn(const CStringArray& arrSearch);
-    // Finds the runs of m_sorted.
-    void CountRuns();
+    // Makes the given entries, already in display order, and what is
+    // derived from them the index's, all at once.
+    void Install(std::vector<CString>& sorted, std::vector<uint64_t>& contents, std::vector<uint16_t>& runPairs,
+        std::vector<uint32_t>& runStarts) noexcept;
     // Adds the entries of the runs whose folded first two bytes lie in
     // [nFromPair, nToPair) and whose keys start with upperText.
     void AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,

@@ -93,7 +93,7 @@ public:
     // a buffer of its own); an allocation is freed with the last of its
     // strings, and each holds at most 64 KiB of them, so that one string kept
     // for long keeps little memory alive. Copying a string is as cheap as
-    // ever.
+    // ever. The copies must not be among the sources.
     static void CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies);
 
     // Copies and releases of many strings at once, for arrays: neighbours in

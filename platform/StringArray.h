@@ -11,6 +11,7 @@
 
 #include "platform/String.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -67,12 +68,24 @@ public:
         m_items.push_back(std::move(text));
         return GetSize() - 1;
     }
-    // Adds copies of the strings, in their order.
+    // Adds copies of the strings, in their order. They may be elements of
+    // this array.
     void AddAll(const CString* const* ppTexts, size_t nCount)
     {
         size_t nOld = m_items.size();
-        m_items.resize(nOld + nCount);
-        CString::ShareMany(ppTexts, nCount, m_items.data() + nOld);
+        if (m_items.capacity() >= nOld + nCount) {
+            m_items.resize(nOld + nCount); // in place: the elements stay where they are
+            CString::ShareMany(ppTexts, nCount, m_items.data() + nOld);
+            return;
+        }
+        // Copy the texts before the elements move to the larger storage.
+        std::vector<CString> items;
+        items.reserve(std::max(nOld + nCount, 2 * nOld));
+        items.resize(nOld + nCount);
+        CString::ShareMany(ppTexts, nCount, items.data() + nOld);
+        for (size_t i = 0; i < nOld; ++i)
+            items[i] = std::move(m_items[i]);
+        m_items.swap(items);
     }
     void RemoveAll() noexcept
     {

@@ -115,3 +115,24 @@ TEST(CStringArray, CopyKeepsOrderAndSharesText)
     EXPECT_EQ(b[1], "y");
     EXPECT_EQ(a[0].GetString(), b[0].GetString());
 }
+
+// A display list may be refilled from its own entries: the copies are
+// taken before the array's storage moves, and also when it does not.
+TEST(CStringArray, AddAllTakesCopiesOfItsOwnElements)
+{
+    for (bool bRoom : {false, true}) {
+        SCOPED_TRACE(bRoom ? "with room" : "growing");
+        CStringArray a;
+        if (bRoom)
+            a.Reserve(16);
+        a.Add("x");
+        a.Add(CString(std::string(40, 'y')));
+        std::vector<const CString*> own = {&a.GetAt(1), &a.GetAt(0), &a.GetAt(1)};
+        a.AddAll(own.data(), own.size());
+        std::vector<std::string> texts;
+        for (const CString& s : a)
+            texts.emplace_back(s.View());
+        const std::string y(40, 'y');
+        EXPECT_EQ(texts, (std::vector<std::string>{"x", y, y, "x", y}));
+    }
+}
