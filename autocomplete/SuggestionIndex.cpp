@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -239,35 +240,21 @@ void CSuggestionIndex::Build(CStringArray& arrSearch)
 void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
 {
     const unsigned char* upper = crt::UpperTable1250();
-    std::vector<const CString*> tail;
-    for (INT_PTR i = INT_PTR(m_nIndexed); i < arrSearch.GetSize(); ++i)
-        tail.push_back(&arrSearch.GetAt(i));
-    std::stable_sort(tail.begin(), tail.end(), Before);
-
-    // The new order first, and all that is derived from it: until the
-    // index takes it at the end, a failure leaves the index as it was.
-    // Each tail entry goes after every indexed entry that does not sort
-    // after it: on a tie the indexed one came first in the search list.
-    size_t n = m_sorted.size() + tail.size();
+    // The new order is every entry merged as a search merges the tail in;
+    // it and all that is derived from it come first: until the index takes
+    // them at the end, a failure leaves the index as it was.
     std::vector<const CString*> order;
-    order.reserve(n);
+    All(arrSearch, order);
+    size_t n = order.size();
+    const CString* pIndexed = m_sorted.data();
+    auto isIndexed = [&](const CString* p) {
+        return !std::less<const CString*>()(p, pIndexed) && std::less<const CString*>()(p, pIndexed + m_sorted.size());
+    };
     std::vector<uint64_t> contents;
     contents.reserve(n);
-    size_t nFrom = 0;
-    auto takeUpTo = [&](size_t nTo) {
-        for (; nFrom < nTo; ++nFrom) {
-            order.push_back(&m_sorted[nFrom]);
-            contents.push_back(m_contents[nFrom]);
-        }
-    };
-    for (const CString* pTail : tail) {
-        auto to = std::upper_bound(m_sorted.begin() + ptrdiff_t(nFrom), m_sorted.end(), pTail,
-            [](const CString* p, const CString& text) { return Before(p, &text); });
-        takeUpTo(size_t(to - m_sorted.begin()));
-        order.push_back(pTail);
-        contents.push_back(ContentBits(Key(*pTail), size_t(pTail->GetLength()), upper));
-    }
-    takeUpTo(m_sorted.size());
+    for (const CString* p : order)
+        contents.push_back(isIndexed(p) ? m_contents[size_t(p - pIndexed)]
+                                        : ContentBits(Key(*p), size_t(p->GetLength()), upper));
     std::vector<uint16_t> runPairs;
     std::vector<uint32_t> runStarts;
     CountRuns(n, [&](size_t r) { return Key(*order[r]); }, runPairs, runStarts);
@@ -275,15 +262,14 @@ void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
     sorted.reserve(n);
 
     // Nothing below fails: indexed entries move, tail entries are copied.
-    const CString* pIndexed = m_sorted.data();
     for (const CString* p : order) {
-        if (p >= pIndexed && p < pIndexed + m_sorted.size())
+        if (isIndexed(p))
             sorted.push_back(std::move(m_sorted[size_t(p - pIndexed)]));
         else
             sorted.push_back(*p);
     }
     Install(sorted, contents, runPairs, runStarts);
-    m_nMerged += tail.size();
+    m_nMerged += n - m_nIndexed;
     m_nIndexed = n;
 }
 
