@@ -21,16 +21,6 @@ CString::Data* CString::Allocate(int nCapacity)
     return pData;
 }
 
-namespace {
-
-// A packed allocation starts with its counter; the strings follow, each at
-// a multiple of 4 bytes.
-constexpr size_t kPackUnit = 4;
-constexpr size_t kPackFirst = (sizeof(std::atomic<int>) + kPackUnit - 1) / kPackUnit * kPackUnit;
-constexpr size_t kPackSize = 64 * 1024;
-
-} // namespace
-
 void CString::Free(Data* pData) noexcept
 {
     std::free(pData->nCapacity >= 0 ? static_cast<void*>(pData) : static_cast<void*>(&PackCounter(pData)));
@@ -100,9 +90,12 @@ void CString::EmptyMany(CString* pStrings, size_t nCount) noexcept
 
 void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies)
 {
-    auto size = [](int nLength) {
-        return (offsetof(Data, chars) + size_t(nLength) + 1 + kPackUnit - 1) / kPackUnit * kPackUnit;
-    };
+    // An allocation starts with its counter; the strings follow, each at a
+    // multiple of kPackUnit bytes.
+    constexpr auto roundUp = [](size_t nBytes) { return (nBytes + kPackUnit - 1) / kPackUnit * kPackUnit; };
+    auto size = [&](int nLength) { return roundUp(offsetof(Data, chars) + size_t(nLength) + 1); };
+    constexpr size_t kPackFirst = roundUp(sizeof(std::atomic<int>));
+    constexpr size_t kPackSize = 64 * 1024;
     size_t i = 0;
     while (i < nCount) {
         // As many of the next strings as fit (always at least one).

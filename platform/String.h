@@ -123,9 +123,12 @@ private:
     };
     static Data* Allocate(int nCapacity);
     static int Capacity(const Data* pData) noexcept { return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity; }
+    // Strings in a packed allocation start at multiples of this.
+    static constexpr size_t kPackUnit = 4;
     static std::atomic<int>& PackCounter(Data* pData) noexcept
     {
-        return *reinterpret_cast<std::atomic<int>*>(reinterpret_cast<char*>(pData) - size_t(~pData->nCapacity) * 4);
+        return *reinterpret_cast<std::atomic<int>*>(
+            reinterpret_cast<char*>(pData) - size_t(~pData->nCapacity) * kPackUnit);
     }
     // The counter that keeps a buffer alive.
     static std::atomic<int>& Counter(Data* pData) noexcept
