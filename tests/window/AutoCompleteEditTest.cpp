@@ -3,6 +3,7 @@
 // the control changes its own text and reports EN_CHANGE), keys are
 // WM_KEYDOWN, and the dialog's side of a key is PreTranslateMessage.
 #include "MessageBoxRecorder.h"
+#include "WindowTestSupport.h"
 
 #include "autocomplete/AutoCompleteEdit.h"
 
@@ -57,17 +58,13 @@ std::vector<std::string> Strings(const CStringArray& arr)
 
 class AutoCompleteEditTest : public testing::Test {
 protected:
-    // One host for all tests, left for the end of the process to remove:
-    // under Wine without a window manager, hiding or destroying the active
-    // window waits two seconds.
+    // One host for all tests, left for the end of the process to remove.
     static void SetUpTestSuite()
     {
         if (s_pHost)
             return;
         s_pHost = new CNotifyHost;
-        ASSERT_TRUE(s_pHost->CreateEx(0, AfxRegisterWndClass(0), "AutoCompleteEdit test",
-                                      WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 400, 300, nullptr, nullptr));
-        ::SetForegroundWindow(*s_pHost);
+        ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit test", 100, 100));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // suggestion, when the last scan is reused, and which texts never read the
 // file system at all.
 #include "MessageBoxRecorder.h"
+#include "WindowTestSupport.h"
 
 #include "autocomplete/AutoCompleteEdit.h"
 #include "tests/TempDir.h"
@@ -41,16 +42,13 @@ std::string Upper(std::string str)
 // (hidden) and data\sys.txt (system).
 class PathCompletionTest : public testing::Test {
 protected:
-    // One host window for all tests, left for the end of the process: under
-    // Wine without a window manager, destroying the active window waits.
+    // One host window for all tests, left for the end of the process.
     static void SetUpTestSuite()
     {
         if (s_pHost)
             return;
         s_pHost = new CWnd;
-        ASSERT_TRUE(s_pHost->CreateEx(0, AfxRegisterWndClass(0), "Path completion test",
-                                      WS_POPUP | WS_VISIBLE | WS_CAPTION, 120, 120, 400, 300, nullptr, nullptr));
-        ::SetForegroundWindow(*s_pHost);
+        ASSERT_TRUE(CreateTestHost(*s_pHost, "Path completion test", 120, 120));
     }
     void SetUp() override
     {

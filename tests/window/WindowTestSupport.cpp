@@ -1,4 +1,4 @@
-// Message pumping and mouse input for the window tests.
+// Host windows, message pumping and mouse input for the window tests.
 #include "WindowTestSupport.h"
 
 namespace {
@@ -15,6 +15,15 @@ INPUT MouseInput(DWORD dwFlags, POINT pt)
 }
 
 } // namespace
+
+BOOL CreateTestHost(CWnd& host, LPCSTR pszTitle, int x, int y)
+{
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), pszTitle, WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, 400, 300,
+            nullptr, nullptr))
+        return FALSE;
+    ::SetForegroundWindow(host);
+    return TRUE;
+}
 
 bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
 {

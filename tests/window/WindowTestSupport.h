@@ -1,7 +1,10 @@
-// Helpers of the window tests: run the thread's messages for a while or
-// until something holds, and drive the real mouse (SendInput), which Wine
+// Helpers of the window tests: a host window for a suite's controls, run
+// the thread's messages for a while or until something holds, and drive
+// the real mouse (SendInput), which Wine
 // delivers as ordinary input messages.
 #pragma once
+
+#include "platform/win32/Wnd.h"
 
 #include <windows.h>
 
@@ -11,6 +14,12 @@
 // the condition's last value.
 bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs);
 void PumpFor(DWORD dwMs);
+
+// Creates a test suite's host window, 400 x 300 at (x, y), visible and in
+// the foreground. A suite makes one and keeps it until the process ends:
+// under Wine without a window manager, hiding or destroying the active
+// window waits two seconds.
+BOOL CreateTestHost(CWnd& host, LPCSTR pszTitle, int x, int y);
 
 // Moves the pointer to a screen point.
 void MouseMoveTo(POINT pt);
