@@ -5,14 +5,31 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix wine64 xvfb xauth xdotool imagemagick
+  g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool imagemagick
+  clang-format
 )
+
+# Wine maps file names through the Unix locale: without a generated
+# hr_HR.UTF-8 it falls back to ASCII and cannot open a folder with Croatian
+# letters in its name. Its ANSI code page (1250) comes from the same name.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qix 'hr_HR.utf-\?8' && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: the locale hr_HR.UTF-8 is not generated; run this as root to generate it." >&2
+    return 1
+  fi
+  echo "install-deps: generating the locale hr_HR.UTF-8"
+  sed -i 's/^# *\(hr_HR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^hr_HR.UTF-8 UTF-8' /etc/locale.gen || echo 'hr_HR.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locale
   exit 0
 fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -23,3 +40,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+ensure_locale
