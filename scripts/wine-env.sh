@@ -12,4 +12,6 @@ fi
 WINE="$(command -v wine64 || true)"
 [ -n "$WINE" ] || WINE=/usr/lib/wine/wine64
 [ -x "$WINE" ] || WINE="$(command -v wine)"
-export WINE
+WINESERVER="$(command -v wineserver || true)"
+[ -n "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver64
+export WINE WINESERVER

@@ -5,7 +5,7 @@
 # A script sources this file with the path of entry.exe as $1. Under ctest the
 # display and the Wine prefix come from scripts/test.sh; run by hand, the
 # harness starts its own Xvfb and prefix when none is given:
-#   bash tests/e2e/basic_entry.sh build/windows/app/entry.exe
+#   bash tests/e2e/entry_workflow.sh build/windows/app/entry.exe
 set -euo pipefail
 
 E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
@@ -41,7 +41,7 @@ e2e_cleanup() {
     kill -9 "$e2e_entry_pid" 2>/dev/null
   fi
   if [ "$e2e_own_prefix" = 1 ]; then
-    wineserver -k 2>/dev/null
+    "$WINESERVER" -k 2>/dev/null
     rm -rf "$WINEPREFIX"
   fi
   for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null && rmdir "$m"; done
@@ -70,8 +70,8 @@ fi
 
 E2E_WORK="$(mktemp -d /tmp/entry-e2e.XXXXXX)"
 
-# xdotool runs in a UTF-8 locale of its own: hr_HR exists only as a name
-# that tells Wine to use code page 1250.
+# xdotool runs in a plain UTF-8 locale of its own; hr_HR.UTF-8 is there for
+# Wine, which takes code page 1250 from it.
 xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
 
 # Waits until a command succeeds, up to E2E_TIMEOUT seconds.
