@@ -286,4 +286,38 @@ TEST_F(PathCompletionTest, DownTakesADirectoryWithoutItsBackslashAndStartsNoScan
     EXPECT_TRUE(Shown());
 }
 
+// Operators' folders and files have Croatian names: they are listed, spelled
+// and filtered in code page 1250 like any other.
+TEST_F(PathCompletionTest, CroatianNamesAreListedAndFiltered)
+{
+    const std::string strFolder = "Glazba \xC8" "a\x9A" "a"; // Glazba Čaša
+    const std::string strFile = "\xD0" "ur\xF0" "evak.txt";  // Đurđevak.txt
+    const std::string strDir = "\x8A" "uma";               // Šuma
+    ASSERT_TRUE(::CreateDirectoryA(Path(strFolder).c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(Path(strFolder + "\\" + strDir).c_str(), nullptr));
+    WriteAll(Path(strFolder + "\\" + strFile).c_str(), "x");
+    const std::string strListed = Upper(m_strRoot.substr(0, 1)) + Path(strFolder).substr(1) + "\\";
+
+    Bind(AC_MODE_PATH);
+    TypeLast(Path(strFolder + "\\"));
+    EXPECT_EQ(strListed, LastDir());
+    EXPECT_EQ((std::vector<std::string>{strListed + strDir + "\\", strListed + strFile}), Search());
+
+    // Lower-case đ and š find the upper-case names.
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string shown;
+    } rows[] = {
+        {"đ", "\xF0", strListed + strFile},
+        {"šu", "\x9A" "u", strListed + strDir + "\\"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TypeLast(Path(strFolder + "\\" + row.typed));
+        EXPECT_EQ(std::vector<std::string>{row.shown}, Displayed());
+        EXPECT_TRUE(Shown());
+    }
+}
+
 } // namespace
