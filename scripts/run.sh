@@ -27,5 +27,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE" wineboot -i >/dev/null 2>&1 || true
 fi
 
+# Wine starts a program in C:\windows when it cannot open the folder it is
+# given, and the tool would then read and write its files there, out of the
+# operator's sight. Ask Wine where it would start, and stop if it is not here.
 cd "$here"
+started_in="$("$WINE" cmd /c cd 2>/dev/null | tr -d '\r')"
+if [ "${started_in,,}" = 'c:\windows' ] && [ "$here" != "$WINEPREFIX/drive_c/windows" ]; then
+  echo "run.sh: Wine cannot use the folder you are in ($here); the tool was not started." >&2
+  echo "run.sh: its name cannot be read in the locale $LC_ALL (is hr_HR.UTF-8 generated? bash scripts/install-deps.sh does it)." >&2
+  exit 3
+fi
 exec "$WINE" "$root/build/windows/app/entry.exe"
