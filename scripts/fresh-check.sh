@@ -21,7 +21,8 @@ root="${1:-$(mktemp -d /tmp/entry-fresh.XXXXXX)}"
 mounts=()
 cleanup() {
   set +e
-  chroot "$root" /bin/sh -c 'pkill -x Xvfb; for s in /usr/bin/wineserver; do [ -x "$s" ] && HOME=/root WINEPREFIX=/root/.local/share/entry-wine "$s" -k; done' 2>/dev/null
+  [ -x "$root/usr/bin/wineserver" ] &&
+    chroot "$root" /usr/bin/env HOME=/root WINEPREFIX=/root/.local/share/entry-wine /usr/bin/wineserver -k 2>/dev/null
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}"; done
   [ -z "$keep" ] && rm -rf --one-file-system "$root"
 }
@@ -54,8 +55,11 @@ t=$SECONDS
 in_root '
 set -euo pipefail
 mkdir -p "/root/Glazba Čaša" && cd "/root/Glazba Čaša"
-Xvfb :5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-export DISPLAY=:5
+for n in $(seq 60 89); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap "kill $xvfb" EXIT
+export DISPLAY=":$n"
 sleep 1
 bash /root/src/scripts/run.sh >/tmp/run.log 2>&1 &
 run=$!
