@@ -53,6 +53,7 @@ BOOL CEntryDlg::OnInitDialog()
     m_editPerformer.Init();
     m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT);
     m_workflow.LoadSuggestionFiles();
+    m_workflow.ShowTodaysEntries();
 
     if (!m_playLog.m_bOpen)
         PostMessage(WM_SHOW_OPEN_ERROR);

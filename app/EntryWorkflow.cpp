@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "records/PlayLogReader.h"
 #include "records/SuggestionFile.h"
 
 #include <ctime>
@@ -52,6 +53,14 @@ void CEntryWorkflow::LoadSuggestionFiles()
     m_bMaySaveTitles = MaySave(LoadSuggestionFile(kTitlesFile, titles));
     ScreenBox performers{m_screen, IEntryScreen::performerBox};
     m_bMaySavePerformers = MaySave(LoadSuggestionFile(kPerformersFile, performers));
+}
+
+void CEntryWorkflow::ShowTodaysEntries()
+{
+    std::vector<PlayLogEntry> entries = CPlayLogReader().ReadToday();
+    // Each row goes in on top: the oldest first.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        m_screen.InsertHistoryRow(it->TimeOfDay(), it->strTitle, it->strPerformer);
 }
 
 void CEntryWorkflow::OnBnClickedEnter()

@@ -19,6 +19,9 @@ public:
     // When the dialog is initialised, after the boxes: titles.txt, then
     // performers.txt into the boxes' search lists.
     void LoadSuggestionFiles();
+    // When the dialog is initialised, before any entry: today's entries that
+    // the play logs already hold, into the history, newest on top.
+    void ShowTodaysEntries();
     // When the operator presses Enter: record, new suggestions, history row.
     void OnBnClickedEnter();
     // When the dialog window is destroyed: suggestion files, closing record.
