@@ -52,9 +52,11 @@ started=$(date +%s%N)
 launch_entry
 elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 wait_for "the title box to have the focus" focus_is title
-rows_are 1000 || fail "a day of 10,000 entries shows $(history | wc -l) rows, not the newest 1,000"
-expect_eq "newest of the long day" "$(cp1250 '02:46:39|Naslov 09999|Izvođač')" "$(history | head -1)"
-expect_eq "oldest shown" "$(cp1250 '02:30:00|Naslov 09000|Izvođač')" "$(history | tail -1)"
+# The probe reads every row: once is enough.
+rows="$(history)"
+expect_eq "rows of a day of 10,000 entries" 1000 "$(printf '%s\n' "$rows" | wc -l)"
+expect_eq "newest of the long day" "$(cp1250 '02:46:39|Naslov 09999|Izvođač')" "$(printf '%s\n' "$rows" | head -1)"
+expect_eq "oldest shown" "$(cp1250 '02:30:00|Naslov 09000|Izvođač')" "$(printf '%s\n' "$rows" | tail -1)"
 echo "start with a day of 10,000 entries: ${elapsed_ms} ms to the shown window"
 press Escape
 wait_exit

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Note {
     std::string removed;
     INT_PTR nRowsThen;
     bool operator==(const Note&) const = default;
+    friend void PrintTo(const Note& note, std::ostream* os)
+    {
+        *os << "{0x" << std::hex << note.nCode << std::dec << ", \"" << note.removed << "\", " << note.nRowsThen << "}";
+    }
 };
 
 class CRemoveHost : public CWnd {
@@ -75,26 +80,38 @@ protected:
         EXPECT_TRUE(m_boxes.m_texts.empty()) << "unexpected message box: " << m_boxes.m_texts.front();
     }
 
-    // A fresh Edit in the host with the suggestions of a wrong title.
-    void Bind(DWORD dwMode)
+    // A fresh Edit (or ComboBox) in the host with the suggestions of a wrong
+    // title.
+    void Bind(DWORD dwMode, bool bComboBox = false)
     {
         m_pEdit = std::make_unique<CAutoCompleteEdit>();
         m_host.m_pEdit = m_pEdit.get();
-        HWND hControl = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10,
-                                          200, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+        HWND hControl = bComboBox ? ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10,
+                                                      200, 120, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr)
+                                  : ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                                      10, 10, 200, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
         ASSERT_TRUE(m_pEdit->SubclassWindow(hControl));
         m_pEdit->Init();
         m_pEdit->SetMode(dwMode);
         for (const char* psz : {"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb"})
             m_pEdit->AddString(psz);
     }
+    // The window that takes typing: the control, or a ComboBox's inner edit.
+    HWND Input() const { return m_pEdit->m_nKind == 2 ? m_pEdit->m_hInnerEdit : m_pEdit->m_hWnd; }
     void Type(const char* pszText)
     {
-        ::SetFocus(*m_pEdit);
+        ::SetFocus(Input());
         for (const char* p = pszText; *p; ++p)
-            ::SendMessageA(*m_pEdit, WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
+            ::SendMessageA(Input(), WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
     }
-    void Key(UINT nKey) { ::SendMessageA(*m_pEdit, WM_KEYDOWN, nKey, 0); }
+    // A key as the dialog's loop hands it on: first PreTranslateMessage,
+    // then, unless that took it, the control.
+    void Key(UINT nKey)
+    {
+        MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
+        if (!m_pEdit->PreTranslateMessage(&msg))
+            ::SendMessageA(Input(), WM_KEYDOWN, nKey, 0);
+    }
     void PressShift(bool bDown)
     {
         BYTE keys[256] = {};
@@ -116,12 +133,13 @@ protected:
     }
     std::pair<int, int> Selection() const
     {
-        DWORD dw = DWORD(::SendMessageA(*m_pEdit, EM_GETSEL, 0, 0));
+        DWORD dw = DWORD(::SendMessageA(Input(), EM_GETSEL, 0, 0));
         return {LOWORD(dw), HIWORD(dw)};
     }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible(); }
     std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.m_arrSearch); }
     std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
+    void ExpectArrowedRowRemoved();
 
     static inline CRemoveHost* s_pHost = nullptr;
     CRemoveHost& m_host = *s_pHost;
@@ -133,7 +151,15 @@ const std::vector<std::string> kAfterRemoval = {"Moja domovina", "moja domovnia"
 
 TEST_F(AutoCompleteRemoveTest, ARowWrittenByAnArrowIsRemovedAndTheTypedTextComesBack)
 {
-    Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
+    for (bool bComboBox : {false, true}) {
+        SCOPED_TRACE(bComboBox ? "ComboBox" : "Edit");
+        Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE, bComboBox);
+        ExpectArrowedRowRemoved();
+    }
+}
+
+void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
+{
     Type("moja d");
     ASSERT_EQ((std::vector<std::string>{"Moja domovina", "Moja domovnia", "moja domovnia", "Moja domovnia"}),
               Displayed());
@@ -147,7 +173,12 @@ TEST_F(AutoCompleteRemoveTest, ARowWrittenByAnArrowIsRemovedAndTheTypedTextComes
     EXPECT_EQ(kAfterRemoval, Search());
     EXPECT_EQ("moja d", Text());
     EXPECT_EQ((std::pair<int, int>{6, 6}), Selection());
-    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "Moja domovnia", 4}, {CN_CHANGED, "", 0}}), m_host.m_notes);
+    // Writing the typed text back is a change of an Edit's text, as every
+    // completion's is (a ComboBox reports none for either).
+    std::vector<Note> notes = {{CN_REMOVED, "Moja domovnia", 4}};
+    if (m_pEdit->m_nKind == 1)
+        notes.push_back({CN_CHANGED, "", 0});
+    EXPECT_EQ(notes, m_host.m_notes);
     EXPECT_TRUE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
     EXPECT_EQ(-1, m_pEdit->m_wndList.m_nSelected);
@@ -181,6 +212,17 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
     ShiftDelete();
     EXPECT_FALSE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Zagreb"}), Search());
+}
+
+TEST_F(AutoCompleteRemoveTest, DeleteWithoutShiftIsTheControlsOwn)
+{
+    Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
+    Type("moja");
+    m_pEdit->m_wndList.m_nSelected = 0;
+    ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 1);
+    Key(VK_DELETE);
+    EXPECT_EQ("oja", Text());
+    EXPECT_EQ(5u, Search().size());
 }
 
 TEST_F(AutoCompleteRemoveTest, WithoutAHighlightedRowShiftDeleteCuts)
