@@ -34,8 +34,8 @@ public:
     // The same for a text that may hold NUL bytes: all of it is kept, so a
     // line of a suggestion file comes back byte for byte when it is saved.
     void AddString(const CString& string);
-    // Takes Enter and Esc (and, for a ComboBox, Up and Down) before the
-    // dialog sees them, while the dropdown is shown.
+    // Takes Enter and Esc (and, for a ComboBox, Up, Down and Shift+Delete)
+    // before the dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The text that the last Shift+Delete removed (for CN_REMOVED).
     const CString& GetRemovedText() const { return m_strRemoved; }
