@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_BN_CLICKED(IDC_ENTER_BUTTON, OnBnClickedEnter)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SHOW_OPEN_ERROR, OnShowOpenError)
+    ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
 CEntryDlg::CEntryDlg(CWnd* pParent)
@@ -49,10 +50,11 @@ BOOL CEntryDlg::OnInitDialog()
     m_listHistory.InsertColumn(2, "Izvo\xf0" "a\xe8", LVCFMT_LEFT, 300, 2);
 
     m_editTitle.Init();
-    m_editTitle.SetMode(AC_MODE_WHOLE_TEXT);
+    m_editTitle.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     m_editPerformer.Init();
-    m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT);
+    m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     m_workflow.LoadSuggestionFiles();
+    m_workflow.ShowTodaysEntries();
 
     if (!m_playLog.m_bOpen)
         PostMessage(WM_SHOW_OPEN_ERROR);
@@ -64,6 +66,15 @@ LRESULT CEntryDlg::OnShowOpenError(WPARAM, LPARAM)
     const CFileException& error = m_playLog.GetOpenError();
     CString strText = "Dnevnik nije mogu\xe6" "e otvoriti: " + error.m_strFileName + "\n" + error.GetOsErrorText();
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+LRESULT CEntryDlg::OnCompletionNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == CN_REMOVED) {
+        Box box = lParam == IDC_TITLE_EDIT ? titleBox : performerBox;
+        m_workflow.OnSuggestionRemoved(box, Edit(box).GetRemovedText());
+    }
     return 0;
 }
 
@@ -122,6 +133,22 @@ void CEntryDlg::InsertHistoryRow(const CString& strTime, const CString& strTitle
     m_listHistory.InsertItem(LVIF_TEXT, 0, strTime);
     m_listHistory.SetItem(0, 1, LVIF_TEXT, strTitle);
     m_listHistory.SetItem(0, 2, LVIF_TEXT, strPerformer);
+}
+
+void CEntryDlg::ShowEarlierRows(const std::vector<PlayLogEntry>& entries)
+{
+    // A thousand rows: appended in order, without a redraw for each, and
+    // with room for them made at once.
+    m_listHistory.SendMessage(WM_SETREDRAW, FALSE, 0);
+    m_listHistory.SendMessage(LVM_SETITEMCOUNT, entries.size(), 0);
+    int nRow = 0;
+    for (const PlayLogEntry& entry : entries) {
+        m_listHistory.InsertItem(LVIF_TEXT, nRow, entry.TimeOfDay());
+        m_listHistory.SetItem(nRow, 1, LVIF_TEXT, entry.strTitle);
+        m_listHistory.SetItem(nRow, 2, LVIF_TEXT, entry.strPerformer);
+        ++nRow;
+    }
+    m_listHistory.SendMessage(WM_SETREDRAW, TRUE, 0);
 }
 
 void CEntryDlg::FocusTitleBox()

@@ -22,6 +22,7 @@ public:
     void AddString(Box box, const CString& text) override;
     const CStringArray& GetSearchList(Box box) override;
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override;
+    void ShowEarlierRows(const std::vector<PlayLogEntry>& entries) override;
     void FocusTitleBox() override;
 
 protected:
@@ -39,6 +40,8 @@ protected:
     // Called once the dialog is shown: tells the operator when the play log
     // could not be opened, since entries then reach no file.
     LRESULT OnShowOpenError(WPARAM wParam, LPARAM lParam);
+    // Called when a box reports a change; acts on a removed suggestion.
+    LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam);
 
     HICON m_hIcon;
     CAutoCompleteEdit m_editTitle;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "platform/StringArray.h"
+#include "records/PlayLogReader.h"
+
+#include <vector>
 
 class IEntryScreen {
 public:
@@ -19,6 +22,13 @@ public:
     virtual const CStringArray& GetSearchList(Box box) = 0;
     // Inserts a history row at the top: time of day, title, performer.
     virtual void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) = 0;
+    // At start, while the history is empty: shows rows read back from the
+    // play logs, given newest first, in that order.
+    virtual void ShowEarlierRows(const std::vector<PlayLogEntry>& entries)
+    {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            InsertHistoryRow(it->TimeOfDay(), it->strTitle, it->strPerformer);
+    }
     // Gives the title box the focus and selects its whole text.
     virtual void FocusTitleBox() = 0;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "records/PlayLogReader.h"
 #include "records/SuggestionFile.h"
 
 #include <ctime>
@@ -54,11 +55,23 @@ void CEntryWorkflow::LoadSuggestionFiles()
     m_bMaySavePerformers = MaySave(LoadSuggestionFile(kPerformersFile, performers));
 }
 
+void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
+{
+    m_removed[box].Add(text);
+}
+
+void CEntryWorkflow::ShowTodaysEntries()
+{
+    m_screen.ShowEarlierRows(CPlayLogReader().ReadToday());
+}
+
 void CEntryWorkflow::OnBnClickedEnter()
 {
     CString strTitle = m_screen.GetBoxText(IEntryScreen::titleBox);
     CString strPerformer = m_screen.GetBoxText(IEntryScreen::performerBox);
     m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
+    m_removed[IEntryScreen::titleBox].Forget(strTitle);
+    m_removed[IEntryScreen::performerBox].Forget(strPerformer);
     if (!IsStringInArray(strTitle, m_screen.GetSearchList(IEntryScreen::titleBox)))
         m_screen.AddString(IEntryScreen::titleBox, strTitle);
     if (!IsStringInArray(strPerformer, m_screen.GetSearchList(IEntryScreen::performerBox)))
@@ -70,8 +83,10 @@ void CEntryWorkflow::OnBnClickedEnter()
 void CEntryWorkflow::OnDestroy()
 {
     if (m_bMaySaveTitles)
-        SaveSuggestionFile(kTitlesFile, m_screen.GetSearchList(IEntryScreen::titleBox));
+        SaveSuggestionFile(kTitlesFile,
+                           m_removed[IEntryScreen::titleBox].LeaveOut(m_screen.GetSearchList(IEntryScreen::titleBox)));
     if (m_bMaySavePerformers)
-        SaveSuggestionFile(kPerformersFile, m_screen.GetSearchList(IEntryScreen::performerBox));
+        SaveSuggestionFile(kPerformersFile, m_removed[IEntryScreen::performerBox].LeaveOut(
+                                                m_screen.GetSearchList(IEntryScreen::performerBox)));
     m_playLog.WriteRecord(100, 201, 202, "", "", "");
 }

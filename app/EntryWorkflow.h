@@ -6,6 +6,7 @@
 
 #include "app/EntryScreen.h"
 #include "records/PlayLog.h"
+#include "records/RemovedSuggestions.h"
 
 // TRUE when the list holds the text, compared byte for byte.
 BOOL IsStringInArray(const CString& text, const CStringArray& list);
@@ -19,10 +20,16 @@ public:
     // When the dialog is initialised, after the boxes: titles.txt, then
     // performers.txt into the boxes' search lists.
     void LoadSuggestionFiles();
+    // When the dialog is initialised, before any entry: today's entries that
+    // the play logs already hold, into the history, newest on top.
+    void ShowTodaysEntries();
     // When the operator presses Enter: record, new suggestions, history row.
     void OnBnClickedEnter();
     // When the dialog window is destroyed: suggestion files, closing record.
     void OnDestroy();
+    // When the operator has removed a suggestion from a box (Shift+Delete):
+    // the box's suggestion file is saved without it.
+    void OnSuggestionRemoved(IEntryScreen::Box box, const CString& text);
 
 private:
     IEntryScreen& m_screen;
@@ -31,4 +38,5 @@ private:
     // not read whole is never rewritten from a list that lacks its lines.
     BOOL m_bMaySaveTitles = FALSE;
     BOOL m_bMaySavePerformers = FALSE;
+    CRemovedSuggestions m_removed[2]; // by IEntryScreen::Box
 };

@@ -145,9 +145,21 @@ void CAutoCompleteEdit::OnChangeReflect()
     if (m_nKind == -1)
         return;
     GetWindowText(m_strText);
-    int n = m_strText.GetLength();
+    if (!m_bBusy) {
+        m_strTyped = m_strText;
+        DWORD dwEnd = 0;
+        ::SendMessageA(EditControl(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&dwEnd));
+        m_nTypedCaret = int(dwEnd);
+        m_bWrittenOver = false;
+        FilterByText();
+    }
+    NotifyParent(CN_CHANGED);
+}
 
-    if ((m_dwMode & (AC_MODE_PATH | AC_MODE_BARE_NAMES)) && !m_bBusy) {
+void CAutoCompleteEdit::FilterByText()
+{
+    int n = m_strText.GetLength();
+    if (m_dwMode & (AC_MODE_PATH | AC_MODE_BARE_NAMES)) {
         int c = CaretIndex();
         if (m_dwMode & AC_MODE_BARE_NAMES) {
             if (n > 0)
@@ -164,16 +176,41 @@ void CAutoCompleteEdit::OnChangeReflect()
             HideList();
         }
     }
-    if ((m_dwMode & AC_MODE_SEPARATED) && !m_bBusy) {
+    if (m_dwMode & AC_MODE_SEPARATED) {
         int c = CaretIndex();
         int s = FindWordStart(c - 1);
         int e = FindWordEnd(c);
         m_wndList.ShowMatches(m_strText.Mid(s, e - s));
     }
-    if ((m_dwMode & AC_MODE_WHOLE_TEXT) && !m_bBusy)
+    if (m_dwMode & AC_MODE_WHOLE_TEXT)
         m_wndList.ShowMatches(m_strText);
+}
 
-    NotifyParent(CN_CHANGED);
+bool CAutoCompleteEdit::RemoveHighlighted()
+{
+    if (!(m_dwMode & AC_MODE_ALLOW_REMOVE) || ::GetKeyState(VK_SHIFT) >= 0 || ::GetKeyState(VK_CONTROL) < 0)
+        return false;
+    if (!m_wndList.m_hWnd || !m_wndList.IsWindowVisible())
+        return false;
+    int nRow = m_wndList.m_nSelected;
+    if (nRow < 0 || nRow >= m_wndList.m_arrDisplay.GetSize())
+        return false;
+
+    m_strRemoved = m_wndList.m_arrDisplay.GetAt(nRow);
+    m_wndList.RemoveString(m_strRemoved);
+    NotifyParent(CN_REMOVED);
+
+    // The removed text must not stay in the box, where Enter would log it.
+    if (m_bWrittenOver) {
+        CBusyScope busy(m_bBusy);
+        SetWindowText(m_strTyped);
+        ::SendMessageA(EditControl(), EM_SETSEL, m_nTypedCaret, m_nTypedCaret);
+        m_bWrittenOver = false;
+    }
+    m_wndList.m_nSelected = -1;
+    GetWindowText(m_strText);
+    FilterByText();
+    return true;
 }
 
 bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
@@ -182,6 +219,8 @@ bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
         HideList();
         return true;
     }
+    if (nChar == VK_DELETE)
+        return RemoveHighlighted();
     if (!IsNavigationKey(nChar))
         return false;
 
@@ -215,6 +254,7 @@ void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
 {
     CBusyScope busy(m_bBusy);
     m_strText = TakeSuggestion(nChar, bTakeCurrent);
+    m_bWrittenOver = true;
     int n = m_strText.GetLength();
     if ((m_dwMode & AC_MODE_PATH) && n > 0 && m_strText[n - 1] == '\\')
         m_strText = m_strText.Left(--n);
@@ -233,6 +273,7 @@ void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
     int f = FindWordStart(c - 1);
     int e = FindWordEnd(c);
     CString s = TakeSuggestion(nChar, bTakeCurrent);
+    m_bWrittenOver = true;
     CString strNew = m_strText.Left(f) + s + m_strText.Mid(e);
     m_wndList.EnsureSelectionVisible();
     int g = s.GetLength();
@@ -254,7 +295,7 @@ BOOL CAutoCompleteEdit::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && m_wndList.m_hWnd && m_wndList.IsWindowVisible()) {
         UINT nKey = UINT(pMsg->wParam);
-        if (m_nKind == 2 && (nKey == VK_DOWN || nKey == VK_UP) && HandleKey(nKey, false))
+        if (m_nKind == 2 && (nKey == VK_DOWN || nKey == VK_UP || nKey == VK_DELETE) && HandleKey(nKey, false))
             return TRUE;
         if ((nKey == VK_ESCAPE || nKey == VK_RETURN) && HandleKey(nKey, false))
             return TRUE;

@@ -6,7 +6,9 @@
 // dropdown shows, the navigation keys write the selected suggestion into the
 // control, Enter and Esc only close it, and a click takes a row. The parent
 // learns of every change and every suggestion taken through
-// WM_COMPLETION_NOTIFY (CN_CHANGED, CN_ACCEPTED).
+// WM_COMPLETION_NOTIFY (CN_CHANGED, CN_ACCEPTED). With AC_MODE_ALLOW_REMOVE,
+// Shift+Delete on a highlighted row removes that text from the search list
+// (CN_REMOVED).
 #pragma once
 
 #include "autocomplete/AutoCompleteList.h"
@@ -32,9 +34,11 @@ public:
     // The same for a text that may hold NUL bytes: all of it is kept, so a
     // line of a suggestion file comes back byte for byte when it is saved.
     void AddString(const CString& string);
-    // Takes Enter and Esc (and, for a ComboBox, Up and Down) before the
-    // dialog sees them, while the dropdown is shown.
+    // Takes Enter and Esc (and, for a ComboBox, Up, Down and Shift+Delete)
+    // before the dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The text that the last Shift+Delete removed (for CN_REMOVED).
+    const CString& GetRemovedText() const { return m_strRemoved; }
 
     CAutoCompleteList m_wndList;
     CString m_strText;
@@ -49,6 +53,12 @@ public:
     char m_szDir[_MAX_DIR] = {};
     char m_szFname[_MAX_FNAME] = {};
     char m_szExt[_MAX_EXT] = {};
+    // What the operator typed, as the dropdown was last filtered by it, with
+    // the caret; and whether a key or a click has written a suggestion over it.
+    CString m_strTyped;
+    int m_nTypedCaret = 0;
+    bool m_bWrittenOver = false;
+    CString m_strRemoved;
 
 protected:
     // The key handling; true when the key was consumed. bTakeCurrent takes
@@ -80,6 +90,12 @@ private:
     // Character index of the caret in the edit control (EM_CHARFROMPOS).
     int CaretIndex() const;
     void HideList();
+    // Filters the dropdown by m_strText as the mode says.
+    void FilterByText();
+    // Shift+Delete: removes the highlighted row's text from the search list,
+    // puts back the typed text and filters again. False when there is nothing
+    // to remove (the key is then the control's own).
+    bool RemoveHighlighted();
     void NotifyParent(UINT nCode);
     CString TakeSuggestion(UINT nChar, bool bTakeCurrent);
     void CompleteWholeText(UINT nChar, bool bTakeCurrent);

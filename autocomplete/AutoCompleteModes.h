@@ -11,6 +11,8 @@ enum : DWORD {
     AC_MODE_BARE_NAMES = 0x00008,
     AC_MODE_SHOW_ALL = 0x00010,
     AC_MODE_ANYWHERE = 0x00020,
+    // Shift+Delete removes the highlighted suggestion from the search list.
+    AC_MODE_ALLOW_REMOVE = 0x00040,
     AC_MODE_NO_DIRS = 0x10000,
     AC_MODE_NO_FILES = 0x20000,
 };
@@ -20,3 +22,6 @@ enum : DWORD {
 constexpr UINT WM_COMPLETION_NOTIFY = 0x0400 + 1200;
 constexpr UINT CN_ACCEPTED = 0x0100;
 constexpr UINT CN_CHANGED = 0x0400;
+// A suggestion was removed from the search list (Shift+Delete); the edit's
+// GetRemovedText() says which. Sent before the dropdown changes.
+constexpr UINT CN_REMOVED = 0x0200;

@@ -91,6 +91,20 @@ void CSuggestionList::SortStrings(CStringArray& arr)
         arr.SetAt(i, items[size_t(i)]);
 }
 
+INT_PTR CSuggestionList::RemoveString(const CString& text)
+{
+    CStringArray kept;
+    kept.Reserve(m_arrSearch.GetSize());
+    for (const CString& entry : m_arrSearch)
+        if (entry != text)
+            kept.Add(entry);
+    INT_PTR nRemoved = m_arrSearch.GetSize() - kept.GetSize();
+    // A replaced array counts as a change, so the index is built again.
+    if (nRemoved > 0)
+        m_arrSearch = std::move(kept);
+    return nRemoved;
+}
+
 CString CSuggestionList::GetCurrentSuggestion() const
 {
     INT_PTR nSize = m_arrDisplay.GetSize();

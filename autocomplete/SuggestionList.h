@@ -38,6 +38,10 @@ public:
     // non-empty list: pulls the top index back so the last page is full,
     // and then sets the scroll bar's position itself.
     void ClampTopIndex();
+    // Removes from the search list every entry whose bytes equal the text;
+    // other spellings stay. Returns how many were removed. The display list
+    // is left for the next ShowMatches.
+    INT_PTR RemoveString(const CString& text);
     // Bytes held by the search index (measured by the benchmarks).
     size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 

@@ -1,0 +1,264 @@
+// Shift+Delete in a CAutoCompleteEdit with AC_MODE_ALLOW_REMOVE: a
+// highlighted row's text leaves the search list, the parent hears of it
+// before the dropdown changes, and without a highlighted row (or without the
+// flag) the key is the control's own cut.
+#include "MessageBoxRecorder.h"
+#include "WindowTestSupport.h"
+
+#include "autocomplete/AutoCompleteEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEditId = 1200;
+
+// What the parent saw at each WM_COMPLETION_NOTIFY: the code, and for
+// CN_REMOVED the removed text and how many rows the dropdown held then.
+struct Note {
+    UINT nCode;
+    std::string removed;
+    INT_PTR nRowsThen;
+    bool operator==(const Note&) const = default;
+    friend void PrintTo(const Note& note, std::ostream* os)
+    {
+        *os << "{0x" << std::hex << note.nCode << std::dec << ", \"" << note.removed << "\", " << note.nRowsThen << "}";
+    }
+};
+
+class CRemoveHost : public CWnd {
+public:
+    std::vector<Note> m_notes;
+    CAutoCompleteEdit* m_pEdit = nullptr;
+
+protected:
+    LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam)
+    {
+        EXPECT_EQ(kEditId, lParam);
+        if (wParam == CN_REMOVED)
+            m_notes.push_back({UINT(wParam), std::string(m_pEdit->GetRemovedText().View()),
+                               m_pEdit->m_wndList.m_arrDisplay.GetSize()});
+        else
+            m_notes.push_back({UINT(wParam), "", 0});
+        return 0;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRemoveHost, CWnd)
+    ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
+END_MESSAGE_MAP()
+
+std::vector<std::string> Strings(const CStringArray& arr)
+{
+    std::vector<std::string> out;
+    for (const CString& s : arr)
+        out.emplace_back(s.View());
+    return out;
+}
+
+class AutoCompleteRemoveTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (s_pHost)
+            return;
+        s_pHost = new CRemoveHost;
+        ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit removal test", 120, 120));
+    }
+    void TearDown() override
+    {
+        PressShift(false);
+        m_host.m_pEdit = nullptr;
+        m_pEdit.reset();
+        EXPECT_TRUE(m_boxes.m_texts.empty()) << "unexpected message box: " << m_boxes.m_texts.front();
+    }
+
+    // A fresh Edit (or ComboBox) in the host with the suggestions of a wrong
+    // title.
+    void Bind(DWORD dwMode, bool bComboBox = false)
+    {
+        m_pEdit = std::make_unique<CAutoCompleteEdit>();
+        m_host.m_pEdit = m_pEdit.get();
+        HWND hControl = bComboBox ? ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10,
+                                                      200, 120, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr)
+                                  : ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                                      10, 10, 200, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+        ASSERT_TRUE(m_pEdit->SubclassWindow(hControl));
+        m_pEdit->Init();
+        m_pEdit->SetMode(dwMode);
+        for (const char* psz : {"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb"})
+            m_pEdit->AddString(psz);
+    }
+    // The window that takes typing: the control, or a ComboBox's inner edit.
+    HWND Input() const { return m_pEdit->m_nKind == 2 ? m_pEdit->m_hInnerEdit : m_pEdit->m_hWnd; }
+    void Type(const char* pszText)
+    {
+        ::SetFocus(Input());
+        for (const char* p = pszText; *p; ++p)
+            ::SendMessageA(Input(), WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
+    }
+    // A key as the dialog's loop hands it on: first PreTranslateMessage,
+    // then, unless that took it, the control.
+    void Key(UINT nKey)
+    {
+        MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
+        if (!m_pEdit->PreTranslateMessage(&msg))
+            ::SendMessageA(Input(), WM_KEYDOWN, nKey, 0);
+    }
+    void PressShift(bool bDown)
+    {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = bDown ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+    void ShiftDelete()
+    {
+        PressShift(true);
+        Key(VK_DELETE);
+        PressShift(false);
+    }
+    std::string Text() const
+    {
+        CString s;
+        m_pEdit->GetWindowText(s);
+        return s.GetString();
+    }
+    std::pair<int, int> Selection() const
+    {
+        DWORD dw = DWORD(::SendMessageA(Input(), EM_GETSEL, 0, 0));
+        return {LOWORD(dw), HIWORD(dw)};
+    }
+    bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible(); }
+    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.m_arrSearch); }
+    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
+    void ExpectArrowedRowRemoved();
+
+    static inline CRemoveHost* s_pHost = nullptr;
+    CRemoveHost& m_host = *s_pHost;
+    CMessageBoxRecorder m_boxes;
+    std::unique_ptr<CAutoCompleteEdit> m_pEdit;
+};
+
+const std::vector<std::string> kAfterRemoval = {"Moja domovina", "moja domovnia", "Zagreb"};
+
+TEST_F(AutoCompleteRemoveTest, ARowWrittenByAnArrowIsRemovedAndTheTypedTextComesBack)
+{
+    for (bool bComboBox : {false, true}) {
+        SCOPED_TRACE(bComboBox ? "ComboBox" : "Edit");
+        Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE, bComboBox);
+        ExpectArrowedRowRemoved();
+    }
+}
+
+void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
+{
+    Type("moja d");
+    ASSERT_EQ((std::vector<std::string>{"Moja domovina", "Moja domovnia", "moja domovnia", "Moja domovnia"}),
+              Displayed());
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    ASSERT_EQ("Moja domovnia", Text());
+    m_host.m_notes.clear();
+
+    ShiftDelete();
+    // Both copies of that spelling go; the lower-case one stays.
+    EXPECT_EQ(kAfterRemoval, Search());
+    EXPECT_EQ("moja d", Text());
+    EXPECT_EQ((std::pair<int, int>{6, 6}), Selection());
+    // Writing the typed text back is a change of an Edit's text, as every
+    // completion's is (a ComboBox reports none for either).
+    std::vector<Note> notes = {{CN_REMOVED, "Moja domovnia", 4}};
+    if (m_pEdit->m_nKind == 1)
+        notes.push_back({CN_CHANGED, "", 0});
+    EXPECT_EQ(notes, m_host.m_notes);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
+    EXPECT_EQ(-1, m_pEdit->m_wndList.m_nSelected);
+
+    // Down goes on from the top of the new rows.
+    Key(VK_DOWN);
+    EXPECT_EQ("Moja domovina", Text());
+}
+
+TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlone)
+{
+    Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
+    Type("moja dom");
+    m_pEdit->m_wndList.m_nSelected = 3; // the row under the pointer
+    m_host.m_notes.clear();
+
+    ShiftDelete();
+    EXPECT_EQ(kAfterRemoval, Search());
+    EXPECT_EQ("moja dom", Text());
+    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "Moja domovnia", 4}}), m_host.m_notes);
+    EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
+
+    // The last match removed: the dropdown hides.
+    Type("o");
+    m_pEdit->m_wndList.m_nSelected = 0;
+    ShiftDelete();
+    EXPECT_EQ("moja domo", Text());
+    EXPECT_EQ((std::vector<std::string>{"moja domovnia", "Zagreb"}), Search());
+    Type("v");
+    m_pEdit->m_wndList.m_nSelected = 0;
+    ShiftDelete();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ((std::vector<std::string>{"Zagreb"}), Search());
+}
+
+TEST_F(AutoCompleteRemoveTest, DeleteWithoutShiftIsTheControlsOwn)
+{
+    Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
+    Type("moja");
+    m_pEdit->m_wndList.m_nSelected = 0;
+    ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 1);
+    Key(VK_DELETE);
+    EXPECT_EQ("oja", Text());
+    EXPECT_EQ(5u, Search().size());
+}
+
+TEST_F(AutoCompleteRemoveTest, WithoutAHighlightedRowShiftDeleteCuts)
+{
+    struct Row {
+        const char* name;
+        DWORD dwMode;
+        const char* pszTyped;
+        int nHighlighted;
+    } rows[] = {
+        {"dropdown shown, no row highlighted", AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE, "moja", -1},
+        {"dropdown hidden", AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE, "moja x", -1},
+        {"a highlighted row but removal not allowed", AC_MODE_WHOLE_TEXT, "moja", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bind(row.dwMode);
+        Type(row.pszTyped);
+        m_pEdit->m_wndList.m_nSelected = row.nHighlighted;
+        ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 4);
+        m_host.m_notes.clear();
+
+        ShiftDelete();
+        EXPECT_EQ(std::string(row.pszTyped).substr(4), Text());
+        EXPECT_EQ(5u, Search().size());
+        for (const Note& note : m_host.m_notes)
+            EXPECT_NE(CN_REMOVED, note.nCode);
+        // Shift+Delete is Cut: the text is on the clipboard.
+        ASSERT_TRUE(::OpenClipboard(m_host));
+        HANDLE hData = ::GetClipboardData(CF_TEXT);
+        EXPECT_STREQ("moja", hData ? static_cast<const char*>(::GlobalLock(hData)) : "");
+        if (hData)
+            ::GlobalUnlock(hData);
+        ::CloseClipboard();
+        m_pEdit->DestroyWindow();
+    }
+}
+
+} // namespace
