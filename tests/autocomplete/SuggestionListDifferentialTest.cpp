@@ -24,7 +24,8 @@ public:
     // ways (ASCII and code page letters in both cases, a space, rarely NUL).
     CString SmallText(uint32_t nMaxLength)
     {
-        static const char kLetters[] = {'a', 'A', 'b', 'B', 'z', '\xe8', '\xc8', '\x9a', '\x8a', '\xe0', ' '};
+        static const char kLetters[] = {
+            'a', 'A', 'b', 'B', 'z', '\xe8', '\xc8', '\x9a', '\x8a', '\xe0', '\xba', '\xaa', ' '};
         std::string s;
         for (uint32_t n = Next(nMaxLength + 1); n > 0; --n)
             s += Next(40) == 0 ? '\0' : kLetters[Next(sizeof kLetters)];

@@ -52,6 +52,7 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
     const std::initializer_list<const char*> ties = {"abc", "ABC", "Abd", "Abc", "ab"};
     // "ab\0cd": matching, like sorting, sees a text up to its first NUL.
     const std::initializer_list<const char*> odd = {"", "x", "\x9auma", "\x8aUMA", "s"};
+    const std::initializer_list<const char*> cedilla = {"\xaa" "a", "\xba" "a", "sa"}; // Şa, şa
     struct Row {
         const char* name;
         std::initializer_list<const char*> search;
@@ -69,6 +70,8 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
         {"ties keep search order", ties, 0, "AB", {"ab", "abc", "ABC", "Abc", "Abd"}},
         {"one letter sh", odd, 0, "\x9a", {"\x8aUMA", "\x9auma"}},
         {"empty entry never matches", odd, AC_MODE_ANYWHERE, "x", {"x"}},
+        {"s cedilla finds both cases", cedilla, 0, "\xba", {"\xaa" "a", "\xba" "a"}},
+        {"S cedilla anywhere", cedilla, AC_MODE_ANYWHERE, "\xaa" "A", {"\xaa" "a", "\xba" "a"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
