@@ -51,7 +51,7 @@ void CSuggestionList::ShowMatches(LPCTSTR pszText)
 
 void CSuggestionList::ShowAll()
 {
-    m_index.Update(m_arrSearch);
+    m_index.Complete(m_arrSearch);
     m_index.All(m_arrSearch, m_matches);
     FillDisplay();
     m_nItemCount = int(m_arrDisplay.GetSize());

@@ -38,6 +38,11 @@ public:
     // non-empty list: pulls the top index back so the last page is full,
     // and then sets the scroll bar's position itself.
     void ClampTopIndex();
+    // For idle time: gets the search index ready (see CSuggestionIndex::
+    // Prepare). True while it is still being built on a worker.
+    bool PrepareIndex() { return m_index.Prepare(m_arrSearch); }
+    // Lists of at least this many entries are indexed on a worker thread.
+    void SetBackgroundIndexFrom(size_t nEntries) noexcept { m_index.SetBuildAtOnceBelow(nEntries); }
     // Bytes held by the search index (measured by the benchmarks).
     size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 

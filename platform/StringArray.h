@@ -38,6 +38,8 @@ public:
     bool IsEmpty() const noexcept { return m_items.empty(); }
 
     const CString& GetAt(INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }
+    // The elements, one after another.
+    const CString* GetData() const noexcept { return m_items.data(); }
     void SetAt(INT_PTR nIndex, const CString& text)
     {
         ++m_nChanges;
