@@ -209,8 +209,8 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 
 } // namespace
 
-bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, Parts& parts, std::vector<uint32_t>& rank,
-    const std::atomic<bool>& cancel)
+bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts,
+    std::vector<uint32_t>& rank, const std::atomic<bool>& cancel)
 {
     const unsigned char* upper = crt::UpperTable1250();
     // After an earlier build the texts lie in its display order, not in
@@ -245,7 +245,9 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, Parts& parts,
     for (const CString& text : sorted)
         parts.contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
     CountRuns(n, [&](size_t r) { return Key(sorted[r]); }, parts.runPairs, parts.runStarts);
-    return true;
+    if (bGrams && !cancel.load(std::memory_order_relaxed))
+        parts.grams.Build(sorted.data(), n);
+    return !cancel.load(std::memory_order_relaxed);
 }
 
 struct CSuggestionIndex::Pending {
@@ -255,6 +257,7 @@ struct CSuggestionIndex::Pending {
     std::vector<CString> source;
     size_t nSource = 0;
     unsigned long long nChanges = 0;
+    bool bGrams = false;
     Parts parts;
     std::vector<uint32_t> rank;
     std::vector<CString> released; // entries of an index that no longer belongs to the list
@@ -267,7 +270,7 @@ struct CSuggestionIndex::Pending {
     {
         try {
             std::vector<CString>().swap(released);
-            bMade = MakeParts(source.data(), uint32_t(source.size()), parts, rank, bCancel);
+            bMade = MakeParts(source.data(), uint32_t(source.size()), bGrams, parts, rank, bCancel);
         } catch (...) { // out of memory: the list's thread builds it, or fails, itself
             bMade = false;
         }
@@ -299,10 +302,13 @@ void CSuggestionIndex::Forget() noexcept
     std::vector<uint64_t>().swap(m_contents);
     std::vector<uint16_t>().swap(m_runPairs);
     std::vector<uint32_t>().swap(m_runStarts);
+    m_grams.Clear();
 }
 
-void CSuggestionIndex::Update(CStringArray& arrSearch)
+void CSuggestionIndex::Update(CStringArray& arrSearch, bool bAnywhere)
 {
+    if (!bAnywhere)
+        m_grams.Clear();
     if (m_pPending && m_pPending->bDone.load(std::memory_order_acquire))
         TakeBuild(arrSearch);
     if (!IsCurrent(arrSearch))
@@ -314,13 +320,15 @@ void CSuggestionIndex::Update(CStringArray& arrSearch)
     // the index is built again (O(n log n)) to put all texts in order.
     size_t nSize = size_t(arrSearch.GetSize());
     size_t nTail = nSize - m_nIndexed;
-    if (m_bBuilt && nTail <= std::max<size_t>(256, m_nIndexed / 256))
+    const bool bLong = nSize >= m_nBuildAtOnceBelow;
+    const bool bNeedGrams = bAnywhere && bLong && !m_grams.IsBuilt();
+    if (m_bBuilt && nTail <= std::max<size_t>(256, m_nIndexed / 256) && !bNeedGrams)
         return;
-    if (nSize >= m_nBuildAtOnceBelow) {
+    if (bLong) {
         // A build of the list as it is now may be under way already.
-        if (!m_pPending || m_pPending->nChanges != arrSearch.GetChangeCount()) {
+        if (!m_pPending || m_pPending->nChanges != arrSearch.GetChangeCount() || m_pPending->bGrams != bAnywhere) {
             Abandon();
-            StartBuild(arrSearch);
+            StartBuild(arrSearch, bAnywhere);
         }
         CopyForBuild(arrSearch);
         return;
@@ -332,20 +340,20 @@ void CSuggestionIndex::Update(CStringArray& arrSearch)
         Build(arrSearch);
 }
 
-void CSuggestionIndex::Complete(CStringArray& arrSearch)
+void CSuggestionIndex::Complete(CStringArray& arrSearch, bool bAnywhere)
 {
-    Update(arrSearch);
+    Update(arrSearch, bAnywhere);
     while (m_pPending && !m_pPending->worker.joinable())
         CopyForBuild(arrSearch);
     if (m_pPending)
         TakeBuild(arrSearch);
-    if (!IsCurrent(arrSearch)) // the build failed
+    if (!IsCurrent(arrSearch)) // the build failed: without the CGramIndex, then
         Build(arrSearch);
 }
 
-bool CSuggestionIndex::Prepare(CStringArray& arrSearch)
+bool CSuggestionIndex::Prepare(CStringArray& arrSearch, bool bAnywhere)
 {
-    Update(arrSearch);
+    Update(arrSearch, bAnywhere);
     return m_pPending != nullptr;
 }
 
@@ -355,16 +363,17 @@ void CSuggestionIndex::Build(CStringArray& arrSearch)
     Parts parts;
     std::vector<uint32_t> rank;
     const std::atomic<bool> bNever{false};
-    MakeParts(arrSearch.GetData(), n, parts, rank, bNever);
+    MakeParts(arrSearch.GetData(), n, false, parts, rank, bNever);
     Adopt(arrSearch, parts, rank, arrSearch.GetChangeCount());
 }
 
-void CSuggestionIndex::StartBuild(const CStringArray& arrSearch)
+void CSuggestionIndex::StartBuild(const CStringArray& arrSearch, bool bAnywhere)
 {
     auto pPending = std::make_unique<Pending>();
     pPending->nSource = size_t(arrSearch.GetSize());
     pPending->source.reserve(pPending->nSource);
     pPending->nChanges = arrSearch.GetChangeCount();
+    pPending->bGrams = bAnywhere;
     if (!m_bBuilt) // the old entries are released on the worker
         pPending->released.swap(m_sorted);
     m_pPending = std::move(pPending);
@@ -485,6 +494,7 @@ void CSuggestionIndex::Install(Parts& parts) noexcept
     m_contents.swap(parts.contents);
     m_runPairs.swap(parts.runPairs);
     m_runStarts.swap(parts.runStarts);
+    m_grams.Swap(parts.grams);
 }
 
 void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
@@ -494,6 +504,23 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
     result.clear();
     if (upperText.empty())
         return;
+    if (bAnywhere && upperText.size() >= 3 && m_bBuilt && m_grams.IsBuilt()) {
+        // Only the entries that hold the text's rarest three bytes; when
+        // the text is those three, all of them match.
+        const CFoldedSearch search(upperText);
+        size_t nFrom, nTo;
+        m_grams.Rarest(upperText, nFrom, nTo);
+        if (upperText.size() == 3) {
+            m_grams.ForEachPlace(nFrom, nTo, [&](uint32_t r) { result.push_back(&m_sorted[r]); });
+        } else {
+            m_grams.ForEachPlace(nFrom, nTo, [&](uint32_t r) {
+                if (search.IsIn(m_sorted[r]))
+                    result.push_back(&m_sorted[r]);
+            });
+        }
+        MergeTail(arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
+        return;
+    }
     if (bAnywhere) {
         const uint64_t nNeeded = ContentBits(reinterpret_cast<const unsigned char*>(upperText.data()),
             upperText.size(), upper);
@@ -611,5 +638,5 @@ size_t CSuggestionIndex::MemoryBytes() const noexcept
 {
     return sizeof(CString) * m_sorted.capacity() +
         sizeof(uint64_t) * m_contents.capacity() + sizeof(uint32_t) * m_runStarts.capacity() +
-        sizeof(uint16_t) * m_runPairs.capacity();
+        sizeof(uint16_t) * m_runPairs.capacity() + m_grams.MemoryBytes();
 }

@@ -31,6 +31,7 @@
 // worker too.
 #pragma once
 
+#include "autocomplete/GramIndex.h"
 #include "platform/StringArray.h"
 
 #include <atomic>
@@ -50,13 +51,14 @@ public:
     // Brings the index up to date with the search list, or starts a build
     // on a worker for a list of at least BuildAtOnceBelow entries. Never
     // waits for a build. Putting a build in place gives the search list's
-    // strings new buffers with the same texts.
-    void Update(CStringArray& arrSearch);
+    // strings new buffers with the same texts. bAnywhere: AC_MODE_ANYWHERE
+    // is set, and a long list gets a CGramIndex too (only while it is set).
+    void Update(CStringArray& arrSearch, bool bAnywhere);
     // Brings the index fully up to date, waiting for a build if need be.
-    void Complete(CStringArray& arrSearch);
+    void Complete(CStringArray& arrSearch, bool bAnywhere);
     // For idle time: puts a finished build in place, or starts one that is
     // due. True while a build is still running.
-    bool Prepare(CStringArray& arrSearch);
+    bool Prepare(CStringArray& arrSearch, bool bAnywhere);
     // Lists shorter than this are indexed at once, on the keystroke (that
     // takes a few milliseconds); the default suits a person typing.
     void SetBuildAtOnceBelow(size_t nEntries) noexcept { m_nBuildAtOnceBelow = nEntries; }
@@ -84,6 +86,7 @@ private:
         std::vector<uint64_t> contents;
         std::vector<uint16_t> runPairs;
         std::vector<uint32_t> runStarts;
+        CGramIndex grams; // made only for match-anywhere on a long list
     };
     // A build on a worker thread.
     struct Pending;
@@ -95,10 +98,10 @@ private:
     void Forget() noexcept;
     // Makes a whole index of texts[0 .. n) and, in rank, where each text
     // stands in display order. False when cancel was set on the way.
-    static bool MakeParts(const CString* texts, uint32_t n, Parts& parts, std::vector<uint32_t>& rank,
+    static bool MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts, std::vector<uint32_t>& rank,
         const std::atomic<bool>& cancel);
     void Build(CStringArray& arrSearch);
-    void StartBuild(const CStringArray& arrSearch);
+    void StartBuild(const CStringArray& arrSearch, bool bAnywhere);
     // Takes the next share of the copies a build starts from; starts the
     // worker once all are taken.
     void CopyForBuild(const CStringArray& arrSearch);
@@ -136,6 +139,7 @@ private:
     // m_sorted it starts (one more: the end).
     std::vector<uint16_t> m_runPairs;
     std::vector<uint32_t> m_runStarts;
+    CGramIndex m_grams;
 
     size_t m_nBuildAtOnceBelow = 50000;
     std::unique_ptr<Pending> m_pPending;

@@ -40,7 +40,7 @@ public:
     void ClampTopIndex();
     // For idle time: gets the search index ready (see CSuggestionIndex::
     // Prepare). True while it is still being built on a worker.
-    bool PrepareIndex() { return m_index.Prepare(m_arrSearch); }
+    bool PrepareIndex();
     // Lists of at least this many entries are indexed on a worker thread.
     void SetBackgroundIndexFrom(size_t nEntries) noexcept { m_index.SetBuildAtOnceBelow(nEntries); }
     // Bytes held by the search index (measured by the benchmarks).

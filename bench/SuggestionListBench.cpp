@@ -133,19 +133,27 @@ void KeystrokeArgs(benchmark::internal::Benchmark* b)
             b->Args({n, c});
 }
 
+// The index as it is for prefixes, and what match-anywhere adds to it.
 void IndexMemory(benchmark::State& state)
 {
     CSuggestionList& list = ListOf<CSuggestionList>(int(state.range(0)), int(state.range(1)));
-    list.ShowMatches("a");
-    WaitForIndex(list);
-    size_t nText = 0;
+    auto bytesIn = [&](int nMode) {
+        list.m_nMode = nMode;
+        list.ShowMatches("a");
+        WaitForIndex(list);
+        return double(list.IndexMemoryBytes());
+    };
+    double nAnywhere = bytesIn(AC_MODE_ANYWHERE);
+    double nPrefix = bytesIn(0);
+    double nText = 0;
     for (const CString& s : list.m_arrSearch)
-        nText += size_t(s.GetLength());
+        nText += double(s.GetLength());
     for (auto _ : state)
         benchmark::DoNotOptimize(list.IndexMemoryBytes());
-    state.counters["index_bytes"] = double(list.IndexMemoryBytes());
-    state.counters["text_bytes"] = double(nText);
-    state.counters["index_per_text"] = double(list.IndexMemoryBytes()) / double(nText);
+    state.counters["index_bytes"] = nPrefix;
+    state.counters["text_bytes"] = nText;
+    state.counters["index_per_text"] = nPrefix / nText;
+    state.counters["anywhere_per_text"] = (nAnywhere - nPrefix) / nText;
 }
 
 } // namespace

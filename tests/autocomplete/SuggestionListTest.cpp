@@ -137,9 +137,15 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
             EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
         }
     }
-    while (c.list.PrepareIndex())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(show(c, "za", 0), show(reference, "za", 0)) << "once the index is in place";
+    for (int nMode : {0, int(AC_MODE_ANYWHERE)}) {
+        c.list.m_nMode = nMode;
+        while (c.list.PrepareIndex())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const char* pszText : {"za", "UMA", "uma3", "\x9aum", "t5", "zzz"}) {
+            SCOPED_TRACE(std::string(pszText) + (nMode ? " anywhere, indexed" : ", indexed"));
+            EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
+        }
+    }
 
     c.list.m_arrSearch.SetAt(0, "zz");
     reference.list.m_arrSearch.SetAt(0, "zz");
