@@ -122,7 +122,7 @@ public:
             if (!m_ours.list.m_arrSearch.IsEmpty()) {
                 INT_PTR i = INT_PTR(Next(uint32_t(m_ours.list.m_arrSearch.GetSize())));
                 CString s = Entry(bTitles);
-                Both("overwrite", [&](auto& l) { l.m_arrSearch[i] = s; });
+                Both("overwrite", [&](auto& l) { l.m_arrSearch.SetAt(i, s); });
             }
             break;
         case 3:
