@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -17,6 +18,8 @@ const unsigned char* Key(const CString& text)
 }
 
 using SortKeys = std::vector<std::pair<uint64_t, uint32_t>>;
+
+constexpr size_t kAhead = CString::kPrefetchDistance;
 
 // The display order of two texts (equal ones are not before each other).
 bool Before(const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; }
@@ -64,8 +67,8 @@ void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last,
             size_t nNext = nOffset + 8;
             for (size_t j = r; j < rEnd; ++j) {
                 // The run's texts lie all over memory: fetch ahead.
-                if (j + 8 < rEnd)
-                    __builtin_prefetch(Key(texts[keys[j + 8].second]) + nNext);
+                if (j + kAhead < rEnd)
+                    __builtin_prefetch(Key(texts[keys[j + kAhead].second]) + nNext);
                 keys[j].first = SortPrefix(Key(texts[keys[j].second]) + nNext);
             }
             SortByText(texts, keys, r, rEnd, nNext);
@@ -215,7 +218,6 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
     const unsigned char* upper = crt::UpperTable1250();
     // After an earlier build the texts lie in its display order, not in
     // the search list's: fetch ahead.
-    constexpr uint32_t kAhead = 16;
     SortKeys keys(n);
     for (uint32_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
@@ -379,18 +381,30 @@ void CSuggestionIndex::StartBuild(const CStringArray& arrSearch, bool bAnywhere)
     m_pPending = std::move(pPending);
 }
 
-void CSuggestionIndex::CopyForBuild(const CStringArray& arrSearch)
+void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
 {
     Pending& pending = *m_pPending;
     if (pending.worker.joinable())
         return;
-    // A million copies take tens of milliseconds (a counter change each):
-    // a share now, the rest in later calls, so that no keystroke waits long.
-    constexpr size_t kShare = 128 * 1024;
+    // A million copies take tens of milliseconds: a share now, the rest in
+    // later calls, so that no keystroke waits long. The texts are copied
+    // into allocations in list order, and the search list takes the copies:
+    // a loaded list's texts lie wherever the reader allocated them, and a
+    // search that scans the list before the index is ready then reads
+    // memory front to back.
+    constexpr size_t kShare = 64 * 1024;
     size_t nFrom = pending.source.size();
     size_t nTo = std::min(nFrom + kShare, pending.nSource);
     const CString* texts = arrSearch.GetData();
-    pending.source.insert(pending.source.end(), texts + nFrom, texts + nTo);
+    std::vector<const CString*> share(nTo - nFrom);
+    for (size_t i = nFrom; i < nTo; ++i)
+        share[i - nFrom] = &texts[i];
+    std::vector<CString> copies(share.size());
+    CString::CopyPacked(share.data(), share.size(), copies.data());
+    for (size_t i = nFrom; i < nTo; ++i)
+        arrSearch.ShareEqual(INT_PTR(i), copies[i - nFrom]);
+    pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
+        std::make_move_iterator(copies.end()));
     if (nTo < pending.nSource)
         return;
     Pending* p = &pending;
@@ -433,7 +447,6 @@ void CSuggestionIndex::Adopt(CStringArray& arrSearch, Parts& parts, const std::v
     unsigned long long nChanges)
 {
     // The search list takes the copies and lets its old buffers go.
-    constexpr uint32_t kAhead = 16;
     uint32_t n = uint32_t(rank.size());
     for (uint32_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
@@ -604,13 +617,17 @@ void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
     // With no index the tail is the whole list: sorted by the eight-byte
     // keys of the build, which also keeps equal texts in search-list order.
     const CString* texts = arrSearch.GetData();
-    std::vector<WideKey> wide;
+    // Kept from one keystroke to the next: memory allocated afresh costs a
+    // page fault per page, which under Wine can outweigh the scan.
+    thread_local std::vector<WideKey> wide;
+    thread_local SortKeys tail;
+    wide.clear();
+    tail.clear();
     for (size_t i = m_nIndexed; i < size_t(arrSearch.GetSize()); ++i)
         if (bMatch(texts[i]))
             wide.push_back(MakeWideKey(texts[i], uint32_t(i)));
     if (wide.empty())
         return;
-    SortKeys tail;
     SortWide(texts, wide, tail);
     if (result.empty()) {
         for (const auto& key : tail)

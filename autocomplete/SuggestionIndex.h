@@ -104,7 +104,7 @@ private:
     void StartBuild(const CStringArray& arrSearch, bool bAnywhere);
     // Takes the next share of the copies a build starts from; starts the
     // worker once all are taken.
-    void CopyForBuild(const CStringArray& arrSearch);
+    void CopyForBuild(CStringArray& arrSearch);
     // Puts the finished build in place if the list is still the one it was
     // made from, and lets it go.
     void TakeBuild(CStringArray& arrSearch);
