@@ -387,15 +387,23 @@ void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
     if (pending.worker.joinable())
         return;
     // A million copies take tens of milliseconds: a share now, the rest in
-    // later calls, so that no keystroke waits long. The texts are copied
-    // into allocations in list order, and the search list takes the copies:
-    // a loaded list's texts lie wherever the reader allocated them, and a
-    // search that scans the list before the index is ready then reads
-    // memory front to back.
+    // later calls, so that no keystroke waits long. While no index belongs
+    // to the list (after loading or a refill), the texts are copied into
+    // allocations in list order, and the search list takes the copies: a
+    // loaded list's texts lie wherever the reader allocated them, and the
+    // searches that scan the list until the index is ready then read
+    // memory front to back. After appends the index still serves, and
+    // references do.
     constexpr size_t kShare = 64 * 1024;
     size_t nFrom = pending.source.size();
     size_t nTo = std::min(nFrom + kShare, pending.nSource);
     const CString* texts = arrSearch.GetData();
+    if (m_bBuilt) {
+        pending.source.insert(pending.source.end(), texts + nFrom, texts + nTo);
+        if (nTo == pending.nSource)
+            StartWorker();
+        return;
+    }
     std::vector<const CString*> share(nTo - nFrom);
     for (size_t i = nFrom; i < nTo; ++i)
         share[i - nFrom] = &texts[i];
@@ -405,10 +413,14 @@ void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
         arrSearch.ShareEqual(INT_PTR(i), copies[i - nFrom]);
     pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
         std::make_move_iterator(copies.end()));
-    if (nTo < pending.nSource)
-        return;
-    Pending* p = &pending;
-    pending.worker = std::thread([p] { p->Run(); });
+    if (nTo == pending.nSource)
+        StartWorker();
+}
+
+void CSuggestionIndex::StartWorker()
+{
+    Pending* p = m_pPending.get();
+    p->worker = std::thread([p] { p->Run(); });
 }
 
 void CSuggestionIndex::TakeBuild(CStringArray& arrSearch)

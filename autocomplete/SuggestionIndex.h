@@ -105,6 +105,7 @@ private:
     // Takes the next share of the copies a build starts from; starts the
     // worker once all are taken.
     void CopyForBuild(CStringArray& arrSearch);
+    void StartWorker();
     // Puts the finished build in place if the list is still the one it was
     // made from, and lets it go.
     void TakeBuild(CStringArray& arrSearch);
