@@ -11,7 +11,7 @@ constexpr uint32_t kNone = 0xFFFFFFFF; // no place yet
 
 size_t Hash(uint32_t nGram, size_t nMask)
 {
-    return size_t((uint64_t(nGram) * 0x9E3779B97F4A7C15ull) >> 40) & nMask;
+    return size_t((uint64_t(nGram) * 0x9E3779B97F4A7C15ull) >> 32) & nMask;
 }
 
 unsigned CodeBytes(uint32_t nGap)
