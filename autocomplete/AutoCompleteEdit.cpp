@@ -100,8 +100,10 @@ void CAutoCompleteEdit::AddString(LPCTSTR lpszString)
 
 void CAutoCompleteEdit::AddString(const CString& string)
 {
-    if (m_nKind != -1)
-        m_wndList.m_arrSearch.Add(string);
+    if (m_nKind == -1)
+        return;
+    m_wndList.m_arrSearch.Add(string);
+    m_wndList.PrepareIndexSoon();
 }
 
 int CAutoCompleteEdit::CaretIndex() const

@@ -15,6 +15,9 @@ namespace {
 constexpr UINT kDropdownID = 1000;
 constexpr UINT_PTR kWatchTimer = 10;
 constexpr UINT kWatchPeriod = 200;
+// Between keystrokes the search index is made ready a share at a time.
+constexpr UINT_PTR kIndexTimer = 11;
+constexpr UINT kIndexPeriod = 10;
 constexpr int kMaxRowsWithoutResize = 8;
 constexpr int kGripLines = 20;
 
@@ -381,8 +384,21 @@ void CAutoCompleteList::OnMouseMove(UINT, CPoint point)
         Invalidate();
 }
 
-void CAutoCompleteList::OnTimer(UINT_PTR)
+void CAutoCompleteList::PrepareIndexSoon()
 {
+    if (!m_bIndexTimer && m_hWnd)
+        m_bIndexTimer = SetTimer(kIndexTimer, kIndexPeriod) != 0;
+}
+
+void CAutoCompleteList::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kIndexTimer) {
+        if (!PrepareIndex()) {
+            KillTimer(kIndexTimer);
+            m_bIndexTimer = false;
+        }
+        return;
+    }
     Default();
     CWnd* pOwnerParent = m_pOwner ? m_pOwner->GetParent() : nullptr;
     if (!pOwnerParent)

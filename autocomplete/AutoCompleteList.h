@@ -33,6 +33,9 @@ public:
     void UpdateScrollInfo();
     void RefreshView() override;
     void DrawRow(CDC* pDC, int nIndex, int nWidth);
+    // After the search list grew or was refilled: gets its index ready in
+    // the time between messages, so that no keystroke waits for it.
+    void PrepareIndexSoon();
 
     // ISuggestionListView
     bool HasOwner() const override { return m_pOwner != nullptr; }
@@ -48,6 +51,7 @@ public:
     CRect m_rcOwnerParent;
     CWnd* m_pOwner = nullptr;
     UINT_PTR m_nTimerID = 0;
+    bool m_bIndexTimer = false;
 
 protected:
     void OnPaint();

@@ -71,4 +71,5 @@ void CAutoCompleteEdit::ScanDirectory(CString strText)
         arrSearch.Add(strDir + strName);
     }
     finder.Close();
+    m_wndList.PrepareIndexSoon();
 }

@@ -4,7 +4,10 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <iterator>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -14,7 +17,9 @@ const unsigned char* Key(const CString& text)
     return reinterpret_cast<const unsigned char*>(text.GetString());
 }
 
-const unsigned char* Key(const CStringArray& arr, uint32_t nEntry) { return Key(arr.GetAt(nEntry)); }
+using SortKeys = std::vector<std::pair<uint64_t, uint32_t>>;
+
+constexpr size_t kAhead = CString::kPrefetchDistance;
 
 // The display order of two texts (equal ones are not before each other).
 bool Before(const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; }
@@ -37,17 +42,17 @@ uint64_t SortPrefix(const unsigned char* p)
 }
 
 // Sorts keys[first, last) into display order. Each holds the eight bytes
-// of its text from nOffset on (SortPrefix) and its entry number; runs that
-// agree in all eight bytes are settled by the next eight, and so on, and
-// equal texts stay in search-list order. Past a long common start the rest
-// is compared as text, which keeps the recursion shallow.
-void SortByText(const CStringArray& arr, std::vector<std::pair<uint64_t, uint32_t>>& keys, size_t first,
-    size_t last, size_t nOffset)
+// of its text from nOffset on (SortPrefix) and its entry number in texts;
+// runs that agree in all eight bytes are settled by the next eight, and so
+// on, and equal texts stay in the order of their numbers. Past a long
+// common start the rest is compared as text, which keeps the recursion
+// shallow.
+void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last, size_t nOffset)
 {
     auto from = keys.begin() + ptrdiff_t(first), to = keys.begin() + ptrdiff_t(last);
     if (nOffset >= 256) {
         std::sort(from, to, [&](const auto& a, const auto& b) {
-            int n = crt::stricmp(arr.GetAt(a.second).GetString() + nOffset, arr.GetAt(b.second).GetString() + nOffset);
+            int n = crt::stricmp(texts[a.second].GetString() + nOffset, texts[b.second].GetString() + nOffset);
             return n < 0 || (n == 0 && a.second < b.second);
         });
         return;
@@ -62,11 +67,53 @@ void SortByText(const CStringArray& arr, std::vector<std::pair<uint64_t, uint32_
             size_t nNext = nOffset + 8;
             for (size_t j = r; j < rEnd; ++j) {
                 // The run's texts lie all over memory: fetch ahead.
-                if (j + 8 < rEnd)
-                    __builtin_prefetch(Key(arr, keys[j + 8].second) + nNext);
-                keys[j].first = SortPrefix(Key(arr, keys[j].second) + nNext);
+                if (j + kAhead < rEnd)
+                    __builtin_prefetch(Key(texts[keys[j + kAhead].second]) + nNext);
+                keys[j].first = SortPrefix(Key(texts[keys[j].second]) + nNext);
             }
-            SortByText(arr, keys, r, rEnd, nNext);
+            SortByText(texts, keys, r, rEnd, nNext);
+        }
+        r = rEnd;
+    }
+}
+
+// The first sixteen bytes of a text as stricmp sees them, and its entry
+// number: taken while the texts are read in the order in which they lie in
+// memory, so that sorting seldom has to go back to a text.
+struct WideKey {
+    uint64_t nFirst, nSecond;
+    uint32_t nEntry;
+    bool operator<(const WideKey& other) const noexcept
+    {
+        return nFirst != other.nFirst ? nFirst < other.nFirst
+            : nSecond != other.nSecond ? nSecond < other.nSecond
+                                       : nEntry < other.nEntry;
+    }
+};
+
+WideKey MakeWideKey(const CString& text, uint32_t nEntry)
+{
+    const unsigned char* p = Key(text);
+    uint64_t nFirst = SortPrefix(p);
+    return {nFirst, (nFirst & 0xFF) ? SortPrefix(p + 8) : 0, nEntry};
+}
+
+// Sorts the keys into display order and gives it as sorted's entry numbers.
+void SortWide(const CString* texts, std::vector<WideKey>& keys, SortKeys& sorted)
+{
+    std::sort(keys.begin(), keys.end());
+    sorted.reserve(keys.size());
+    for (const WideKey& key : keys)
+        sorted.push_back({key.nSecond, key.nEntry});
+    // Texts alike in all sixteen bytes are settled by the bytes after them.
+    for (size_t r = 0; r < keys.size();) {
+        size_t rEnd = r + 1;
+        while (rEnd < keys.size() && keys[rEnd].nFirst == keys[r].nFirst && keys[rEnd].nSecond == keys[r].nSecond)
+            ++rEnd;
+        if (rEnd - r > 1 && (keys[r].nSecond & 0xFF) != 0) {
+            for (size_t j = r; j < rEnd; ++j)
+                sorted[j].first = SortPrefix(Key(texts[sorted[j].second]) + 16);
+            SortByText(texts, sorted, r, rEnd, 16);
         }
         r = rEnd;
     }
@@ -165,73 +212,263 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 
 } // namespace
 
-void CSuggestionIndex::Update(CStringArray& arrSearch)
+bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts,
+    std::vector<uint32_t>& rank, const std::atomic<bool>& cancel)
 {
-    size_t nSize = size_t(arrSearch.GetSize());
-    if (!m_bBuilt || arrSearch.GetChangeCount() != m_nChanges || nSize < m_nIndexed) {
-        Build(arrSearch);
-        return;
+    const unsigned char* upper = crt::UpperTable1250();
+    // After an earlier build the texts lie in its display order, not in
+    // the search list's: fetch ahead.
+    SortKeys keys(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(Key(texts[i + kAhead]));
+        keys[i] = {SortPrefix(Key(texts[i])), i};
     }
+    SortByText(texts, keys, 0, n, 0);
+    if (cancel.load(std::memory_order_relaxed))
+        return false;
+
+    // The texts, copied in display order.
+    std::vector<CString>& sorted = parts.sorted;
+    sorted.resize(n);
+    rank.resize(n);
+    {
+        std::vector<const CString*> sources(n);
+        for (uint32_t r = 0; r < n; ++r) {
+            sources[r] = &texts[keys[r].second];
+            rank[keys[r].second] = r;
+        }
+        SortKeys().swap(keys);
+        CString::CopyPacked(sources.data(), n, sorted.data());
+    }
+    if (cancel.load(std::memory_order_relaxed))
+        return false;
+    parts.contents.reserve(n);
+    for (const CString& text : sorted)
+        parts.contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
+    CountRuns(n, [&](size_t r) { return Key(sorted[r]); }, parts.runPairs, parts.runStarts);
+    if (bGrams && !cancel.load(std::memory_order_relaxed))
+        parts.grams.Build(sorted.data(), n);
+    return !cancel.load(std::memory_order_relaxed);
+}
+
+struct CSuggestionIndex::Pending {
+    // Copies of the search list's first entries when the build started,
+    // taken a share at a time by the list's thread; the worker starts when
+    // the last is taken.
+    std::vector<CString> source;
+    size_t nSource = 0;
+    unsigned long long nChanges = 0;
+    bool bGrams = false;
+    Parts parts;
+    std::vector<uint32_t> rank;
+    std::vector<CString> released; // entries of an index that no longer belongs to the list
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bCancel{false};
+    bool bMade = false;
+    std::thread worker;
+
+    void Run() noexcept
+    {
+        try {
+            std::vector<CString>().swap(released);
+            bMade = MakeParts(source.data(), uint32_t(source.size()), bGrams, parts, rank, bCancel);
+        } catch (...) { // out of memory: the list's thread builds it, or fails, itself
+            bMade = false;
+        }
+        bDone.store(true, std::memory_order_release);
+    }
+};
+
+CSuggestionIndex::CSuggestionIndex() = default;
+
+CSuggestionIndex::~CSuggestionIndex()
+{
+    if (m_pPending) {
+        m_pPending->bCancel = true;
+        if (m_pPending->worker.joinable())
+            m_pPending->worker.join();
+    }
+}
+
+bool CSuggestionIndex::IsCurrent(const CStringArray& arrSearch) const noexcept
+{
+    return m_bBuilt && arrSearch.GetChangeCount() == m_nChanges && size_t(arrSearch.GetSize()) >= m_nIndexed;
+}
+
+void CSuggestionIndex::Forget() noexcept
+{
+    m_bBuilt = false;
+    m_nIndexed = 0;
+    m_nMerged = 0;
+    std::vector<uint64_t>().swap(m_contents);
+    std::vector<uint16_t>().swap(m_runPairs);
+    std::vector<uint32_t>().swap(m_runStarts);
+    m_grams.Clear();
+}
+
+void CSuggestionIndex::Update(CStringArray& arrSearch, bool bAnywhere)
+{
+    if (!bAnywhere)
+        m_grams.Clear();
+    if (m_pPending && m_pPending->bDone.load(std::memory_order_acquire))
+        TakeBuild(arrSearch);
+    if (!IsCurrent(arrSearch))
+        Forget();
     // The tail is scanned by every search; once it is a 256th of the list
     // it is merged into the index (O(n)), which keeps one append's share of
     // the merge far below the cost of a keystroke. Merged entries keep
     // their texts where they were; once an eighth of the entries are such,
     // the index is built again (O(n log n)) to put all texts in order.
+    size_t nSize = size_t(arrSearch.GetSize());
     size_t nTail = nSize - m_nIndexed;
-    if (nTail <= std::max<size_t>(256, m_nIndexed / 256))
+    const bool bLong = nSize >= m_nBuildAtOnceBelow;
+    const bool bNeedGrams = bAnywhere && bLong && !m_grams.IsBuilt();
+    if (m_bBuilt && nTail <= std::max<size_t>(256, m_nIndexed / 256) && !bNeedGrams)
         return;
-    if (m_nMerged + nTail > m_nIndexed / 8)
-        Build(arrSearch);
-    else
+    if (bLong) {
+        // A build of the list as it is now may be under way already.
+        if (!m_pPending || m_pPending->nChanges != arrSearch.GetChangeCount() || m_pPending->bGrams != bAnywhere) {
+            Abandon();
+            StartBuild(arrSearch, bAnywhere);
+        }
+        CopyForBuild(arrSearch);
+        return;
+    }
+    Abandon();
+    if (m_bBuilt && m_nMerged + nTail <= m_nIndexed / 8)
         MergeTailIn(arrSearch);
+    else
+        Build(arrSearch);
+}
+
+void CSuggestionIndex::Complete(CStringArray& arrSearch, bool bAnywhere)
+{
+    Update(arrSearch, bAnywhere);
+    while (m_pPending && !m_pPending->worker.joinable())
+        CopyForBuild(arrSearch);
+    if (m_pPending)
+        TakeBuild(arrSearch);
+    if (!IsCurrent(arrSearch)) // the build failed: without the CGramIndex, then
+        Build(arrSearch);
+}
+
+bool CSuggestionIndex::Prepare(CStringArray& arrSearch, bool bAnywhere)
+{
+    Update(arrSearch, bAnywhere);
+    return m_pPending != nullptr;
 }
 
 void CSuggestionIndex::Build(CStringArray& arrSearch)
 {
-    const unsigned char* upper = crt::UpperTable1250();
     uint32_t n = uint32_t(arrSearch.GetSize());
+    Parts parts;
+    std::vector<uint32_t> rank;
+    const std::atomic<bool> bNever{false};
+    MakeParts(arrSearch.GetData(), n, false, parts, rank, bNever);
+    Adopt(arrSearch, parts, rank, arrSearch.GetChangeCount());
+}
 
-    // After an earlier build the texts lie in its display order, not in
-    // the search list's: fetch ahead.
-    constexpr uint32_t kAhead = 16;
-    std::vector<std::pair<uint64_t, uint32_t>> keys(n);
+void CSuggestionIndex::StartBuild(const CStringArray& arrSearch, bool bAnywhere)
+{
+    auto pPending = std::make_unique<Pending>();
+    pPending->nSource = size_t(arrSearch.GetSize());
+    pPending->source.reserve(pPending->nSource);
+    pPending->nChanges = arrSearch.GetChangeCount();
+    pPending->bGrams = bAnywhere;
+    if (!m_bBuilt) // the old entries are released on the worker
+        pPending->released.swap(m_sorted);
+    m_pPending = std::move(pPending);
+}
+
+void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
+{
+    Pending& pending = *m_pPending;
+    if (pending.worker.joinable())
+        return;
+    // A million copies take tens of milliseconds: a share now, the rest in
+    // later calls, so that no keystroke waits long. While no index belongs
+    // to the list (after loading or a refill), the texts are copied into
+    // allocations in list order, and the search list takes the copies: a
+    // loaded list's texts lie wherever the reader allocated them, and the
+    // searches that scan the list until the index is ready then read
+    // memory front to back. After appends the index still serves, and
+    // references do.
+    constexpr size_t kShare = 64 * 1024;
+    size_t nFrom = pending.source.size();
+    size_t nTo = std::min(nFrom + kShare, pending.nSource);
+    const CString* texts = arrSearch.GetData();
+    if (m_bBuilt) {
+        pending.source.insert(pending.source.end(), texts + nFrom, texts + nTo);
+        if (nTo == pending.nSource)
+            StartWorker();
+        return;
+    }
+    std::vector<const CString*> share(nTo - nFrom);
+    for (size_t i = nFrom; i < nTo; ++i)
+        share[i - nFrom] = &texts[i];
+    std::vector<CString> copies(share.size());
+    CString::CopyPacked(share.data(), share.size(), copies.data());
+    for (size_t i = nFrom; i < nTo; ++i)
+        arrSearch.ShareEqual(INT_PTR(i), copies[i - nFrom]);
+    pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
+        std::make_move_iterator(copies.end()));
+    if (nTo == pending.nSource)
+        StartWorker();
+}
+
+void CSuggestionIndex::StartWorker()
+{
+    Pending* p = m_pPending.get();
+    p->worker = std::thread([p] { p->Run(); });
+}
+
+void CSuggestionIndex::TakeBuild(CStringArray& arrSearch)
+{
+    Pending& pending = *m_pPending;
+    if (pending.worker.joinable())
+        pending.worker.join();
+    if (pending.bMade && pending.nChanges == arrSearch.GetChangeCount() &&
+        size_t(arrSearch.GetSize()) >= pending.source.size())
+        Adopt(arrSearch, pending.parts, pending.rank, pending.nChanges);
+    Abandon();
+}
+
+void CSuggestionIndex::Abandon() noexcept
+{
+    if (!m_pPending)
+        return;
+    // Letting go of the copies may free a million buffers (once the search
+    // list shares the new texts, the copies hold the last references to the
+    // old ones): a worker does it, after the build stopped.
+    m_pPending->bCancel = true;
+    Pending* p = m_pPending.release();
+    auto release = [p] {
+        if (p->worker.joinable())
+            p->worker.join();
+        delete p;
+    };
+    try {
+        std::thread(release).detach();
+    } catch (...) { // no thread to be had: here, then
+        release();
+    }
+}
+
+void CSuggestionIndex::Adopt(CStringArray& arrSearch, Parts& parts, const std::vector<uint32_t>& rank,
+    unsigned long long nChanges)
+{
+    // The search list takes the copies and lets its old buffers go.
+    uint32_t n = uint32_t(rank.size());
     for (uint32_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(Key(arrSearch, i + kAhead));
-        keys[i] = {SortPrefix(Key(arrSearch, i)), i};
-    }
-    SortByText(arrSearch, keys, 0, n, 0);
-
-    // The texts, copied in display order; the search list takes the copies
-    // and lets its old buffers go.
-    std::vector<CString> sorted(n);
-    {
-        std::vector<const CString*> sources(n);
-        std::vector<uint32_t> rank(n);
-        for (uint32_t r = 0; r < n; ++r) {
-            sources[r] = &arrSearch.GetAt(keys[r].second);
-            rank[keys[r].second] = r;
+        if (i + kAhead < n) {
+            __builtin_prefetch(parts.sorted[rank[i + kAhead]].GetString(), 1);
+            __builtin_prefetch(arrSearch.GetAt(i + kAhead).GetString(), 1);
         }
-        std::vector<std::pair<uint64_t, uint32_t>>().swap(keys);
-        CString::CopyPacked(sources.data(), n, sorted.data());
-        for (uint32_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
-                __builtin_prefetch(sorted[rank[i + kAhead]].GetString(), 1);
-                __builtin_prefetch(arrSearch.GetAt(i + kAhead).GetString(), 1);
-            }
-            arrSearch.ShareEqual(i, sorted[rank[i]]);
-        }
+        arrSearch.ShareEqual(i, parts.sorted[rank[i]]);
     }
-    std::vector<uint64_t> contents;
-    contents.reserve(n);
-    for (const CString& text : sorted)
-        contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
-    std::vector<uint16_t> runPairs;
-    std::vector<uint32_t> runStarts;
-    CountRuns(n, [&](size_t r) { return Key(sorted[r]); }, runPairs, runStarts);
-
-    Install(sorted, contents, runPairs, runStarts);
-    m_nChanges = arrSearch.GetChangeCount();
+    Install(parts);
+    m_nChanges = nChanges;
     m_nIndexed = n;
     m_nMerged = 0;
     m_bBuilt = true;
@@ -258,28 +495,31 @@ void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
     std::vector<uint16_t> runPairs;
     std::vector<uint32_t> runStarts;
     CountRuns(n, [&](size_t r) { return Key(*order[r]); }, runPairs, runStarts);
-    std::vector<CString> sorted;
-    sorted.reserve(n);
+    Parts parts;
+    parts.sorted.reserve(n);
 
     // Nothing below fails: indexed entries move, tail entries are copied.
     for (const CString* p : order) {
         if (isIndexed(p))
-            sorted.push_back(std::move(m_sorted[size_t(p - pIndexed)]));
+            parts.sorted.push_back(std::move(m_sorted[size_t(p - pIndexed)]));
         else
-            sorted.push_back(*p);
+            parts.sorted.push_back(*p);
     }
-    Install(sorted, contents, runPairs, runStarts);
+    parts.contents.swap(contents);
+    parts.runPairs.swap(runPairs);
+    parts.runStarts.swap(runStarts);
+    Install(parts);
     m_nMerged += n - m_nIndexed;
     m_nIndexed = n;
 }
 
-void CSuggestionIndex::Install(std::vector<CString>& sorted, std::vector<uint64_t>& contents,
-    std::vector<uint16_t>& runPairs, std::vector<uint32_t>& runStarts) noexcept
+void CSuggestionIndex::Install(Parts& parts) noexcept
 {
-    m_sorted.swap(sorted);
-    m_contents.swap(contents);
-    m_runPairs.swap(runPairs);
-    m_runStarts.swap(runStarts);
+    m_sorted.swap(parts.sorted);
+    m_contents.swap(parts.contents);
+    m_runPairs.swap(parts.runPairs);
+    m_runStarts.swap(parts.runStarts);
+    m_grams.Swap(parts.grams);
 }
 
 void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
@@ -289,6 +529,23 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
     result.clear();
     if (upperText.empty())
         return;
+    if (bAnywhere && upperText.size() >= 3 && m_bBuilt && m_grams.IsBuilt()) {
+        // Only the entries that hold the text's rarest three bytes; when
+        // the text is those three, all of them match.
+        const CFoldedSearch search(upperText);
+        size_t nFrom, nTo;
+        m_grams.Rarest(upperText, nFrom, nTo);
+        if (upperText.size() == 3) {
+            m_grams.ForEachPlace(nFrom, nTo, [&](uint32_t r) { result.push_back(&m_sorted[r]); });
+        } else {
+            m_grams.ForEachPlace(nFrom, nTo, [&](uint32_t r) {
+                if (search.IsIn(m_sorted[r]))
+                    result.push_back(&m_sorted[r]);
+            });
+        }
+        MergeTail(arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
+        return;
+    }
     if (bAnywhere) {
         const uint64_t nNeeded = ContentBits(reinterpret_cast<const unsigned char*>(upperText.data()),
             upperText.size(), upper);
@@ -321,7 +578,8 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
     }
     // The runs whose first two bytes upper-case to the text's: in display
     // order, since the runs are ordered by those bytes.
-    const auto& firsts = g_foldedVariants.of[static_cast<unsigned char>(upperText[0])];
+    static const std::vector<unsigned char> kNoIndex;
+    const auto& firsts = m_bBuilt ? g_foldedVariants.of[static_cast<unsigned char>(upperText[0])] : kNoIndex;
     for (unsigned char f0 : firsts) {
         if (upperText.size() == 1) {
             AddRuns(unsigned(f0) << 8, unsigned(f0 + 1) << 8, upperText, result);
@@ -358,9 +616,9 @@ void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, std::string
 void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CString*>& result) const
 {
     result.clear();
-    result.reserve(m_sorted.size());
-    for (const CString& text : m_sorted)
-        result.push_back(&text);
+    result.reserve(size_t(arrSearch.GetSize()));
+    for (size_t i = 0; i < m_nIndexed; ++i)
+        result.push_back(&m_sorted[i]);
     MergeTail(arrSearch, [](const CString&) { return true; }, result);
 }
 
@@ -368,21 +626,34 @@ template <class Match>
 void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
     std::vector<const CString*>& result) const
 {
-    std::vector<const CString*> tail;
-    for (INT_PTR i = INT_PTR(m_nIndexed); i < arrSearch.GetSize(); ++i)
-        if (bMatch(arrSearch.GetAt(i)))
-            tail.push_back(&arrSearch.GetAt(i));
-    if (tail.empty())
+    // With no index the tail is the whole list: sorted by the eight-byte
+    // keys of the build, which also keeps equal texts in search-list order.
+    const CString* texts = arrSearch.GetData();
+    // Kept from one keystroke to the next: memory allocated afresh costs a
+    // page fault per page, which under Wine can outweigh the scan.
+    thread_local std::vector<WideKey> wide;
+    thread_local SortKeys tail;
+    wide.clear();
+    tail.clear();
+    for (size_t i = m_nIndexed; i < size_t(arrSearch.GetSize()); ++i)
+        if (bMatch(texts[i]))
+            wide.push_back(MakeWideKey(texts[i], uint32_t(i)));
+    if (wide.empty())
         return;
-    // Stable: equal texts keep their search-list order.
-    std::stable_sort(tail.begin(), tail.end(), Before);
+    SortWide(texts, wide, tail);
+    if (result.empty()) {
+        for (const auto& key : tail)
+            result.push_back(&texts[key.second]);
+        return;
+    }
 
     // Each tail entry goes after every indexed entry that does not sort
     // after it: on a tie the indexed one came first in the search list.
     std::vector<const CString*> merged;
     merged.reserve(result.size() + tail.size());
     auto from = result.begin();
-    for (const CString* pTail : tail) {
+    for (const auto& key : tail) {
+        const CString* pTail = &texts[key.second];
         auto to = std::upper_bound(from, result.end(), pTail, Before);
         merged.insert(merged.end(), from, to);
         merged.push_back(pTail);
@@ -396,5 +667,5 @@ size_t CSuggestionIndex::MemoryBytes() const noexcept
 {
     return sizeof(CString) * m_sorted.capacity() +
         sizeof(uint64_t) * m_contents.capacity() + sizeof(uint32_t) * m_runStarts.capacity() +
-        sizeof(uint16_t) * m_runPairs.capacity();
+        sizeof(uint16_t) * m_runPairs.capacity() + m_grams.MemoryBytes();
 }

@@ -43,21 +43,27 @@ void CSuggestionList::ShowMatches(LPCTSTR pszText)
     }
     CString strUpper(pszText);
     strUpper.MakeUpper();
-    m_index.Update(m_arrSearch);
-    m_index.Find(m_arrSearch, strUpper.View(), (m_nMode & AC_MODE_ANYWHERE) != 0, m_matches);
+    const bool bAnywhere = (m_nMode & AC_MODE_ANYWHERE) != 0;
+    m_index.Update(m_arrSearch, bAnywhere);
+    m_index.Find(m_arrSearch, strUpper.View(), bAnywhere, m_matches);
     FillDisplay();
     ShowDisplayList(nPrevSize);
 }
 
 void CSuggestionList::ShowAll()
 {
-    m_index.Update(m_arrSearch);
+    m_index.Complete(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
     m_index.All(m_arrSearch, m_matches);
     FillDisplay();
     m_nItemCount = int(m_arrDisplay.GetSize());
     if (m_nItemCount == 0)
         return;
     ShowDisplayList(m_arrDisplay.GetSize());
+}
+
+bool CSuggestionList::PrepareIndex()
+{
+    return m_index.Prepare(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
 }
 
 void CSuggestionList::FillDisplay()

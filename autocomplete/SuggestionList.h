@@ -42,6 +42,11 @@ public:
     // other spellings stay. Returns how many were removed. The display list
     // is left for the next ShowMatches.
     INT_PTR RemoveString(const CString& text);
+    // For idle time: gets the search index ready (see CSuggestionIndex::
+    // Prepare). True while it is still being built on a worker.
+    bool PrepareIndex();
+    // Lists of at least this many entries are indexed on a worker thread.
+    void SetBackgroundIndexFrom(size_t nEntries) noexcept { m_index.SetBuildAtOnceBelow(nEntries); }
     // Bytes held by the search index (measured by the benchmarks).
     size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 

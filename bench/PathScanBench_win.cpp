@@ -9,6 +9,7 @@
 // beforehand from the shell is measured instead and left in place:
 //   mkdir D && (cd D && seq -f 'song%06g.mp3' 0 99999 | xargs touch && touch a)
 #include "autocomplete/AutoCompleteEdit.h"
+#include "bench/WinBenchClock.h"
 
 #include <windows.h>
 
@@ -27,24 +28,6 @@ class CBenchEdit : public CAutoCompleteEdit {
 public:
     using CAutoCompleteEdit::ScanDirectory;
 };
-
-double Now()
-{
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Creates the directory with nFiles empty files and one more named "a".
 std::string MakeDirectory(int nFiles)

@@ -2,6 +2,7 @@
 // 1,000,000 song titles (about 30 MB, code page 1250). Loading is measured
 // against the floor of reading the same file sequentially; saving includes
 // putting the file on the disk and replacing the old one.
+#include "bench/BenchTitles.h"
 #include "records/SuggestionFile.h"
 
 #include <benchmark/benchmark.h>
@@ -27,35 +28,6 @@ struct ListBox {
     void AddString(CString text) { list.Add(std::move(text)); }
 };
 
-// Titles of 1 to 6 words, drawn from Croatian words with their own letters.
-std::string MakeTitles()
-{
-    static const char* const words[] = {
-        "Moja", "domovina", "\xc8" "a\x9a" "a", "vina", "ljubav", "\x9e" "ivot", "more", "\xe8" "ovjek",
-        "Zagreb", "no\xe6" "as", "ku\xe6" "ica", "sr\xe6" "ele", "\x8e" "ena", "\xf0" "akovo", "pjesma", "ti\x9a" "ina",
-        "ljepotica", "jadranska", "ljeto", "Dalmacija", "ki\x9a" "a", "\x9a" "to", "mjesec", "zvijezde",
-        "nedjeljom", "\x9e" "uta", "ru\x9e" "a", "Slavonija", "tamburica", "klapa", "ljubavi", "\x9a" "ibenska",
-        "mjese\xe8" "ina", "jugovina", "dobro", "jutro", "ve\xe8" "er", "zaboravi", "putovanje", "oblaci",
-        "tamburica\x9a" "ka", "neizmjerno", "zaljubljeni", "\x9e" "uborenje", "mjese\xe8" "arka", "\xe8" "ekanje",
-        "nezaboravna", "prijateljica", "Makarska", "razglednica",
-    };
-    const unsigned nWords = sizeof words / sizeof words[0];
-    unsigned state = 12345;
-    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
-    std::string text;
-    text.reserve(32u * kLines);
-    for (int i = 0; i < kLines; ++i) {
-        unsigned n = 1 + next() % 6;
-        for (unsigned w = 0; w < n; ++w) {
-            if (w > 0)
-                text += ' ';
-            text += words[next() % nWords];
-        }
-        text += "\r\n";
-    }
-    return text;
-}
-
 // One file for the whole run, removed at its end.
 class BenchFile {
 public:
@@ -63,7 +35,7 @@ public:
     {
         m_dir = fs::temp_directory_path() / ("entry-bench-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
-        std::string text = MakeTitles();
+        std::string text = MakeTitleFile(kLines);
         std::FILE* f = std::fopen(Path().c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);

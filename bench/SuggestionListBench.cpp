@@ -1,11 +1,13 @@
 // One keystroke in a dropdown over 10,000 to 1,000,000 song titles: the
 // suggestion list against the step-by-step reference, for typed texts of one
-// to three letters at the start of a title and of three letters anywhere,
-// and one title added to the list followed by the next keystroke.
+// to three letters at the start of a title and of three letters anywhere
+// (on three differently built lists, the texts drawn from each list), one
+// title added to the list followed by the next keystroke, and the first
+// keystroke after the list was filled.
 #include "autocomplete/AutoCompleteModes.h"
 #include "autocomplete/SuggestionList.h"
+#include "bench/BenchTitles.h"
 #include "tests/autocomplete/ReferenceSuggestionList.h"
-#include "tests/autocomplete/TitleGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,35 +16,18 @@
 
 namespace {
 
-// The window, doing nothing.
-class CNoView : public ISuggestionListView {
-public:
-    bool HasOwner() const override { return true; }
-    void Hide() override {}
-    void ShowBelowOwner() override {}
-    void SetScrollPos(int) override {}
-    void Invalidate() override {}
-    void RefreshView() override {}
-    void PumpPaintMessages() override {}
-    void Sleep(unsigned) override {}
-    int GetRowWidth() const override { return 200; }
-};
-
 CNoView g_view;
 
-// One list per size and kind, filled once: building a million titles takes
-// longer than the measurements.
+// One list per size, set and kind, filled once: building a million titles
+// takes longer than the measurements.
 template <class List>
-List& ListOf(int nTitles)
+List& ListOf(int nTitles, int nSet = kWordTitles)
 {
-    static std::map<int, std::unique_ptr<List>> lists;
-    auto& p = lists[nTitles];
+    static std::map<std::pair<int, int>, std::unique_ptr<List>> lists;
+    auto& p = lists[{nTitles, nSet}];
     if (!p) {
         p = std::make_unique<List>(g_view);
-        CTitleGenerator gen(12345);
-        p->m_arrSearch.Reserve(nTitles);
-        for (int i = 0; i < nTitles; ++i)
-            p->m_arrSearch.Add(gen.Title());
+        FillBenchList(*p, nSet, nTitles);
     }
     return *p;
 }
@@ -51,10 +36,10 @@ struct Case {
     const char* text;
     int nMode;
 };
-// 's', 'ko', 'šu' (0x9A) at the start; 'ija' and 'ŽIV' (upper case) anywhere.
+// The prefixes, then 'ija' and 'ŽIV' (upper case) anywhere.
 const Case kCases[] = {
-    {"s", 0}, {"ko", 0}, {"\x9a" "u", 0}, {"lju", 0}, {"\x9a", 0}, {"ija", AC_MODE_ANYWHERE},
-    {"\x8e" "IV", AC_MODE_ANYWHERE},
+    {kPrefixTexts[0], 0}, {kPrefixTexts[1], 0}, {kPrefixTexts[2], 0}, {kPrefixTexts[3], 0}, {kPrefixTexts[4], 0},
+    {"ija", AC_MODE_ANYWHERE}, {"\x8e" "IV", AC_MODE_ANYWHERE},
 };
 
 // Each iteration also empties the display list: a keystroke that follows
@@ -66,7 +51,8 @@ void Keystroke(benchmark::State& state)
     List& list = ListOf<List>(int(state.range(0)));
     const Case& c = kCases[state.range(1)];
     list.m_nMode = c.nMode;
-    list.ShowMatches(c.text); // the first keystroke after loading builds the index
+    list.ShowMatches(c.text);
+    WaitForIndex(list);
     for (auto _ : state) {
         list.ShowMatches(c.text);
         list.m_arrDisplay.RemoveAll();
@@ -87,23 +73,57 @@ void AddString(benchmark::State& state)
     list.m_nMode = 0;
     CTitleGenerator gen(777);
     list.ShowMatches("\x01");
+    WaitForIndex(list);
     for (auto _ : state) {
         list.m_arrSearch.Add(gen.Title());
         list.ShowMatches("\x01");
     }
 }
 
-// The first keystroke after the search list was loaded or rewritten: the
-// index is built.
+// The first keystroke after the search list was loaded or rewritten ("l",
+// before the index is ready), and how long the index then takes to be
+// ready, the list's thread taking its share between keystrokes.
 template <class List>
 void FirstKeystroke(benchmark::State& state)
 {
     List& list = ListOf<List>(int(state.range(0)));
     list.m_nMode = 0;
+    const bool bUntilReady = state.range(1) != 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        WaitForIndex(list);
         list.m_arrSearch.SetAt(0, list.m_arrSearch.GetAt(0));
-        list.ShowMatches("\x01");
+        state.ResumeTiming();
+        list.ShowMatches("l");
+        if (bUntilReady)
+            WaitForIndex(list);
     }
+    state.SetLabel(bUntilReady ? "until the index is ready" : "keystroke");
+}
+
+// A three-letter text typed anywhere, drawn from the list it is typed into.
+template <class List>
+void Anywhere(benchmark::State& state)
+{
+    const int nSet = int(state.range(1));
+    List& list = ListOf<List>(int(state.range(0)), nSet);
+    const std::string text = AnywhereTexts(nSet)[size_t(state.range(2))];
+    list.m_nMode = AC_MODE_ANYWHERE;
+    list.ShowMatches(text.c_str());
+    WaitForIndex(list);
+    for (auto _ : state) {
+        list.ShowMatches(text.c_str());
+        list.m_arrDisplay.RemoveAll();
+    }
+    state.counters["matches"] = double(list.m_nItemCount);
+    state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'");
+}
+
+void AnywhereArgs(benchmark::internal::Benchmark* b)
+{
+    for (int nSet = 0; nSet < kTitleSetCount; ++nSet)
+        for (int t = 0; t < kAnywhereCount; ++t)
+            b->Args({1000000, nSet, t});
 }
 
 void KeystrokeArgs(benchmark::internal::Benchmark* b)
@@ -113,27 +133,42 @@ void KeystrokeArgs(benchmark::internal::Benchmark* b)
             b->Args({n, c});
 }
 
+// The index as it is for prefixes, and what match-anywhere adds to it.
 void IndexMemory(benchmark::State& state)
 {
-    CSuggestionList& list = ListOf<CSuggestionList>(int(state.range(0)));
-    list.ShowMatches("a");
-    size_t nText = 0;
+    CSuggestionList& list = ListOf<CSuggestionList>(int(state.range(0)), int(state.range(1)));
+    auto bytesIn = [&](int nMode) {
+        list.m_nMode = nMode;
+        list.ShowMatches("a");
+        WaitForIndex(list);
+        return double(list.IndexMemoryBytes());
+    };
+    double nAnywhere = bytesIn(AC_MODE_ANYWHERE);
+    double nPrefix = bytesIn(0);
+    double nText = 0;
     for (const CString& s : list.m_arrSearch)
-        nText += size_t(s.GetLength());
+        nText += double(s.GetLength());
     for (auto _ : state)
         benchmark::DoNotOptimize(list.IndexMemoryBytes());
-    state.counters["index_bytes"] = double(list.IndexMemoryBytes());
-    state.counters["text_bytes"] = double(nText);
-    state.counters["index_per_text"] = double(list.IndexMemoryBytes()) / double(nText);
+    state.counters["index_bytes"] = nPrefix;
+    state.counters["text_bytes"] = nText;
+    state.counters["index_per_text"] = nPrefix / nText;
+    state.counters["anywhere_per_text"] = (nAnywhere - nPrefix) / nText;
 }
 
 } // namespace
 
 BENCHMARK(Keystroke<CSuggestionList>)->Apply(KeystrokeArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Keystroke<CReferenceSuggestionList>)->Apply(KeystrokeArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Anywhere<CSuggestionList>)->Apply(AnywhereArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Anywhere<CReferenceSuggestionList>)->Apply(AnywhereArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddString<CSuggestionList>)->Arg(1000000)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddString<CReferenceSuggestionList>)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FirstKeystroke<CSuggestionList>)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(IndexMemory)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1);
+BENCHMARK(FirstKeystroke<CSuggestionList>)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(IndexMemory)
+    ->ArgsProduct({{10000, 100000, 1000000}, {kWordTitles, kSyllableTitles, kLongTitles}})
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -24,6 +24,7 @@ struct UpperTable {
             {0x9F, 0x8F}, // ź Ź
             {0xB3, 0xA3}, // ł Ł
             {0xB9, 0xA5}, // ą Ą
+            {0xBA, 0xAA}, // ş Ş
             {0xBE, 0xBC}, // ľ Ľ
             {0xBF, 0xAF}, // ż Ż
         };

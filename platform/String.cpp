@@ -58,9 +58,8 @@ void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString*
         nCount,
         [&](size_t i) {
             // The strings may lie far apart: each is fetched a few ahead.
-            constexpr size_t kAhead = 16;
-            if (i + kAhead < nCount)
-                __builtin_prefetch(ppSources[i + kAhead]->m_pData, 1);
+            if (i + kPrefetchDistance < nCount)
+                __builtin_prefetch(ppSources[i + kPrefetchDistance]->m_pData, 1);
             return pEmpty[i].m_pData = ppSources[i]->m_pData;
         },
         AddRef,
@@ -74,9 +73,8 @@ void CString::EmptyMany(CString* pStrings, size_t nCount) noexcept
         [&](size_t i) {
             // Strings that are not packed lie all over memory: each is
             // fetched a few strings ahead.
-            constexpr size_t kAhead = 16;
-            if (i + kAhead < nCount)
-                __builtin_prefetch(pStrings[i + kAhead].m_pData, 1);
+            if (i + kPrefetchDistance < nCount)
+                __builtin_prefetch(pStrings[i + kPrefetchDistance].m_pData, 1);
             Data* pData = pStrings[i].m_pData;
             pStrings[i].m_pData = nullptr;
             return pData;
@@ -122,8 +120,8 @@ void CString::CopyPacked(const CString* const* ppSources, size_t nCount, CString
         size_t nOffset = kPackFirst;
         for (; i < nEnd; ++i) {
             // The sources lie wherever they were allocated: fetch ahead.
-            if (i + 16 < nEnd)
-                __builtin_prefetch(ppSources[i + 16]->m_pData);
+            if (i + kPrefetchDistance < nEnd)
+                __builtin_prefetch(ppSources[i + kPrefetchDistance]->m_pData);
             const Data* pSource = ppSources[i]->m_pData;
             if (!pSource || pSource->nLength == 0) {
                 pCopies[i].Empty();

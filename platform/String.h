@@ -38,6 +38,11 @@ public:
     operator LPCTSTR() const noexcept { return GetString(); }
     std::string_view View() const noexcept { return {GetString(), size_t(GetLength())}; }
 
+    // How many strings ahead a loop over strings that lie apart in memory
+    // asks for the next ones (Prefetch): far enough for the fetch to arrive
+    // in time, near enough for it to be still in the cache when used.
+    static constexpr size_t kPrefetchDistance = 16;
+
     // Asks the processor to fetch the string into the cache, for a loop that
     // reads many strings lying apart in memory: its length and the start of
     // its text (the first 36 bytes, most titles whole).
@@ -123,8 +128,11 @@ private:
     };
     static Data* Allocate(int nCapacity);
     static int Capacity(const Data* pData) noexcept { return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity; }
-    // Strings in a packed allocation start at multiples of this.
+    // Strings in a packed allocation start at multiples of this, which
+    // ~nCapacity counts; every member of Data must be aligned by it.
     static constexpr size_t kPackUnit = 4;
+    static_assert(kPackUnit % alignof(Data) == 0 && kPackUnit % alignof(std::atomic<int>) == 0,
+        "packed strings and their allocation's counter are placed at multiples of kPackUnit");
     static std::atomic<int>& PackCounter(Data* pData) noexcept
     {
         return *reinterpret_cast<std::atomic<int>*>(
@@ -157,6 +165,7 @@ private:
 
     Data* m_pData = nullptr;
 };
+
 
 CString operator+(const CString& a, const CString& b);
 CString operator+(const CString& a, const char* b);

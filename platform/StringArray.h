@@ -2,11 +2,11 @@
 // the strings' references (see CString), never their text.
 //
 // The array counts every change that is not an append (RemoveAll, SetAt,
-// SetSize, Copy, assignment, the non-const operator[]). A reader that keeps
-// something derived from the array (the suggestion list's index) remembers
-// the count and the size: while the count is the same, only entries at or
-// beyond the remembered size are new. Code that only reads should use GetAt
-// or a const reference, so that it does not look like a change.
+// SetSize, Copy, assignment). A reader that keeps something derived from
+// the array (the suggestion list's index) remembers the count and the size:
+// while the count is the same, only entries at or beyond the remembered
+// size are new. Elements are read through GetAt or operator[], which never
+// count, and changed through SetAt.
 #pragma once
 
 #include "platform/String.h"
@@ -38,6 +38,8 @@ public:
     bool IsEmpty() const noexcept { return m_items.empty(); }
 
     const CString& GetAt(INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }
+    // The elements, one after another.
+    const CString* GetData() const noexcept { return m_items.data(); }
     void SetAt(INT_PTR nIndex, const CString& text)
     {
         ++m_nChanges;
@@ -52,11 +54,6 @@ public:
         m_items[size_t(nIndex)] = text;
     }
     const CString& operator[](INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }
-    CString& operator[](INT_PTR nIndex)
-    {
-        ++m_nChanges;
-        return m_items[size_t(nIndex)];
-    }
 
     INT_PTR Add(const CString& text)
     {

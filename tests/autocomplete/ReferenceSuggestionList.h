@@ -5,15 +5,19 @@
 // so entries that stricmp calls equal keep their search-list order. The
 // navigation follows the rules step by step (a row-by-row hit test, one
 // step of the top index at a time). Tests and benchmarks compare
-// CSuggestionList against it.
+// CSuggestionList against it. Upper-casing goes through Unicode's mapping
+// of the code page, not through the program's own table, so that a fault of
+// that table shows as a difference.
 #pragma once
 
 #include "autocomplete/AutoCompleteModes.h"
 #include "autocomplete/SuggestionListView.h"
 #include "platform/CodePage.h"
 #include "platform/StringArray.h"
+#include "tests/platform/Cp1250Unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 class CReferenceSuggestionList {
@@ -28,12 +32,10 @@ public:
             return;
         }
         m_arrDisplay.RemoveAll();
-        CString strText(pszText);
-        strText.MakeUpper();
+        CString strText = Upper(pszText);
         for (const CString& entry : m_arrSearch) {
             // The C routines see a text up to its first NUL.
-            CString strEntry(entry.GetString());
-            strEntry.MakeUpper();
+            CString strEntry = Upper(entry.GetString());
             int nAt = strEntry.Find(strText);
             if (nAt == 0 || (nAt > 0 && (m_nMode & AC_MODE_ANYWHERE)))
                 m_arrDisplay.Add(entry);
@@ -173,6 +175,21 @@ public:
     int m_nSelected = -1;
 
 private:
+    static CString Upper(const char* psz)
+    {
+        static const auto upper = [] {
+            std::array<char, 256> table{};
+            for (int b = 0; b < 256; ++b)
+                table[size_t(b)] = char(cp1250::UpperByte(static_cast<unsigned char>(b)));
+            return table;
+        }();
+        CString result(psz);
+        char* p = result.GetBufferSetLength(result.GetLength());
+        for (int i = 0; i < result.GetLength(); ++i)
+            p[i] = upper[static_cast<unsigned char>(p[i])];
+        return result;
+    }
+
     void Show(INT_PTR nPrev)
     {
         m_nItemCount = int(m_arrDisplay.GetSize());

@@ -16,7 +16,11 @@ namespace {
 
 class CDifferential {
 public:
-    explicit CDifferential(uint32_t nSeed) : m_rand(nSeed) {}
+    // Lists of nBackgroundFrom entries or more are indexed on a worker.
+    explicit CDifferential(uint32_t nSeed, size_t nBackgroundFrom = 50000) : m_rand(nSeed)
+    {
+        m_ours.list.SetBackgroundIndexFrom(nBackgroundFrom);
+    }
 
     uint32_t Next(uint32_t nBelow) { return m_rand.Next(nBelow); }
 
@@ -24,7 +28,8 @@ public:
     // ways (ASCII and code page letters in both cases, a space, rarely NUL).
     CString SmallText(uint32_t nMaxLength)
     {
-        static const char kLetters[] = {'a', 'A', 'b', 'B', 'z', '\xe8', '\xc8', '\x9a', '\x8a', '\xe0', ' '};
+        static const char kLetters[] = {
+            'a', 'A', 'b', 'B', 'z', '\xe8', '\xc8', '\x9a', '\x8a', '\xe0', '\xba', '\xaa', ' '};
         std::string s;
         for (uint32_t n = Next(nMaxLength + 1); n > 0; --n)
             s += Next(40) == 0 ? '\0' : kLetters[Next(sizeof kLetters)];
@@ -56,6 +61,13 @@ public:
             if (Next(3) == 0)
                 ch = char(CTitleGenerator::ToggleCase(static_cast<unsigned char>(ch)));
         return s;
+    }
+
+    // Idle time: the index may be put in place or started.
+    void Idle()
+    {
+        m_history += "idle; ";
+        m_ours.list.PrepareIndex();
     }
 
     template <class Op>
@@ -110,7 +122,7 @@ public:
             if (!m_ours.list.m_arrSearch.IsEmpty()) {
                 INT_PTR i = INT_PTR(Next(uint32_t(m_ours.list.m_arrSearch.GetSize())));
                 CString s = Entry(bTitles);
-                Both("overwrite", [&](auto& l) { l.m_arrSearch[i] = s; });
+                Both("overwrite", [&](auto& l) { l.m_arrSearch.SetAt(i, s); });
             }
             break;
         case 3:
@@ -156,6 +168,7 @@ public:
         }
         case 10:
             Both("ensure visible", [](auto& l) { l.EnsureSelectionVisible(); });
+            Idle();
             break;
         case 11:
         case 12: {
@@ -206,14 +219,17 @@ TEST(SuggestionListDifferential, MatchesTheReference)
         const char* name;
         bool bTitles;
         uint32_t nRuns, nSteps;
+        size_t nBackgroundFrom;
     } rows[] = {
-        {"few short texts, many ties", false, 200, 150},
-        {"thousands of titles", true, 4, 400},
+        {"few short texts, many ties", false, 200, 150, 50000},
+        {"thousands of titles", true, 4, 400, 50000},
+        {"indexed on a worker", false, 100, 150, 8},
+        {"thousands of titles indexed on a worker", true, 4, 400, 500},
     };
     for (const Row& row : rows) {
         for (uint32_t nRun = 1; nRun <= row.nRuns; ++nRun) {
             SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(nRun));
-            CDifferential d(nRun * 7919);
+            CDifferential d(nRun * 7919, row.nBackgroundFrom);
             for (uint32_t i = 0; i < row.nSteps && !HasFatalFailure(); ++i)
                 d.Step(row.bTitles);
             ASSERT_FALSE(HasFatalFailure());
@@ -226,15 +242,17 @@ TEST(SuggestionListDifferential, MatchesTheReference)
 // to merge, between keystrokes in both modes.
 TEST(SuggestionListDifferential, GrowingListMatchesTheReference)
 {
-    for (uint32_t nRun = 1; nRun <= 3; ++nRun) {
+    for (uint32_t nRun = 1; nRun <= 4; ++nRun) {
         SCOPED_TRACE("run " + std::to_string(nRun));
-        CDifferential d(nRun * 104729);
+        // Run 4 indexes on a worker, which the appends overtake.
+        CDifferential d(nRun * 104729, nRun == 4 ? 1000 : 50000);
         d.Add(5000, nRun != 2);
         for (int nRound = 0; nRound < 8 && !HasFatalFailure(); ++nRound) {
             d.Add(300, nRun != 2);
             for (int i = 0; i < 6 && !HasFatalFailure(); ++i)
                 d.Type();
             d.ToggleAnywhere();
+            d.Idle();
         }
         ASSERT_FALSE(HasFatalFailure());
     }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,7 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
     const std::initializer_list<const char*> ties = {"abc", "ABC", "Abd", "Abc", "ab"};
     // "ab\0cd": matching, like sorting, sees a text up to its first NUL.
     const std::initializer_list<const char*> odd = {"", "x", "\x9auma", "\x8aUMA", "s"};
+    const std::initializer_list<const char*> cedilla = {"\xaa" "a", "\xba" "a", "sa"}; // Şa, şa
     struct Row {
         const char* name;
         std::initializer_list<const char*> search;
@@ -69,6 +72,8 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
         {"ties keep search order", ties, 0, "AB", {"ab", "abc", "ABC", "Abc", "Abd"}},
         {"one letter sh", odd, 0, "\x9a", {"\x8aUMA", "\x9auma"}},
         {"empty entry never matches", odd, AC_MODE_ANYWHERE, "x", {"x"}},
+        {"s cedilla finds both cases", cedilla, 0, "\xba", {"\xaa" "a", "\xba" "a"}},
+        {"S cedilla anywhere", cedilla, AC_MODE_ANYWHERE, "\xaa" "A", {"\xaa" "a", "\xba" "a"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,6 +107,62 @@ TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
     EXPECT_EQ(texts, (std::vector<std::string>{"\x9a" "uma", "Zadar", std::string("a\0b", 3), "", "\x8a" "uma", "zadar"}));
     EXPECT_EQ(c.list.m_arrSearch.GetChangeCount(), nChanges);
     EXPECT_EQ(before, "\x9a" "uma");
+}
+
+// A list indexed on a worker: keystrokes before the index is in place scan
+// the list and show what the index shows afterwards; a refill while a build
+// runs makes that build's result worthless; a list destroyed during a
+// build stops it (the sanitizers see a leak or a late access).
+TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
+{
+    const char* const kTexts[] = {"\x9a" "uma", "Zadar", "zadar", "abc", "ABC", "\x8a" "uma", "s", "Split"};
+    auto fill = [&](CList& c, int nCopies) {
+        for (int i = 0; i < nCopies; ++i)
+            for (const char* psz : kTexts)
+                c.list.m_arrSearch.Add(CString(psz) + char('0' + i % 10));
+    };
+    auto show = [](CList& c, const char* pszText, int nMode) {
+        c.list.m_nMode = nMode;
+        c.list.ShowMatches(pszText);
+        return Display(c.list);
+    };
+    CList reference; // indexed on the keystroke
+    fill(reference, 300);
+    CList c;
+    c.list.SetBackgroundIndexFrom(100);
+    fill(c, 300);
+    for (int nMode : {0, int(AC_MODE_ANYWHERE)}) {
+        for (const char* pszText : {"\x8a", "za", "s", "UMA3"}) {
+            SCOPED_TRACE(std::string(pszText) + (nMode ? " anywhere" : ""));
+            EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
+        }
+    }
+    for (int nMode : {0, int(AC_MODE_ANYWHERE)}) {
+        c.list.m_nMode = nMode;
+        while (c.list.PrepareIndex())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const char* pszText : {"za", "UMA", "uma3", "\x9aum", "t5", "zzz"}) {
+            SCOPED_TRACE(std::string(pszText) + (nMode ? " anywhere, indexed" : ", indexed"));
+            EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
+        }
+    }
+
+    c.list.m_arrSearch.SetAt(0, "zz");
+    reference.list.m_arrSearch.SetAt(0, "zz");
+    EXPECT_EQ(show(c, "z", 0), show(reference, "z", 0)) << "a change while nothing is built";
+    c.list.m_arrSearch.RemoveAll();
+    fill(c, 200);
+    reference.list.m_arrSearch.RemoveAll();
+    fill(reference, 200);
+    EXPECT_EQ(show(c, "a", AC_MODE_ANYWHERE), show(reference, "a", AC_MODE_ANYWHERE)) << "a refill during a build";
+    c.list.ShowAll();
+    reference.list.ShowAll();
+    EXPECT_EQ(Display(c.list), Display(reference.list)) << "showing all waits for the index";
+
+    CList destroyed;
+    destroyed.list.SetBackgroundIndexFrom(1);
+    fill(destroyed, 300);
+    destroyed.list.ShowMatches("a");
 }
 
 TEST(SuggestionList, TextsWithNulMatchUpToTheNul)

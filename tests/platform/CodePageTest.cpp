@@ -1,7 +1,11 @@
 #include "platform/CodePage.h"
 #include "platform/String.h"
 
+#include "tests/platform/Cp1250Unicode.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 TEST(CodePage1250, UpperCasingFoldsTheLettersOfThePage)
 {
@@ -11,13 +15,33 @@ TEST(CodePage1250, UpperCasingFoldsTheLettersOfThePage)
     } rows[] = {
         {"a", 'a', 'A'},      {"z", 'z', 'Z'},      {"c caron", 0xE8, 0xC8}, {"c acute", 0xE6, 0xC6},
         {"d stroke", 0xF0, 0xD0}, {"s caron", 0x9A, 0x8A}, {"z caron", 0x9E, 0x8E}, {"l stroke", 0xB3, 0xA3},
-        {"z dot", 0xBF, 0xAF}, {"division sign stays", 0xF7, 0xF7}, {"sharp s stays", 0xDF, 0xDF},
+        {"z dot", 0xBF, 0xAF}, {"s cedilla", 0xBA, 0xAA}, {"division sign stays", 0xF7, 0xF7}, {"sharp s stays", 0xDF, 0xDF},
         {"dot above stays", 0xFF, 0xFF}, {"digit stays", '5', '5'}, {"capital stays", 0xC8, 0xC8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(crt::ToUpper1250(row.lower), row.upper);
     }
+}
+
+// Every byte against what Unicode says of its character: a letter whose
+// capital is in the page becomes that capital, every other byte stays.
+TEST(CodePage1250, UpperCasingFollowsUnicodeForEveryByte)
+{
+    int nPairs = 0;
+    for (int b = 0; b < 256; ++b) {
+        char name[48];
+        std::snprintf(name, sizeof name, "byte 0x%02X, U+%04X", b, unsigned(cp1250::ToUnicode(static_cast<unsigned char>(b))));
+        SCOPED_TRACE(name);
+        unsigned char expected = cp1250::UpperByte(static_cast<unsigned char>(b));
+        EXPECT_EQ(crt::ToUpper1250(static_cast<unsigned char>(b)), expected);
+        char text[2] = {char(b), 0};
+        crt::mbsupr(text, 1);
+        EXPECT_EQ(static_cast<unsigned char>(text[0]), expected);
+        nPairs += expected != b;
+    }
+    // 26 ASCII letters, 30 letters from 0xE0 on, and š ś ť ž ź ł ą ş ľ ż.
+    EXPECT_EQ(nPairs, 26 + 30 + 10);
 }
 
 TEST(CodePage1250, StricmpFoldsOnlyAscii)
@@ -35,5 +59,6 @@ TEST(CodePage1250, ByteAndCaseInsensitiveComparison)
     EXPECT_GT(crt::mbscmp("\xe8", "a"), 0) << "unsigned bytes";
     EXPECT_EQ(crt::mbsicmp("c:\\data\\", "C:\\DATA\\"), 0);
     EXPECT_EQ(crt::mbsicmp("\x9a" "um", "\x8a" "UM"), 0);
+    EXPECT_EQ(crt::mbsicmp("\xba", "\xaa"), 0) << "ş and Ş";
     EXPECT_STREQ(crt::mbsstr("ZAGREB", "RE"), "REB");
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 TEST(CString, CopiesShareTextUntilOneChanges)
@@ -135,4 +137,25 @@ TEST(CStringArray, AddAllTakesCopiesOfItsOwnElements)
         const std::string y(40, 'y');
         EXPECT_EQ(texts, (std::vector<std::string>{"x", y, y, "x", y}));
     }
+}
+
+// Whoever keeps something derived from an array (the suggestion index)
+// rebuilds it when the count moves: a read must never move it, a change
+// other than an append always does.
+TEST(CStringArray, OnlyChangesOtherThanAppendsAreCounted)
+{
+    static_assert(std::is_same_v<decltype(std::declval<CStringArray&>()[0]), const CString&>,
+        "reading an element of a modifiable array must not be able to change it");
+    CStringArray arr;
+    arr.Add("a");
+    arr.Add("b");
+    const unsigned long long nStart = arr.GetChangeCount();
+    EXPECT_EQ(arr[1], "b");
+    EXPECT_EQ(arr.GetAt(0), "a");
+    arr.ShareEqual(0, CString("a"));
+    const CString* p = &arr.GetAt(1);
+    arr.AddAll(&p, 1);
+    EXPECT_EQ(arr.GetChangeCount(), nStart) << "reads, appends and an equal text put in place";
+    arr.SetAt(0, "c");
+    EXPECT_EQ(arr.GetChangeCount(), nStart + 1);
 }

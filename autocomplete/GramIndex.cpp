@@ -1,0 +1,155 @@
+#include "autocomplete/GramIndex.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kEmpty = 0xFFFFFFFF;
+constexpr uint32_t kNone = 0xFFFFFFFF; // no place yet
+
+size_t Hash(uint32_t nGram, size_t nMask)
+{
+    return size_t((uint64_t(nGram) * 0x9E3779B97F4A7C15ull) >> 32) & nMask;
+}
+
+unsigned CodeBytes(uint32_t nGap)
+{
+    unsigned n = 1;
+    for (; nGap >= 0x80; nGap >>= 7)
+        ++n;
+    return n;
+}
+
+// The distinct three-byte groups of an entry's key, upper-cased.
+void GramsOf(const CString& text, const unsigned char* upper, std::vector<uint32_t>& grams)
+{
+    grams.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.GetString());
+    const size_t nLength = size_t(text.GetLength());
+    uint32_t nGram = 0;
+    for (size_t i = 0; i < nLength && p[i]; ++i) {
+        nGram = ((nGram << 8) | upper[p[i]]) & 0xFFFFFF;
+        if (i >= 2)
+            grams.push_back(nGram);
+    }
+    std::sort(grams.begin(), grams.end());
+    grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+}
+
+} // namespace
+
+size_t CGramIndex::Find(uint32_t nGram) const noexcept
+{
+    const size_t nMask = m_grams.size() - 1;
+    size_t s = Hash(nGram, nMask);
+    while (m_grams[s] != kEmpty && m_grams[s] != nGram)
+        s = (s + 1) & nMask;
+    return s;
+}
+
+void CGramIndex::Build(const CString* sorted, uint32_t n)
+{
+    const unsigned char* upper = crt::UpperTable1250();
+    // First the size of each group's places, then the places: two walks
+    // over the entries, so that the code is written once, in one block.
+    std::vector<uint32_t> bytes, last;
+    m_grams.assign(size_t(1) << 16, kEmpty);
+    bytes.assign(m_grams.size(), 0);
+    last.assign(m_grams.size(), kNone);
+    size_t nUsed = 0;
+    auto grow = [&] {
+        std::vector<uint32_t> grams(m_grams.size() * 2, kEmpty), newBytes(grams.size(), 0), newLast(grams.size(), kNone);
+        m_grams.swap(grams);
+        for (size_t i = 0; i < grams.size(); ++i) {
+            if (grams[i] == kEmpty)
+                continue;
+            size_t s = Find(grams[i]);
+            m_grams[s] = grams[i];
+            newBytes[s] = bytes[i];
+            newLast[s] = last[i];
+        }
+        bytes.swap(newBytes);
+        last.swap(newLast);
+    };
+    std::vector<uint32_t> grams;
+    for (uint32_t r = 0; r < n; ++r) {
+        GramsOf(sorted[r], upper, grams);
+        for (uint32_t nGram : grams) {
+            size_t s = Find(nGram);
+            if (m_grams[s] == kEmpty) {
+                if (2 * (nUsed + 1) > m_grams.size()) {
+                    grow();
+                    s = Find(nGram);
+                }
+                m_grams[s] = nGram;
+                ++nUsed;
+            }
+            bytes[s] += CodeBytes(last[s] == kNone ? r : r - last[s]);
+            last[s] = r;
+        }
+    }
+    m_starts.resize(m_grams.size());
+    uint32_t nTotal = 0;
+    for (size_t s = 0; s < m_grams.size(); ++s) {
+        m_starts[s] = nTotal;
+        nTotal += bytes[s];
+    }
+    std::vector<uint32_t>().swap(bytes);
+    m_ends = m_starts;
+    m_places.resize(nTotal);
+    std::fill(last.begin(), last.end(), kNone);
+    for (uint32_t r = 0; r < n; ++r) {
+        GramsOf(sorted[r], upper, grams);
+        for (uint32_t nGram : grams) {
+            size_t s = Find(nGram);
+            uint32_t nGap = last[s] == kNone ? r : r - last[s];
+            last[s] = r;
+            uint32_t& nEnd = m_ends[s];
+            for (; nGap >= 0x80; nGap >>= 7)
+                m_places[nEnd++] = uint8_t(nGap | 0x80);
+            m_places[nEnd++] = uint8_t(nGap);
+        }
+    }
+    m_bBuilt = true;
+}
+
+void CGramIndex::Clear() noexcept
+{
+    CGramIndex empty;
+    Swap(empty);
+}
+
+void CGramIndex::Swap(CGramIndex& other) noexcept
+{
+    std::swap(m_bBuilt, other.m_bBuilt);
+    m_grams.swap(other.m_grams);
+    m_starts.swap(other.m_starts);
+    m_ends.swap(other.m_ends);
+    m_places.swap(other.m_places);
+}
+
+void CGramIndex::Rarest(std::string_view upperText, size_t& nFrom, size_t& nTo) const
+{
+    nFrom = nTo = 0;
+    bool bFirst = true;
+    for (size_t i = 0; i + 3 <= upperText.size(); ++i) {
+        auto byteAt = [&](size_t j) { return uint32_t(static_cast<unsigned char>(upperText[j])); };
+        size_t s = Find((byteAt(i) << 16) | (byteAt(i + 1) << 8) | byteAt(i + 2));
+        if (m_grams[s] == kEmpty) { // no entry holds these three
+            nFrom = nTo = 0;
+            return;
+        }
+        if (bFirst || m_ends[s] - m_starts[s] < nTo - nFrom) {
+            nFrom = m_starts[s];
+            nTo = m_ends[s];
+            bFirst = false;
+        }
+    }
+}
+
+size_t CGramIndex::MemoryBytes() const noexcept
+{
+    return sizeof(uint32_t) * (m_grams.capacity() + m_starts.capacity() + m_ends.capacity()) + m_places.capacity();
+}

@@ -1,0 +1,173 @@
+// The suggestion list and its file in the Windows build, measured under Wine
+// with the performance counter, for comparison with the native
+// SuggestionListBench and SuggestionFileBench: loading and saving a file of
+// 1,000,000 titles, the first keystroke after loading and how long the index
+// takes to be ready, keystrokes at the start of a title and anywhere on the
+// three title sets (the suggestion list and the step-by-step reference),
+// and one title added followed by the next keystroke. Prints medians.
+// Usage: SuggestionListBench_win.exe [number of titles]
+#include "autocomplete/AutoCompleteModes.h"
+#include "autocomplete/SuggestionList.h"
+#include "bench/BenchTitles.h"
+#include "bench/WinBenchClock.h"
+#include "records/SuggestionFile.h"
+#include "tests/autocomplete/ReferenceSuggestionList.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+CNoView g_view;
+
+// Median in milliseconds of nRuns calls of f.
+template <class F>
+double MedianMs(int nRuns, F f)
+{
+    std::vector<double> v;
+    for (int i = 0; i < nRuns; ++i) {
+        double t = Now();
+        f();
+        v.push_back(Now() - t);
+    }
+    return Median(v);
+}
+
+// A list box as LoadSuggestionFile fills it.
+template <class List>
+struct ListBox {
+    List& list;
+    void AddString(CString text) { list.m_arrSearch.Add(std::move(text)); }
+};
+
+struct ArrayBox {
+    CStringArray list;
+    void AddString(CString text) { list.Add(std::move(text)); }
+};
+
+std::string WriteTitleFile(int nLines)
+{
+    char szTemp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, szTemp);
+    std::string strPath = std::string(szTemp) + "listbench-" + std::to_string(::GetCurrentProcessId()) + ".txt";
+    std::string text = MakeTitleFile(nLines);
+    std::FILE* f = std::fopen(strPath.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return strPath;
+}
+
+void Files(const std::string& strPath, int nLines)
+{
+    // The first load finds a fresh heap, as the program does when it starts.
+    double load = MedianMs(3, [&] {
+        ArrayBox box;
+        LoadSuggestionFile(strPath.c_str(), box);
+        if (box.list.GetSize() != nLines)
+            std::printf("wrong number of lines: %d\n", int(box.list.GetSize()));
+    });
+    ArrayBox box;
+    LoadSuggestionFile(strPath.c_str(), box);
+    double save = MedianMs(3, [&] { SaveSuggestionFile(strPath.c_str(), box.list); });
+    std::printf("load %d lines:  %8.1f ms\nsave %d lines:  %8.1f ms\n", nLines, load, nLines, save);
+}
+
+// Loads the file into a fresh list and types one letter: the time of the
+// keystroke, and of the wait until the index is ready.
+void FirstKeystroke(const std::string& strPath)
+{
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        auto list = std::make_unique<CSuggestionList>(g_view);
+        ListBox<CSuggestionList> box{*list};
+        LoadSuggestionFile(strPath.c_str(), box);
+        double t = Now();
+        list->ShowMatches("l");
+        double first = Now() - t;
+        t = Now();
+        list->ShowMatches("lj");
+        double second = Now() - t;
+        // What the dropdown's idle time does.
+        t = Now();
+        WaitForIndex(*list);
+        double ready = Now() - t;
+        t = Now();
+        list->ShowMatches("l");
+        double indexed = Now() - t;
+        std::printf("first keystroke after loading: %7.2f ms, the next one %7.2f ms (%d matches); index ready "
+                    "%7.1f ms later, then the keystroke %7.2f ms\n",
+                    first, second, list->m_nItemCount, ready, indexed);
+    }
+}
+
+template <class List>
+double Keystroke(List& list, const char* pszText, int nMode, int nRuns)
+{
+    list.m_nMode = nMode;
+    list.ShowMatches(pszText);
+    WaitForIndex(list);
+    return MedianMs(nRuns, [&] {
+        list.ShowMatches(pszText);
+        list.m_arrDisplay.RemoveAll();
+    });
+}
+
+void Keystrokes(int nSet, int nTitles)
+{
+    CSuggestionList ours(g_view);
+    CReferenceSuggestionList reference(g_view);
+    FillBenchList(ours, nSet, nTitles);
+    FillBenchList(reference, nSet, nTitles);
+    struct Case {
+        std::string text;
+        int nMode;
+    };
+    std::vector<Case> cases;
+    if (nSet == kWordTitles) {
+        for (const char* psz : kPrefixTexts)
+            cases.push_back({psz, 0});
+        cases.push_back({"ija", AC_MODE_ANYWHERE});
+        cases.push_back({"\x8e" "IV", AC_MODE_ANYWHERE});
+    }
+    for (const std::string& text : AnywhereTexts(nSet))
+        cases.push_back({text, AC_MODE_ANYWHERE});
+    for (const Case& c : cases) {
+        double a = Keystroke(ours, c.text.c_str(), c.nMode, 15);
+        int nMatches = ours.m_nItemCount;
+        double b = Keystroke(reference, c.text.c_str(), c.nMode, 3);
+        std::printf("%-9s %-8s %-5s %8.3f ms  reference %8.2f ms  %6.0fx  (%d matches)\n", TitleSetName(nSet),
+                    c.nMode ? "anywhere" : "prefix", c.text.c_str(), a, b, b / a, nMatches);
+    }
+    if (nSet != kWordTitles)
+        return;
+    CTitleGenerator gen(777);
+    ours.m_nMode = 0;
+    ours.ShowMatches("\x01");
+    const int nAdds = 20000;
+    double t = Now();
+    for (int i = 0; i < nAdds; ++i) {
+        ours.m_arrSearch.Add(gen.Title());
+        ours.ShowMatches("\x01");
+    }
+    std::printf("AddString and the next keystroke: %.2f us on average over %d\n", (Now() - t) * 1000.0 / nAdds, nAdds);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    int nTitles = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    std::string strPath = WriteTitleFile(nTitles);
+    Files(strPath, nTitles);
+    FirstKeystroke(strPath);
+    ::DeleteFileA(strPath.c_str());
+    for (int nSet = 0; nSet < kTitleSetCount; ++nSet)
+        Keystrokes(nSet, nTitles);
+    return 0;
+}

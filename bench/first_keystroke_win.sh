@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The first keystroke after the tool starts, measured from outside under Wine
+# as an operator feels it: entry.exe starts in a folder whose titles.txt has
+# 200 or 1,000,000 lines (generated titles), its window is found and given
+# the focus, one letter is typed with xdotool, and the time is taken until
+# the dropdown's window is mapped. Also the time from the start until the
+# window shows. Prints one line per start.
+#   bash bench/first_keystroke_win.sh [build/windows/app/entry.exe] [starts per size]
+# With PAUSE=seconds the letter is typed that long after the window showed.
+# The tests do not run it.
+source "$(dirname "$0")/../tests/e2e/lib/harness.bash" "${1:-}"
+RUNS="${2:-3}"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+visible_windows() { xdo search --onlyvisible --name '' 2>/dev/null | sort; }
+
+make_titles() {
+  local n="$1"
+  awk -v n="$n" 'BEGIN {
+    split("ljubav more srce pjesma zvijezda moja tvoja dalmacija zagreb vina sunce oblak vjetar rijeka tamburica kolo dan jutro lipa mladost kraj bijela crna zora tiho opet uvijek nikad", w, " ");
+    srand(7);
+    for (i = 0; i < n; i++) {
+      k = 1 + int(rand() * 5); s = "";
+      for (j = 0; j < k; j++) s = s (j ? " " : "") w[1 + int(rand() * 28)];
+      printf "%s\r\n", s;
+    }
+  }' > titles.txt
+}
+
+for n in ${SIZES:-200 1000000}; do
+  for run in $(seq 1 "$RUNS"); do
+    cd "$E2E_WORK"
+    rm -f QV*.log
+    [ "$(wc -l < titles.txt 2>/dev/null || echo 0)" = "$n" ] || make_titles "$n"
+    t0=$(now_ms)
+    launch_entry
+    t_window=$(($(now_ms) - t0))
+    sleep "${PAUSE:-0}"
+    before="$(visible_windows)"
+    t1=$(now_ms)
+    xdo key l
+    until [ "$(visible_windows)" != "$before" ]; do
+      [ $(($(now_ms) - t1)) -lt 30000 ] || fail "no dropdown after 30 s"
+    done
+    t_key=$(($(now_ms) - t1))
+    echo "titles $n: window after $t_window ms, dropdown $t_key ms after the keystroke"
+    # Esc closes the dropdown, the second one the tool (which saves the list).
+    xdo key Escape; sleep 0.3; xdo key Escape
+    wait "$e2e_entry_pid" 2>/dev/null || true
+    e2e_entry_pid=""
+  done
+done
