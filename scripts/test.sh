@@ -21,11 +21,16 @@ layer_done "native build"
 # A small file system for the full-disk tests, when this machine allows it.
 smalldisk="$(mktemp -d /tmp/entry-smalldisk.XXXXXX)"
 mounted=0
+xvfb_pids=()
+prefixes=()
 cleanup() {
   [ "$mounted" = 1 ] && umount "$smalldisk" 2>/dev/null || true
   rmdir "$smalldisk" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  [ -n "${WINEPREFIX:-}" ] && { WINEPREFIX="$WINEPREFIX" "${WINESERVER:-wineserver}" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for prefix in "${prefixes[@]}"; do
+    WINEPREFIX="$prefix" "${WINESERVER:-wineserver}" -k 2>/dev/null || true
+    rm -rf "$prefix"
+  done
 }
 trap cleanup EXIT
 if mount -t tmpfs -o size=64k tmpfs "$smalldisk" 2>/dev/null; then
@@ -45,23 +50,35 @@ cmake --build --preset windows -j "$jobs"
 layer_done "Windows build"
 
 echo "== Windows tests under Wine"
-source scripts/wine-env.sh
-# Window tests need a display: a private Xvfb server.
-if [ -z "${DISPLAY:-}" ] || [ "${ENTRY_OWN_DISPLAY:-1}" = 1 ]; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY="$display"
+# Tests that open windows run on desktops of their own, one test at a time on
+# each (tests/desktop.bash, tests/desktops.json): a private Xvfb server and a
+# Wine prefix per desktop. The other tests use the first desktop's prefix.
+desktops=2
+display=89
+for id in $(seq 0 $((desktops - 1))); do
+  display=$((display + 1))
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pids+=($!)
   for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    [ -e "/tmp/.X11-unix/X$display" ] && break
     sleep 0.1
   done
-fi
-"$WINE" wineboot -i >/dev/null 2>&1 || true
-# Keep one wineserver for the whole run: each test program then starts fast.
-"$WINESERVER" -p 2>/dev/null || true
+  prefix="$(mktemp -d /tmp/entry-wine.XXXXXX)"
+  prefixes+=("$prefix")
+  export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=$prefix"
+done
+export WINEPREFIX="${prefixes[0]}" DISPLAY="$ENTRY_DESKTOP_0_DISPLAY"
+source scripts/wine-env.sh
+boots=()
+for prefix in "${prefixes[@]}"; do
+  # Keep one wineserver per prefix for the whole run: each test program then
+  # starts fast.
+  (WINEPREFIX="$prefix" "$WINE" wineboot -i >/dev/null 2>&1 || true
+   WINEPREFIX="$prefix" "$WINESERVER" -p 2>/dev/null || true) &
+  boots+=($!)
+done
+wait "${boots[@]}"
 ctest --preset windows -j "$jobs"
 layer_done "Windows tests"
 echo "== all tests passed in $((SECONDS - started)) s"

@@ -3,8 +3,9 @@
 # events, look inside with e2e_probe.exe, and clean up whatever happens.
 #
 # A script sources this file with the path of entry.exe as $1. Under ctest the
-# display and the Wine prefix come from scripts/test.sh; run by hand, the
-# harness starts its own Xvfb and prefix when none is given:
+# display and the Wine prefix are those of the desktop the test holds
+# (tests/desktop.bash); run by hand, the harness starts its own Xvfb and
+# prefix when none is given:
 #   bash tests/e2e/entry_workflow.sh build/windows/app/entry.exe
 set -euo pipefail
 
@@ -53,6 +54,7 @@ trap e2e_cleanup EXIT
 [ -f "$ENTRY_EXE" ] || fail "no entry.exe at $ENTRY_EXE (build the windows preset first)"
 [ -f "$PROBE_EXE" ] || fail "no e2e_probe.exe at $PROBE_EXE"
 
+source "$E2E_ROOT/tests/desktop.bash"
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 150 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=":$n"; break; }
