@@ -8,7 +8,7 @@
 namespace {
 
 // Posted by OnInitDialog, so the message box comes after the dialog shows.
-constexpr UINT WM_SHOW_OPEN_ERROR = WM_APP + 1;
+constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
 
 } // namespace
 
@@ -17,7 +17,7 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_ENTER_BUTTON, OnBnClickedEnter)
     ON_WM_DESTROY()
-    ON_MESSAGE(WM_SHOW_OPEN_ERROR, OnShowOpenError)
+    ON_MESSAGE(WM_SHOW_START_MESSAGES, OnShowStartMessages)
 END_MESSAGE_MAP()
 
 CEntryDlg::CEntryDlg(CWnd* pParent)
@@ -54,17 +54,22 @@ BOOL CEntryDlg::OnInitDialog()
     m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT);
     m_workflow.LoadSuggestionFiles();
 
-    if (!m_playLog.m_bOpen)
-        PostMessage(WM_SHOW_OPEN_ERROR);
+    m_strStartMessages = m_workflow.TakeMessages();
+    if (!m_strStartMessages.IsEmpty())
+        PostMessage(WM_SHOW_START_MESSAGES);
     return TRUE;
 }
 
-LRESULT CEntryDlg::OnShowOpenError(WPARAM, LPARAM)
+LRESULT CEntryDlg::OnShowStartMessages(WPARAM, LPARAM)
 {
-    const CFileException& error = m_playLog.GetOpenError();
-    CString strText = "Dnevnik nije mogu\xe6" "e otvoriti: " + error.m_strFileName + "\n" + error.GetOsErrorText();
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    TellOperator(m_strStartMessages);
     return 0;
+}
+
+void CEntryDlg::TellOperator(const CString& strText)
+{
+    if (!strText.IsEmpty())
+        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CEntryDlg::OnPaint()
@@ -92,11 +97,13 @@ HCURSOR CEntryDlg::OnQueryDragIcon()
 void CEntryDlg::OnBnClickedEnter()
 {
     m_workflow.OnBnClickedEnter();
+    TellOperator(m_workflow.TakeMessages());
 }
 
 void CEntryDlg::OnDestroy()
 {
     m_workflow.OnDestroy();
+    TellOperator(m_workflow.TakeMessages());
     CDialog::OnDestroy();
 }
 

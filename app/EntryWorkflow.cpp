@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "records/SuggestionFile.h"
 
 #include <ctime>
 
@@ -12,6 +11,20 @@ const char kTitlesFile[] = "titles.txt";
 const char kPerformersFile[] = "performers.txt";
 const char kEntryPath[] = "\\\\manually\\entered\\song.mp3";
 
+// The texts for the operator, in code page 1250; each is followed by the
+// full path and, on a line of its own, the system's reason.
+const char kPlayLogNotOpened[] = "Dnevnik nije mogu\xe6" "e otvoriti: ";
+const char kPlayLogNotSynced[] = "Novi dnevnik nije mogu\xe6" "e trajno upisati u mapu: ";
+const char kRecordTorn[] = "Zapis nije mogu\xe6" "e upisati u dnevnik: ";
+const char kRecordTornNote[] = "Zapis je mo\x9e" "da ostao u dnevniku nepotpun.";
+const char kClosingRecordFailed[] = "Zapis o zatvaranju nije mogu\xe6" "e upisati u dnevnik: ";
+const char kListNotRead[] = "Popis nije mogu\xe6" "e pro\xe8itati: ";
+const char kListNotReadNote[] = "Novi unosi ove sesije bit \xe6" "e dodani u taj popis pri zatvaranju.";
+const char kListNotSaved[] = "Popis nije mogu\xe6" "e spremiti: ";
+const char kListKeptIn[] = "Novi unosi ove sesije spremljeni su u ";
+const char kListLost[] = "Novi unosi ove sesije nisu spremljeni ni u ";
+const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\x9a teksta.";
+
 // One box of the screen as LoadSuggestionFile sees it.
 struct ScreenBox {
     IEntryScreen& screen;
@@ -19,7 +32,16 @@ struct ScreenBox {
     void AddString(const CString& text) { screen.AddString(box, text); }
 };
 
-BOOL MaySave(SuggestionLoad result) { return result != SuggestionLoad::unreadable; }
+// The system's words for the error; a file cut at a Ctrl-Z has none.
+CString Reason(const CFileException& e)
+{
+    CString strText = e.GetOsErrorText();
+    if (!strText.IsEmpty())
+        return strText;
+    return e.m_cause == CFileException::genericException ? CString(kCtrlZ) : e.GetErrorMessage();
+}
+
+CString Told(const char* pszWhat, const CFileException& e) { return pszWhat + e.m_strFileName + "\n" + Reason(e); }
 
 // The history's time of day; empty, unlike the record's timestamp, when the
 // clock cannot be read as local time.
@@ -42,23 +64,54 @@ BOOL IsStringInArray(const CString& text, const CStringArray& list)
     return FALSE;
 }
 
-CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog) : m_screen(screen), m_playLog(playLog) {}
+CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
+    : m_screen(screen), m_playLog(playLog),
+      m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0},
+              {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0}}
+{
+}
 
-void CEntryWorkflow::Start() { m_playLog.OpenNewFile(); }
+void CEntryWorkflow::Start()
+{
+    m_playLog.OpenNewFile();
+    const CFileException& error = m_playLog.GetOpenError();
+    if (error.m_cause != CFileException::none)
+        Tell(Told(m_playLog.m_bOpen ? kPlayLogNotSynced : kPlayLogNotOpened, error));
+}
 
 void CEntryWorkflow::LoadSuggestionFiles()
 {
-    ScreenBox titles{m_screen, IEntryScreen::titleBox};
-    m_bMaySaveTitles = MaySave(LoadSuggestionFile(kTitlesFile, titles));
-    ScreenBox performers{m_screen, IEntryScreen::performerBox};
-    m_bMaySavePerformers = MaySave(LoadSuggestionFile(kPerformersFile, performers));
+    for (List& list : m_lists)
+        Load(list);
+}
+
+void CEntryWorkflow::Load(List& list)
+{
+    ScreenBox box{m_screen, list.box};
+    CFileException error;
+    try {
+        list.load = LoadSuggestionFile(list.pszName, box, &error);
+    } catch (const CFileException& e) {
+        list.load = SuggestionLoad::unreadable;
+        error = e;
+    }
+    list.nLoaded = m_screen.GetSearchList(list.box).GetSize();
+    if (list.load == SuggestionLoad::unreadable)
+        Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
 }
 
 void CEntryWorkflow::OnBnClickedEnter()
 {
     CString strTitle = m_screen.GetBoxText(IEntryScreen::titleBox);
     CString strPerformer = m_screen.GetBoxText(IEntryScreen::performerBox);
-    m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
+    try {
+        m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
+    } catch (const CFileException& e) {
+        if (!m_playLog.MayHoldPartOfRecord())
+            throw;
+        Tell(Told(kRecordTorn, e) + "\n" + kRecordTornNote);
+        return;
+    }
     if (!IsStringInArray(strTitle, m_screen.GetSearchList(IEntryScreen::titleBox)))
         m_screen.AddString(IEntryScreen::titleBox, strTitle);
     if (!IsStringInArray(strPerformer, m_screen.GetSearchList(IEntryScreen::performerBox)))
@@ -69,9 +122,56 @@ void CEntryWorkflow::OnBnClickedEnter()
 
 void CEntryWorkflow::OnDestroy()
 {
-    if (m_bMaySaveTitles)
-        SaveSuggestionFile(kTitlesFile, m_screen.GetSearchList(IEntryScreen::titleBox));
-    if (m_bMaySavePerformers)
-        SaveSuggestionFile(kPerformersFile, m_screen.GetSearchList(IEntryScreen::performerBox));
-    m_playLog.WriteRecord(100, 201, 202, "", "", "");
+    for (List& list : m_lists)
+        Save(list);
+    try {
+        m_playLog.WriteRecord(100, 201, 202, "", "", "");
+    } catch (const CFileException& e) {
+        CString strText = Told(kClosingRecordFailed, e);
+        if (m_playLog.MayHoldPartOfRecord())
+            strText += CString("\n") + kRecordTornNote;
+        Tell(strText);
+    }
+}
+
+void CEntryWorkflow::Save(List& list)
+{
+    const CStringArray& search = m_screen.GetSearchList(list.box);
+    CStringArray added;
+    for (INT_PTR i = list.nLoaded; i < search.GetSize(); ++i)
+        added.Add(search[i]);
+    // Of a list read only in part, only what this session added is worth a
+    // merge; the file itself has the rest.
+    if (list.load == SuggestionLoad::unreadable && added.IsEmpty())
+        return;
+    try {
+        SaveSuggestionFile(list.pszName, search);
+        return;
+    } catch (const CFileException& e) {
+        CString strText = Told(kListNotSaved, e);
+        if (!added.IsEmpty()) {
+            CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
+            try {
+                KeepUnsavedLines(list.pszName, added);
+                strText += "\n" + (kListKeptIn + strUnsaved) + ".";
+            } catch (const CFileException& eUnsaved) {
+                strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(eUnsaved);
+            }
+        }
+        Tell(strText);
+    }
+}
+
+void CEntryWorkflow::Tell(const CString& strText)
+{
+    if (!m_strMessages.IsEmpty())
+        m_strMessages += "\n\n";
+    m_strMessages += strText;
+}
+
+CString CEntryWorkflow::TakeMessages()
+{
+    CString strText = m_strMessages;
+    m_strMessages.Empty();
+    return strText;
 }

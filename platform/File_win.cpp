@@ -1,7 +1,9 @@
 #include "platform/File.h"
 
+#include "platform/FileFault.h"
 #include "platform/OsError.h"
 
+#include <atomic>
 #include <io.h>
 #include <windows.h>
 
@@ -42,9 +44,19 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
     DWORD dwCreate = OPEN_EXISTING;
     if (nOpenFlags & modeCreate)
         dwCreate = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
-    HANDLE h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        LONG lError = LONG(GetLastError());
+    LONG lError = InjectedFileFault();
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (!lError) {
+        h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
+        lError = h == INVALID_HANDLE_VALUE ? LONG(GetLastError()) : 0;
+    }
+    // A device or a pipe is no list and no log (a folder never opens here).
+    if (!lError && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        lError = LONG(ERROR_INVALID_FUNCTION);
+    }
+    if (lError) {
         if (pError)
             *pError = CFileException(FileCauseFromOsError(lError), lError, m_strFilePath);
         return FALSE;
@@ -59,8 +71,11 @@ void CFile::Close()
         return;
     HANDLE h = AsHandle(m_hFile);
     m_hFile = kInvalid;
-    if (!CloseHandle(h))
-        ThrowOsError(LONG(GetLastError()));
+    LONG lError = InjectedFileFault();
+    if (!CloseHandle(h) && !lError)
+        lError = LONG(GetLastError());
+    if (lError)
+        ThrowOsError(lError);
 }
 
 void CFile::Abort() noexcept
@@ -72,6 +87,8 @@ void CFile::Abort() noexcept
 
 UINT CFile::Read(void* pBuffer, UINT nCount)
 {
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
     DWORD nRead = 0;
     if (!ReadFile(AsHandle(m_hFile), pBuffer, nCount, &nRead, nullptr)) {
         DWORD dwError = GetLastError();
@@ -87,6 +104,11 @@ void CFile::Write(const void* pBuffer, UINT nCount)
     const char* p = static_cast<const char*>(pBuffer);
     while (nCount > 0) {
         DWORD nWritten = 0;
+        if (LONG lError = InjectedFileFault()) {
+            if (InjectedShortWrite() && nCount > 1)
+                WriteFile(AsHandle(m_hFile), p, nCount / 2, &nWritten, nullptr);
+            ThrowOsError(lError);
+        }
         if (!WriteFile(AsHandle(m_hFile), p, nCount, &nWritten, nullptr))
             ThrowOsError(LONG(GetLastError()));
         if (nWritten == 0)
@@ -117,6 +139,8 @@ ULONGLONG CFile::GetLength()
 
 void CFile::SetLength(ULONGLONG nNewLength)
 {
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
     Seek(LONGLONG(nNewLength), begin);
     if (!SetEndOfFile(AsHandle(m_hFile)))
         ThrowOsError(LONG(GetLastError()));
@@ -124,18 +148,37 @@ void CFile::SetLength(ULONGLONG nNewLength)
 
 void CFile::Flush()
 {
-    if (IsOpen() && !FlushFileBuffers(AsHandle(m_hFile)))
+    if (!IsOpen())
+        return;
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
+    if (!FlushFileBuffers(AsHandle(m_hFile)))
         ThrowOsError(LONG(GetLastError()));
 }
 
 BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
 {
-    if (!MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        if (pOsError)
-            *pOsError = LONG(GetLastError());
-        return FALSE;
-    }
-    return TRUE;
+    // MoveFileEx refuses a read-only target by itself (access denied).
+    LONG lError = InjectedFileFault();
+    if (!lError && !MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        lError = LONG(GetLastError());
+    if (lError && pOsError)
+        *pOsError = lError;
+    return !lError;
+}
+
+// MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's
+// entries; there is no folder handle to flush.
+BOOL CFile::SyncFolder(LPCTSTR, LONG*) { return TRUE; }
+
+CString CFile::LinkTarget(LPCTSTR pszFileName) { return CString(pszFileName); }
+
+CString CFile::OwnTempName(LPCTSTR pszFileName)
+{
+    static std::atomic<int> s_nNext{0};
+    CString strSuffix;
+    strSuffix.Format(".%lu-%d.tmp", static_cast<unsigned long>(GetCurrentProcessId()), ++s_nNext);
+    return CString(pszFileName) + strSuffix;
 }
 
 BOOL CFile::Remove(LPCTSTR pszFileName) noexcept { return DeleteFileA(pszFileName) != 0; }
