@@ -23,6 +23,7 @@ const char kListNotReadNote[] = "Novi unosi ove sesije bit \xe6" "e dodani u taj
 const char kListNotSaved[] = "Popis nije mogu\xe6" "e spremiti: ";
 const char kListKeptIn[] = "Novi unosi ove sesije spremljeni su u ";
 const char kListLost[] = "Novi unosi ove sesije nisu spremljeni ni u ";
+const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: ";
 const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\x9a teksta.";
 
 // One box of the screen as LoadSuggestionFile sees it.
@@ -144,22 +145,27 @@ void CEntryWorkflow::Save(List& list)
     // merge; the file itself has the rest.
     if (list.load == SuggestionLoad::unreadable && added.IsEmpty())
         return;
+    CString strText;
+    CStringArray unsaved;
     try {
-        SaveSuggestionFile(list.pszName, search);
-        return;
+        unsaved = SaveSuggestionFile(list.pszName, search);
+        if (unsaved.IsEmpty())
+            return;
+        strText = kCtrlZEntries + CFile::GetFullPath(list.pszName);
     } catch (const CFileException& e) {
-        CString strText = Told(kListNotSaved, e);
-        if (!added.IsEmpty()) {
-            CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
-            try {
-                KeepUnsavedLines(list.pszName, added);
-                strText += "\n" + (kListKeptIn + strUnsaved) + ".";
-            } catch (const CFileException& eUnsaved) {
-                strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(eUnsaved);
-            }
-        }
-        Tell(strText);
+        strText = Told(kListNotSaved, e);
+        unsaved = added;
     }
+    if (!unsaved.IsEmpty()) {
+        CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
+        try {
+            KeepUnsavedLines(list.pszName, unsaved);
+            strText += "\n" + (kListKeptIn + strUnsaved) + ".";
+        } catch (const CFileException& e) {
+            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(e);
+        }
+    }
+    Tell(strText);
 }
 
 void CEntryWorkflow::Tell(const CString& strText)

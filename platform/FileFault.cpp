@@ -24,7 +24,7 @@ LONG InjectedFileFault()
     if (!g_bArmed)
         return 0;
     ++g_nCalls;
-    bool bFails = g_nCalls == g_plan.nCall || (g_plan.bPersistent && g_nCalls > g_plan.nCall);
+    bool bFails = g_nCalls >= g_plan.nCall && g_nCalls - g_plan.nCall < g_plan.nFailing;
     return bFails ? g_plan.lOsError : 0;
 }
 

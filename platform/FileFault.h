@@ -1,15 +1,15 @@
 // Injected file failures, for tests: the lowest file calls of CFile ask here
 // before they reach the system, so that a test can make the N-th call from
-// now fail with a given error, once or from then on, or let a write put only
-// part of its bytes in before it fails. Nothing fails unless a test arms it.
+// now fail with a given error, once, for a number of calls or from then on,
+// or let a write put only part of its bytes in before it fails. Nothing fails unless a test arms it.
 #pragma once
 
 #include "platform/Types.h"
 
 struct FileFaultPlan {
-    int nCall = 0;            // the call that fails, counting from 1
+    int nCall = 0;            // the call that fails first, counting from 1
     LONG lOsError = 0;        // errno, or GetLastError() under Windows
-    bool bPersistent = false; // every call from the nCall-th on fails
+    int nFailing = 1;         // how many calls from there on fail
     bool bShortWrite = false; // a failing write first puts half its bytes in
 };
 

@@ -37,8 +37,13 @@ void AddToArray(void* pArray, CString& line) { static_cast<CStringArray*>(pArray
     CFileException::Throw(FileCauseFromOsError(lOsError), lOsError, CFile::GetFullPath(pszName));
 }
 
-// Writes the lines to a new file, on the disk when it returns.
-void WriteLines(LPCTSTR pszName, const CStringArray& lines, const CStringArray* pMore, UINT nOpenFlags)
+const char kCtrlZ = 0x1A;
+
+// Writes the lines to the file, after what it holds, and puts them on the
+// disk; then the entries of *pMore that are not among the lines, except
+// those with a Ctrl-Z byte, which go to *pLeftOut.
+void WriteLines(LPCTSTR pszName, const CStringArray& lines, const CStringArray* pMore, CStringArray* pLeftOut,
+                UINT nOpenFlags)
 {
     CStdioFile file;
     CFileException error;
@@ -59,6 +64,10 @@ void WriteLines(LPCTSTR pszName, const CStringArray& lines, const CStringArray* 
             for (const CString& entry : *pMore) {
                 if (!held.insert(entry.View()).second)
                     continue;
+                if (entry.View().find(kCtrlZ) != std::string_view::npos) {
+                    pLeftOut->Add(entry);
+                    continue;
+                }
                 file.WriteString(entry);
                 file.WriteString("\n");
             }
@@ -109,7 +118,7 @@ SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, C
     return ReadLines(pszName, pfnAdd, pBox, pError);
 }
 
-void SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
+CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
 {
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
@@ -124,8 +133,9 @@ void SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
     CString strTemp = CFile::OwnTempName(strTarget);
+    CStringArray leftOut;
     try {
-        WriteLines(strTemp, lines, &list, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        WriteLines(strTemp, lines, &list, &leftOut, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
     } catch (const CFileException& e) {
         CFile::Remove(strTemp);
         CFileException::Throw(e.m_cause, e.m_lOsError, CFile::GetFullPath(strTarget));
@@ -135,6 +145,7 @@ void SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
         CFile::Remove(strTemp);
         ThrowForOsError(lOsError, strTarget);
     }
+    return leftOut;
 }
 
 CString UnsavedFileName(LPCTSTR pszName) { return CString(pszName) + ".unsaved"; }
@@ -142,7 +153,7 @@ CString UnsavedFileName(LPCTSTR pszName) { return CString(pszName) + ".unsaved";
 void KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines)
 {
     CString strUnsaved = UnsavedFileName(pszName);
-    WriteLines(strUnsaved, lines, nullptr,
+    WriteLines(strUnsaved, lines, nullptr, nullptr,
                CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive);
     LONG lOsError = 0;
     if (!CFile::SyncFolder(strUnsaved, &lOsError))

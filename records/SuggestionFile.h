@@ -42,12 +42,14 @@ SuggestionLoad LoadSuggestionFile(LPCTSTR pszName, Box& box, CFileException* pEr
 
 // Makes the file hold its present lines followed by the entries of the list
 // that it does not hold yet. With nobody else writing, that is the list
-// itself, byte for byte. A file that is a symbolic link stays one: the file
+// itself, byte for byte. An entry with a Ctrl-Z byte is left out, since the
+// file would end at that byte for every later load; those entries are
+// returned. A file that is a symbolic link stays one: the file
 // it names is replaced. Any failure raises CFileException with the system's
 // error and leaves the file as it was: a write error as diskFull with the
 // file's full path, a file that cannot be read (as for a load), locked or
 // replaced (read-only, say) with the cause of the system's error.
-void SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list);
+CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list);
 
 // Where the entries of a list that could not be saved are kept: the file's
 // name + ".unsaved", beside it.

@@ -271,6 +271,25 @@ TEST_F(EntryWorkflowTest, ListUnreadableWithoutNewEntriesIsLeftAloneAtClose)
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 }
 
+TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
+{
+    WriteAll("titles.txt", "old\r\n");
+    m_workflow.Start();
+    m_workflow.LoadSuggestionFiles();
+    for (const char* pszTitle : {"a\x1a" "b", "new"}) {
+        m_screen.Type(pszTitle, "p");
+        m_workflow.OnBnClickedEnter();
+    }
+    m_workflow.OnDestroy();
+    EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
+    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\x1a" "b\r\n");
+    std::string told(m_workflow.TakeMessages().View());
+    EXPECT_EQ(told, "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: " +
+                        std::string(CFile::GetFullPath("titles.txt").View()) +
+                        "\nNovi unosi ove sesije spremljeni su u " +
+                        std::string(CFile::GetFullPath("titles.txt.unsaved").View()) + ".");
+}
+
 TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)
 {
     m_playLog.m_strDir = "no such folder\\";

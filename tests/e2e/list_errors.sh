@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A list that cannot be read at start is told once the window shows, and the
+# entries of the session are not lost: when the list still cannot be written
+# at close, the operator is told so and they are kept in titles.txt.unsaved.
+# A list that can be read again by the close gets them merged in.
+source "$(dirname "$0")/lib/harness.bash"
+
+cd "$E2E_WORK"
+# 1. A Ctrl-Z byte in the middle: the file cannot be read whole, at start or
+# at close.
+printf 'Stari naslov\r\n\x1aostatak\r\n' > titles.txt
+cp titles.txt "$E2E_WORK/titles.before"
+launch_entry
+wait_for "the message box about titles.txt" messagebox_shown
+text="$(probe_get messagebox)"
+[[ "$text" == "$(cp1250 'Popis nije moguće pročitati: ')"Z:*\\titles.txt" | "?*" | $(cp1250 'Novi unosi ove sesije bit će dodani u taj popis pri zatvaranju.')" ]] ||
+  fail "message box text at start: [$text]"
+probe dismiss
+wait_for "the message box to close" no_messagebox
+refocus
+wait_for "the focus in the title box" focus_is title
+type_text 'Nova pjesma'
+press Tab
+type_text 'Izvođač'
+press Return
+wait_for "the history row" test "$(history | wc -l)" = 1
+press Escape
+wait_for "the message box at close" messagebox_shown
+text="$(probe_get messagebox)"
+[[ "$text" == "$(cp1250 'Popis nije moguće spremiti: ')"Z:*\\titles.txt" | "?*" | $(cp1250 'Novi unosi ove sesije spremljeni su u ')Z:"*\\titles.txt.unsaved. ]] ||
+  fail "message box text at close: [$text]"
+probe dismiss
+wait_exit
+cmp -s titles.txt "$E2E_WORK/titles.before" || fail "titles.txt changed: $(od -c titles.txt)"
+expect_eq "titles.txt.unsaved" "$(printf 'Nova pjesma\r\n' | od -c)" "$(od -c < titles.txt.unsaved)"
+expect_eq "performers.txt" "$(printf '%s\r\n' "$(cp1250 'Izvođač')" | od -c)" "$(od -c < performers.txt)"
+log="$(play_log)"
+expect_eq "records" "$(entry_record 'Nova pjesma' 'Izvođač')
+$(cp1250 '100,201,202,"","",""')" "$(records "$log")"
+rm -f "$log" titles.txt.unsaved
+
+# 2. The same list, mended by the operator while the tool runs: at close the
+# merge reads it again, and the new title joins the lines it holds.
+printf 'Stari naslov\r\n\x1aostatak\r\n' > titles.txt
+launch_entry
+wait_for "the message box about titles.txt" messagebox_shown
+probe dismiss
+wait_for "the message box to close" no_messagebox
+write_list titles.txt 'Stari naslov' 'Iz drugog izvora'
+refocus
+wait_for "the focus in the title box" focus_is title
+type_text 'Druga pjesma'
+press Return
+wait_for "the history row" test "$(history | wc -l)" = 1
+press Escape
+wait_exit
+expect_eq "titles.txt after the merge" "$(printf 'Stari naslov\r\nIz drugog izvora\r\nDruga pjesma\r\n' | od -c)" \
+  "$(od -c < titles.txt)"
+[ ! -e titles.txt.unsaved ] || fail "titles.txt.unsaved written although the merge succeeded"
+echo "PASS: list errors"
