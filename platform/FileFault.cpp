@@ -1,5 +1,7 @@
 #include "platform/FileFault.h"
 
+#include <cstdlib>
+
 namespace {
 
 bool g_bArmed = false;
@@ -25,6 +27,8 @@ LONG InjectedFileFault()
         return 0;
     ++g_nCalls;
     bool bFails = g_nCalls >= g_plan.nCall && g_nCalls - g_plan.nCall < g_plan.nFailing;
+    if (bFails && g_plan.bKill)
+        std::_Exit(9);
     return bFails ? g_plan.lOsError : 0;
 }
 

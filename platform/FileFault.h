@@ -1,7 +1,8 @@
 // Injected file failures, for tests: the lowest file calls of CFile ask here
 // before they reach the system, so that a test can make the N-th call from
 // now fail with a given error, once, for a number of calls or from then on,
-// or let a write put only part of its bytes in before it fails. Nothing fails unless a test arms it.
+// or let a write put only part of its bytes in before it fails, or end the
+// process right before that call, as a crash or a kill would. Nothing fails unless a test arms it.
 #pragma once
 
 #include "platform/Types.h"
@@ -11,6 +12,7 @@ struct FileFaultPlan {
     LONG lOsError = 0;        // errno, or GetLastError() under Windows
     int nFailing = 1;         // how many calls from there on fail
     bool bShortWrite = false; // a failing write first puts half its bytes in
+    bool bKill = false;       // the process ends before the nCall-th call
 };
 
 void ArmFileFault(const FileFaultPlan& plan);

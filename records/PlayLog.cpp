@@ -71,7 +71,10 @@ BOOL CPlayLog::OpenNamed(const CString& strName)
 BOOL CPlayLog::CutBack()
 {
     try {
-        m_file.SetLength(m_nCutAt);
+        // Nothing got in when the write failed at once; a full disk may even
+        // refuse to set the length the file already has.
+        if (m_file.GetLength() != m_nCutAt)
+            m_file.SetLength(m_nCutAt);
     } catch (const CFileException&) {
         return FALSE;
     }

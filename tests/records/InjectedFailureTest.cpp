@@ -23,6 +23,9 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -264,3 +267,87 @@ TEST_F(InjectedFailureTest, CloseKeepsOrTellsEveryNewEntryAndTheClosingRecord)
         return bTouched;
     });
 }
+
+#ifndef _WIN32
+namespace {
+
+// Runs the steps in a child process that is killed right before its n-th
+// file call; TRUE when it got that far, FALSE when it ran to its end.
+template <class Steps>
+bool KilledAtCall(int n, Steps steps)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        FileFaultPlan plan;
+        plan.nCall = n;
+        plan.bKill = true;
+        ArmFileFault(plan);
+        steps();
+        std::_Exit(0);
+    }
+    int nStatus = 0;
+    waitpid(child, &nStatus, 0);
+    EXPECT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    return WEXITSTATUS(nStatus) == 9;
+}
+
+} // namespace
+
+TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewList)
+{
+    CStringArray list;
+    for (const char* psz : {"a", "b", "new"})
+        list.Add(CString(psz));
+    bool bKilled = true;
+    for (int n = 1; bKilled; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n));
+        CTempDir dir;
+        CString strName = dir / "titles.txt";
+        WriteAll(strName, "a\r\nb\r\n");
+        bKilled = KilledAtCall(n, [&] { SaveSuggestionFile(strName, list); });
+        std::string now = ReadAll(strName);
+        EXPECT_TRUE(now == "a\r\nb\r\n" || now == "a\r\nb\r\nnew\r\n") << now;
+        if (!bKilled) {
+            EXPECT_EQ(now, "a\r\nb\r\nnew\r\n");
+        }
+        // The next save, by a copy started afterwards, merges as ever.
+        CStringArray other;
+        other.Add(CString("other"));
+        SaveSuggestionFile(strName, other);
+        EXPECT_EQ(ReadAll(strName), now + "other\r\n");
+    }
+}
+
+TEST_F(InjectedFailureTest, PlayLogKilledAtAnyStepGluesNoRecordToTheTornLine)
+{
+    bool bKilled = true;
+    for (int n = 1; bKilled; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n));
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        bKilled = KilledAtCall(n, [] {
+            crt::srand(1);
+            CPlayLog log;
+            log.OpenNewFile();
+            log.WriteRecord(1, 0, 0, "first", "", "");
+            log.WriteRecord(2, 0, 0, std::string(100000, 's').c_str(), "", "");
+        });
+        // Started again in the same second: the same file.
+        crt::srand(1);
+        CPlayLog log;
+        log.OpenNewFile();
+        ASSERT_TRUE(log.m_bOpen);
+        log.WriteRecord(3, 0, 0, "third", "", "");
+        std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
+        ASSERT_GE(lines.size(), 1u);
+        const std::string stamp = lines.back().substr(0, 19);
+        EXPECT_EQ(lines.back(), stamp + ",3,0,0,\"third\",\"\",\"\"");
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_TRUE(line == stamp + ",1,0,0,\"first\",\"\",\"\"" || line.find(stamp + ",2,0,0,\"ss") == 0 ||
+                        (stamp + ",2,0,0,\"s").find(line) == 0)
+                << line.substr(0, 40);
+        }
+    }
+}
+#endif
