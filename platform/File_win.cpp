@@ -45,6 +45,16 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
     if (nOpenFlags & modeCreate)
         dwCreate = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
     LONG lError = InjectedFileFault();
+    // Under Wine a pipe of the host system makes CreateFile wait for a
+    // writer; such a name does not even give its attributes.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!lError && !GetFileAttributesExA(pszFileName, GetFileExInfoStandard, &data)) {
+        DWORD dwError = GetLastError();
+        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND)
+            lError = LONG(dwError);
+    } else if (!lError && (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)) {
+        lError = LONG(ERROR_INVALID_FUNCTION);
+    }
     HANDLE h = INVALID_HANDLE_VALUE;
     if (!lError) {
         h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -57,4 +57,21 @@ wait_exit
 expect_eq "titles.txt after the merge" "$(printf 'Stari naslov\r\nIz drugog izvora\r\nDruga pjesma\r\n' | od -c)" \
   "$(od -c < titles.txt)"
 [ ! -e titles.txt.unsaved ] || fail "titles.txt.unsaved written although the merge succeeded"
+rm -f QV*.log
+
+# 3. A pipe in place of titles.txt: the start neither waits for a writer nor
+# reads it as an empty list; without new titles the close leaves it alone.
+rm titles.txt
+mkfifo titles.txt
+launch_entry
+wait_for "the message box about the pipe" messagebox_shown
+text="$(probe_get messagebox)"
+[[ "$text" == "$(cp1250 'Popis nije moguće pročitati: ')"Z:*\\titles.txt" | "* ]] ||
+  fail "message box text for the pipe: [$text]"
+probe dismiss
+wait_for "the message box to close" no_messagebox
+refocus
+press Escape
+wait_exit
+[ -p titles.txt ] || fail "the pipe was replaced"
 echo "PASS: list errors"
