@@ -2,7 +2,8 @@
 // before they reach the system, so that a test can make the N-th call from
 // now fail with a given error, once, for a number of calls or from then on,
 // or let a write put only part of its bytes in before it fails, or end the
-// process right before that call, as a crash or a kill would. Nothing fails unless a test arms it.
+// process right before that call, as a crash or a kill would. Nothing fails
+// unless a test arms it.
 #pragma once
 
 #include "platform/Types.h"

@@ -45,22 +45,13 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
     if (nOpenFlags & modeCreate)
         dwCreate = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
     LONG lError = InjectedFileFault();
-    // Under Wine a pipe of the host system makes CreateFile wait for a
-    // writer; such a name does not even give its attributes.
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!lError && !GetFileAttributesExA(pszFileName, GetFileExInfoStandard, &data)) {
-        DWORD dwError = GetLastError();
-        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND)
-            lError = LONG(dwError);
-    } else if (!lError && (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)) {
-        lError = LONG(ERROR_INVALID_FUNCTION);
-    }
     HANDLE h = INVALID_HANDLE_VALUE;
     if (!lError) {
         h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
         lError = h == INVALID_HANDLE_VALUE ? LONG(GetLastError()) : 0;
     }
     // A device or a pipe is no list and no log (a folder never opens here).
+    // Under Wine a pipe of the host system opens, and reads as empty.
     if (!lError && GetFileType(h) != FILE_TYPE_DISK) {
         CloseHandle(h);
         h = INVALID_HANDLE_VALUE;
