@@ -39,11 +39,31 @@ void AddToArray(void* pArray, CString& line) { static_cast<CStringArray*>(pArray
 
 const char kCtrlZ = 0x1A;
 
-// Writes the lines to the file, after what it holds, and puts them on the
-// disk; then the entries of *pMore that are not among the lines, except
-// those with a Ctrl-Z byte, which go to *pLeftOut.
-void WriteLines(LPCTSTR pszName, const CStringArray& lines, const CStringArray* pMore, CStringArray* pLeftOut,
-                UINT nOpenFlags)
+// The entries of the list that the file's lines lack, in the list's order,
+// each once. The list mostly begins with the file's lines (the session
+// loaded them), so only what follows that common start is looked up, in a
+// set as small as the session's new entries.
+CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& list)
+{
+    INT_PTR nCommon = 0;
+    while (nCommon < lines.GetSize() && nCommon < list.GetSize() && lines[nCommon] == list[nCommon])
+        ++nCommon;
+    std::unordered_set<std::string_view> missing;
+    for (INT_PTR i = nCommon; i < list.GetSize(); ++i)
+        missing.insert(list[i].View());
+    if (!missing.empty())
+        for (const CString& line : lines)
+            missing.erase(line.View());
+    CStringArray entries;
+    for (INT_PTR i = nCommon; i < list.GetSize(); ++i)
+        if (missing.erase(list[i].View()))
+            entries.Add(list[i]);
+    return entries;
+}
+
+// Writes the lines after what the file holds, on a line of their own, and
+// puts them on the disk.
+void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
 {
     CStdioFile file;
     CFileException error;
@@ -56,21 +76,6 @@ void WriteLines(LPCTSTR pszName, const CStringArray& lines, const CStringArray* 
         for (const CString& line : lines) {
             file.WriteString(line);
             file.WriteString("\n");
-        }
-        if (pMore) {
-            std::unordered_set<std::string_view> held;
-            for (const CString& line : lines)
-                held.insert(line.View());
-            for (const CString& entry : *pMore) {
-                if (!held.insert(entry.View()).second)
-                    continue;
-                if (entry.View().find(kCtrlZ) != std::string_view::npos) {
-                    pLeftOut->Add(entry);
-                    continue;
-                }
-                file.WriteString(entry);
-                file.WriteString("\n");
-            }
         }
         file.Flush();
         file.Close();
@@ -132,10 +137,16 @@ CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
         throw error;
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
-    CString strTemp = CFile::OwnTempName(strTarget);
     CStringArray leftOut;
+    for (const CString& entry : EntriesNotIn(lines, list)) {
+        if (entry.View().find(kCtrlZ) != std::string_view::npos)
+            leftOut.Add(entry);
+        else
+            lines.Add(entry);
+    }
+    CString strTemp = CFile::OwnTempName(strTarget);
     try {
-        WriteLines(strTemp, lines, &list, &leftOut, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        WriteLines(strTemp, lines, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
     } catch (const CFileException& e) {
         CFile::Remove(strTemp);
         CFileException::Throw(e.m_cause, e.m_lOsError, CFile::GetFullPath(strTarget));
@@ -153,7 +164,7 @@ CString UnsavedFileName(LPCTSTR pszName) { return CString(pszName) + ".unsaved";
 void KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines)
 {
     CString strUnsaved = UnsavedFileName(pszName);
-    WriteLines(strUnsaved, lines, nullptr, nullptr,
+    WriteLines(strUnsaved, lines,
                CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive);
     LONG lOsError = 0;
     if (!CFile::SyncFolder(strUnsaved, &lOsError))

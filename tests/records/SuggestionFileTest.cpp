@@ -174,6 +174,9 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
         {"duplicates of the file stay", "x\r\nx\r\n", {"x", "x", "y"}, "x\r\nx\r\ny\r\n"},
         {"Ctrl-Z as the last byte", "a\r\n\x1a", {"a", "b"}, "a\r\nb\r\n"},
         {"empty lines are entries", "\r\n", {"", "b", ""}, "\r\nb\r\n"},
+        {"a new entry that another copy put further down", "a\r\nx\r\nnew\r\n", {"a", "new", "new2"},
+         "a\r\nx\r\nnew\r\nnew2\r\n"},
+        {"a new entry twice in the list is added once", "a\r\n", {"a", "n", "n"}, "a\r\nn\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
