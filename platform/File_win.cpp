@@ -172,7 +172,26 @@ BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsErro
 // entries; there is no folder handle to flush.
 BOOL CFile::SyncFolder(LPCTSTR, LONG*) { return TRUE; }
 
-CString CFile::LinkTarget(LPCTSTR pszFileName) { return CString(pszFileName); }
+CString CFile::LinkTarget(LPCTSTR pszFileName)
+{
+    // Opening the name follows its links; the handle then knows the file's
+    // own path, as "\\?\C:\..." or "\\?\UNC\server\...".
+    HANDLE h = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return CString(pszFileName);
+    char szPath[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleA(h, szPath, DWORD(sizeof szPath), FILE_NAME_NORMALIZED);
+    CloseHandle(h);
+    if (n == 0 || n >= sizeof szPath)
+        return CString(pszFileName);
+    CString strPath(szPath, int(n));
+    if (strPath.Left(8) == "\\\\?\\UNC\\")
+        return "\\" + strPath.Mid(7);
+    if (strPath.Left(4) == "\\\\?\\")
+        return strPath.Mid(4);
+    return strPath;
+}
 
 CString CFile::OwnTempName(LPCTSTR pszFileName)
 {

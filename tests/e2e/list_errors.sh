@@ -2,7 +2,9 @@
 # A list that cannot be read at start is told once the window shows, and the
 # entries of the session are not lost: when the list still cannot be written
 # at close, the operator is told so and they are kept in titles.txt.unsaved.
-# A list that can be read again by the close gets them merged in.
+# A list that can be read again by the close gets them merged in. A pipe in
+# place of the list does not hold up the start; a list behind a symbolic
+# link is saved behind it.
 source "$(dirname "$0")/lib/harness.bash"
 
 cd "$E2E_WORK"
@@ -74,4 +76,20 @@ refocus
 press Escape
 wait_exit
 [ -p titles.txt ] || fail "the pipe was replaced"
+rm -f titles.txt QV*.log
+
+# 4. titles.txt is a symbolic link to a shared list: the shared list gets the
+# new title, and the link stays a link.
+mkdir shared
+write_list shared/list.txt 'Zajednički naslov'
+ln -s shared/list.txt titles.txt
+start_entry
+type_text 'Treća pjesma'
+press Return
+wait_for "the history row" test "$(history | wc -l)" = 1
+press Escape
+wait_exit
+[ -L titles.txt ] || fail "the link was replaced by a file"
+expect_eq "the shared list" "$( (cp1250 'Zajednički naslov'; printf '\r\n'; cp1250 'Treća pjesma'; printf '\r\n') | od -c)" \
+  "$(od -c < shared/list.txt)"
 echo "PASS: list errors"
