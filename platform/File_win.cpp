@@ -11,6 +11,9 @@ namespace {
 
 HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
+constexpr int kReplaceWaitMs = 2000;
+constexpr int kReplaceRetryMs = 10;
+
 } // namespace
 
 CFile::~CFile() { Abort(); }
@@ -159,10 +162,22 @@ void CFile::Flush()
 
 BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
 {
-    // MoveFileEx refuses a read-only target by itself (access denied).
     LONG lError = InjectedFileFault();
-    if (!lError && !MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        lError = LONG(GetLastError());
+    DWORD dwAttributes = GetFileAttributesA(pszTarget);
+    if (!lError && dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+        lError = LONG(ERROR_ACCESS_DENIED);
+    // While anyone has the target open, even for a moment (another copy of
+    // the tool finding where a link leads, a virus scanner), MoveFileEx
+    // refuses it: try again for a while.
+    for (int nWaited = 0; !lError; nWaited += kReplaceRetryMs) {
+        if (MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        DWORD dwError = GetLastError();
+        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
+            lError = LONG(dwError);
+        else
+            Sleep(kReplaceRetryMs);
+    }
     if (lError && pOsError)
         *pOsError = lError;
     return !lError;

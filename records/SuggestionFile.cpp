@@ -135,8 +135,6 @@ CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
     CStringArray lines;
     if (ReadLines(strTarget, AddToArray, &lines, &error) == SuggestionLoad::unreadable)
         throw error;
-    // The new contents go beside the file first, in the same folder, so that
-    // the replacement is a rename within one file system.
     CStringArray leftOut;
     for (const CString& entry : EntriesNotIn(lines, list)) {
         if (entry.View().find(kCtrlZ) != std::string_view::npos)
@@ -144,6 +142,8 @@ CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list)
         else
             lines.Add(entry);
     }
+    // The new contents go beside the file first, in the same folder, so that
+    // the replacement is a rename within one file system.
     CString strTemp = CFile::OwnTempName(strTarget);
     try {
         WriteLines(strTemp, lines, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
