@@ -8,7 +8,7 @@
 namespace {
 
 // Posted by OnInitDialog, so the message box comes after the dialog shows.
-constexpr UINT WM_SHOW_OPEN_ERROR = WM_APP + 1;
+constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
 
 } // namespace
 
@@ -17,7 +17,7 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_ENTER_BUTTON, OnBnClickedEnter)
     ON_WM_DESTROY()
-    ON_MESSAGE(WM_SHOW_OPEN_ERROR, OnShowOpenError)
+    ON_MESSAGE(WM_SHOW_START_MESSAGES, OnShowStartMessages)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
@@ -56,16 +56,15 @@ BOOL CEntryDlg::OnInitDialog()
     m_workflow.LoadSuggestionFiles();
     m_workflow.ShowTodaysEntries();
 
-    if (!m_playLog.m_bOpen)
-        PostMessage(WM_SHOW_OPEN_ERROR);
+    m_strStartMessages = m_workflow.TakeMessages();
+    if (!m_strStartMessages.IsEmpty())
+        PostMessage(WM_SHOW_START_MESSAGES);
     return TRUE;
 }
 
-LRESULT CEntryDlg::OnShowOpenError(WPARAM, LPARAM)
+LRESULT CEntryDlg::OnShowStartMessages(WPARAM, LPARAM)
 {
-    const CFileException& error = m_playLog.GetOpenError();
-    CString strText = "Dnevnik nije mogu\xe6" "e otvoriti: " + error.m_strFileName + "\n" + error.GetOsErrorText();
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    TellOperator(m_strStartMessages);
     return 0;
 }
 
@@ -76,6 +75,12 @@ LRESULT CEntryDlg::OnCompletionNotify(WPARAM wParam, LPARAM lParam)
         m_workflow.OnSuggestionRemoved(box, Edit(box).GetRemovedText());
     }
     return 0;
+}
+
+void CEntryDlg::TellOperator(const CString& strText)
+{
+    if (!strText.IsEmpty())
+        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CEntryDlg::OnPaint()
@@ -103,11 +108,13 @@ HCURSOR CEntryDlg::OnQueryDragIcon()
 void CEntryDlg::OnBnClickedEnter()
 {
     m_workflow.OnBnClickedEnter();
+    TellOperator(m_workflow.TakeMessages());
 }
 
 void CEntryDlg::OnDestroy()
 {
     m_workflow.OnDestroy();
+    TellOperator(m_workflow.TakeMessages());
     CDialog::OnDestroy();
 }
 

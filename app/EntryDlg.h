@@ -37,11 +37,13 @@ protected:
     void OnBnClickedEnter();
     // Called while the window is destroyed (Esc, a close request).
     void OnDestroy();
-    // Called once the dialog is shown: tells the operator when the play log
-    // could not be opened, since entries then reach no file.
-    LRESULT OnShowOpenError(WPARAM wParam, LPARAM lParam);
     // Called when a box reports a change; acts on a removed suggestion.
     LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam);
+    // Called once the dialog is shown: tells the operator what went wrong at
+    // start (the play log, a list that could not be read).
+    LRESULT OnShowStartMessages(WPARAM wParam, LPARAM lParam);
+    // Shows the workflow's texts in one message box, if there are any.
+    void TellOperator(const CString& strText);
 
     HICON m_hIcon;
     CAutoCompleteEdit m_editTitle;
@@ -49,6 +51,7 @@ protected:
     CPlayLog m_playLog;
     CEntryWorkflow m_workflow;
     CListCtrl m_listHistory;
+    CString m_strStartMessages;
 
     DECLARE_MESSAGE_MAP()
 

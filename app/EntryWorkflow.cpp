@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "records/PlayLogReader.h"
-#include "records/SuggestionFile.h"
 
 #include <ctime>
 
@@ -13,6 +12,21 @@ const char kTitlesFile[] = "titles.txt";
 const char kPerformersFile[] = "performers.txt";
 const char kEntryPath[] = "\\\\manually\\entered\\song.mp3";
 
+// The texts for the operator, in code page 1250; each is followed by the
+// full path and, on a line of its own, the system's reason.
+const char kPlayLogNotOpened[] = "Dnevnik nije mogu\xe6" "e otvoriti: ";
+const char kPlayLogNotSynced[] = "Novi dnevnik nije mogu\xe6" "e trajno upisati u mapu: ";
+const char kRecordTorn[] = "Zapis nije mogu\xe6" "e upisati u dnevnik: ";
+const char kRecordTornNote[] = "Zapis je mo\x9e" "da ostao u dnevniku nepotpun.";
+const char kClosingRecordFailed[] = "Zapis o zatvaranju nije mogu\xe6" "e upisati u dnevnik: ";
+const char kListNotRead[] = "Popis nije mogu\xe6" "e pro\xe8itati: ";
+const char kListNotReadNote[] = "Novi unosi ove sesije bit \xe6" "e dodani u taj popis pri zatvaranju.";
+const char kListNotSaved[] = "Popis nije mogu\xe6" "e spremiti: ";
+const char kListKeptIn[] = "Novi unosi ove sesije spremljeni su u ";
+const char kListLost[] = "Novi unosi ove sesije nisu spremljeni ni u ";
+const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: ";
+const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\x9a teksta.";
+
 // One box of the screen as LoadSuggestionFile sees it.
 struct ScreenBox {
     IEntryScreen& screen;
@@ -20,7 +34,16 @@ struct ScreenBox {
     void AddString(const CString& text) { screen.AddString(box, text); }
 };
 
-BOOL MaySave(SuggestionLoad result) { return result != SuggestionLoad::unreadable; }
+// The system's words for the error; a file cut at a Ctrl-Z has none.
+CString Reason(const CFileException& e)
+{
+    CString strText = e.GetOsErrorText();
+    if (!strText.IsEmpty())
+        return strText;
+    return e.m_cause == CFileException::genericException ? CString(kCtrlZ) : e.GetErrorMessage();
+}
+
+CString Told(const char* pszWhat, const CFileException& e) { return pszWhat + e.m_strFileName + "\n" + Reason(e); }
 
 // The history's time of day; empty, unlike the record's timestamp, when the
 // clock cannot be read as local time.
@@ -43,21 +66,55 @@ BOOL IsStringInArray(const CString& text, const CStringArray& list)
     return FALSE;
 }
 
-CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog) : m_screen(screen), m_playLog(playLog) {}
+CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
+    : m_screen(screen), m_playLog(playLog),
+      m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0, {}, {}},
+              {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0, {}, {}}}
+{
+}
 
-void CEntryWorkflow::Start() { m_playLog.OpenNewFile(); }
+void CEntryWorkflow::Start()
+{
+    m_playLog.OpenNewFile();
+    const CFileException& error = m_playLog.GetOpenError();
+    if (error.m_cause != CFileException::none)
+        Tell(Told(m_playLog.m_bOpen ? kPlayLogNotSynced : kPlayLogNotOpened, error));
+}
 
 void CEntryWorkflow::LoadSuggestionFiles()
 {
-    ScreenBox titles{m_screen, IEntryScreen::titleBox};
-    m_bMaySaveTitles = MaySave(LoadSuggestionFile(kTitlesFile, titles));
-    ScreenBox performers{m_screen, IEntryScreen::performerBox};
-    m_bMaySavePerformers = MaySave(LoadSuggestionFile(kPerformersFile, performers));
+    for (List& list : m_lists)
+        Load(list);
+}
+
+void CEntryWorkflow::Load(List& list)
+{
+    ScreenBox box{m_screen, list.box};
+    CFileException error;
+    try {
+        list.load = LoadSuggestionFile(list.pszName, box, &error);
+    } catch (const CFileException& e) {
+        list.load = SuggestionLoad::unreadable;
+        error = e;
+    }
+    list.nLoaded = m_screen.GetSearchList(list.box).GetSize();
+    if (list.load == SuggestionLoad::unreadable)
+        Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
 }
 
 void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
 {
-    m_removed[box].Add(text);
+    List& list = m_lists[box];
+    CStringArray added;
+    for (const CString& entry : list.added)
+        if (entry != text)
+            added.Add(entry);
+    list.added = std::move(added);
+    // The search list is the file's entries followed by the session's; what
+    // it lost beyond the session's copies were read from the file.
+    INT_PTR nLoaded = m_screen.GetSearchList(box).GetSize() - list.added.GetSize();
+    list.removed.Add(text, list.nLoaded - nLoaded);
+    list.nLoaded = nLoaded;
 }
 
 void CEntryWorkflow::ShowTodaysEntries()
@@ -69,24 +126,83 @@ void CEntryWorkflow::OnBnClickedEnter()
 {
     CString strTitle = m_screen.GetBoxText(IEntryScreen::titleBox);
     CString strPerformer = m_screen.GetBoxText(IEntryScreen::performerBox);
-    m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
-    m_removed[IEntryScreen::titleBox].Forget(strTitle);
-    m_removed[IEntryScreen::performerBox].Forget(strPerformer);
-    if (!IsStringInArray(strTitle, m_screen.GetSearchList(IEntryScreen::titleBox)))
-        m_screen.AddString(IEntryScreen::titleBox, strTitle);
-    if (!IsStringInArray(strPerformer, m_screen.GetSearchList(IEntryScreen::performerBox)))
-        m_screen.AddString(IEntryScreen::performerBox, strPerformer);
+    try {
+        m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
+    } catch (const CFileException& e) {
+        if (!m_playLog.MayHoldPartOfRecord())
+            throw;
+        Tell(Told(kRecordTorn, e) + "\n" + kRecordTornNote);
+        return;
+    }
+    Remember(m_lists[IEntryScreen::titleBox], strTitle);
+    Remember(m_lists[IEntryScreen::performerBox], strPerformer);
     m_screen.InsertHistoryRow(TimeOfDay(), strTitle, strPerformer);
     m_screen.FocusTitleBox();
 }
 
 void CEntryWorkflow::OnDestroy()
 {
-    if (m_bMaySaveTitles)
-        SaveSuggestionFile(kTitlesFile,
-                           m_removed[IEntryScreen::titleBox].LeaveOut(m_screen.GetSearchList(IEntryScreen::titleBox)));
-    if (m_bMaySavePerformers)
-        SaveSuggestionFile(kPerformersFile, m_removed[IEntryScreen::performerBox].LeaveOut(
-                                                m_screen.GetSearchList(IEntryScreen::performerBox)));
-    m_playLog.WriteRecord(100, 201, 202, "", "", "");
+    for (List& list : m_lists)
+        Save(list);
+    try {
+        m_playLog.WriteRecord(100, 201, 202, "", "", "");
+    } catch (const CFileException& e) {
+        CString strText = Told(kClosingRecordFailed, e);
+        if (m_playLog.MayHoldPartOfRecord())
+            strText += CString("\n") + kRecordTornNote;
+        Tell(strText);
+    }
+}
+
+void CEntryWorkflow::Save(List& list)
+{
+    const CStringArray& search = m_screen.GetSearchList(list.box);
+    const CStringArray& added = list.added;
+    // Of a list read only in part, only what this session added is worth a
+    // merge; the file itself has the rest.
+    if (list.load == SuggestionLoad::unreadable && added.IsEmpty())
+        return;
+    CString strText;
+    CStringArray unsaved;
+    try {
+        unsaved = SaveSuggestionFile(list.pszName, search, list.removed);
+        if (unsaved.IsEmpty())
+            return;
+        strText = kCtrlZEntries + CFile::GetFullPath(list.pszName);
+    } catch (const CFileException& e) {
+        strText = Told(kListNotSaved, e);
+        unsaved = added;
+    }
+    if (!unsaved.IsEmpty()) {
+        CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
+        try {
+            KeepUnsavedLines(list.pszName, unsaved);
+            strText += "\n" + (kListKeptIn + strUnsaved) + ".";
+        } catch (const CFileException& e) {
+            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(e);
+        }
+    }
+    Tell(strText);
+}
+
+void CEntryWorkflow::Remember(List& list, const CString& text)
+{
+    if (IsStringInArray(text, m_screen.GetSearchList(list.box)))
+        return;
+    m_screen.AddString(list.box, text);
+    list.added.Add(text);
+}
+
+void CEntryWorkflow::Tell(const CString& strText)
+{
+    if (!m_strMessages.IsEmpty())
+        m_strMessages += "\n\n";
+    m_strMessages += strText;
+}
+
+CString CEntryWorkflow::TakeMessages()
+{
+    CString strText = m_strMessages;
+    m_strMessages.Empty();
+    return strText;
 }

@@ -2,8 +2,9 @@
 // framework's mode and sharing flags; under Windows they become CreateFile's
 // access and share modes, elsewhere an advisory lock (flock) stands in for a
 // share mode that keeps others out. Paths may use backslashes on every
-// platform. Failures of Read, Write, Seek and Flush raise CFileException with
-// the file's full path.
+// platform. Only plain files open: a folder, a pipe or a device is refused
+// at once, so that opening never waits for another program. Failures of
+// Read, Write, Seek and Flush raise CFileException with the file's full path.
 #pragma once
 
 #include "platform/FileException.h"
@@ -41,6 +42,9 @@ public:
     virtual ULONGLONG Seek(LONGLONG lOffset, UINT nFrom);
     ULONGLONG GetLength();
     void SetLength(ULONGLONG nNewLength);
+    // TRUE when the file is empty or its last byte is a line end (LF); then
+    // at the end. The file must be open for reading.
+    BOOL EndsWithLineEnd();
     // Hands everything written so far to the disk (FlushFileBuffers / fsync).
     virtual void Flush();
 
@@ -50,8 +54,19 @@ public:
     // The full path of a file name relative to the working folder.
     static CString GetFullPath(LPCTSTR pszFileName);
     // Replaces pszTarget by pszReplacement in one step, and makes the change
-    // durable before returning. FALSE with the system's error code on failure.
+    // durable before returning. The replacement takes over the target's
+    // permissions; a read-only target is not replaced. FALSE with the
+    // system's error code on failure.
     static BOOL ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError = nullptr);
+    // Puts the folder entries of the file's folder on the disk, so that a
+    // file just created or renamed there survives a crash.
+    static BOOL SyncFolder(LPCTSTR pszFileName, LONG* pOsError = nullptr);
+    // The file that a symbolic link names (followed to its end), or the name
+    // itself: replacing the file must replace what the link points to.
+    static CString LinkTarget(LPCTSTR pszFileName);
+    // A name beside the file that no other writer uses at the same time:
+    // the file's name, the process and a number of this process.
+    static CString OwnTempName(LPCTSTR pszFileName);
     static BOOL Remove(LPCTSTR pszFileName) noexcept;
     // TRUE when the path names an existing file or directory (_access(path, 0)).
     static BOOL Exists(LPCTSTR pszPath) noexcept;

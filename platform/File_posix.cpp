@@ -1,9 +1,12 @@
 #include "platform/File.h"
 
+#include "platform/FileFault.h"
 #include "platform/OsError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -59,7 +62,9 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
 {
     Abort();
     m_strFilePath = GetFullPath(pszFileName);
-    int nFlags = O_CLOEXEC;
+    // Without O_NONBLOCK opening a pipe waits until another program opens
+    // its other end.
+    int nFlags = O_CLOEXEC | O_NONBLOCK;
     switch (nOpenFlags & 3) {
     case modeWrite: nFlags |= O_WRONLY; break;
     case modeReadWrite: nFlags |= O_RDWR; break;
@@ -67,16 +72,21 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
     }
     if (nOpenFlags & modeCreate)
         nFlags |= (nOpenFlags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
-    CString strPath = NativePath(pszFileName);
-    int fd = ::open(strPath, nFlags, 0666);
-    LONG lError = fd < 0 ? errno : 0;
-    // Any share mode but shareDenyNone keeps a second opener out.
-    if (fd >= 0 && (nOpenFlags & 0x70) != shareDenyNone && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    LONG lError = InjectedFileFault();
+    int fd = lError ? -1 : ::open(NativePath(pszFileName), nFlags, 0666);
+    if (fd < 0 && !lError)
         lError = errno;
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) != 0)
+        lError = errno;
+    else if (fd >= 0 && !S_ISREG(st.st_mode))
+        lError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    // Any share mode but shareDenyNone keeps a second opener out.
+    else if (fd >= 0 && (nOpenFlags & 0x70) != shareDenyNone && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        lError = errno;
+    if (lError) {
+        if (fd >= 0)
+            ::close(fd);
         if (pError)
             *pError = CFileException(FileCauseFromOsError(lError), lError, m_strFilePath);
         return FALSE;
@@ -91,8 +101,11 @@ void CFile::Close()
         return;
     int fd = int(m_hFile);
     m_hFile = kInvalid;
-    if (::close(fd) != 0)
-        ThrowOsError(errno);
+    LONG lError = InjectedFileFault();
+    if (::close(fd) != 0 && !lError)
+        lError = errno;
+    if (lError)
+        ThrowOsError(lError);
 }
 
 void CFile::Abort() noexcept
@@ -104,6 +117,8 @@ void CFile::Abort() noexcept
 
 UINT CFile::Read(void* pBuffer, UINT nCount)
 {
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
     for (;;) {
         ssize_t n = ::read(int(m_hFile), pBuffer, nCount);
         if (n >= 0)
@@ -117,6 +132,11 @@ void CFile::Write(const void* pBuffer, UINT nCount)
 {
     const char* p = static_cast<const char*>(pBuffer);
     while (nCount > 0) {
+        if (LONG lError = InjectedFileFault()) {
+            if (InjectedShortWrite() && nCount > 1)
+                [[maybe_unused]] ssize_t nHalf = ::write(int(m_hFile), p, nCount / 2);
+            ThrowOsError(lError);
+        }
         ssize_t n = ::write(int(m_hFile), p, nCount);
         if (n < 0 && errno == EINTR)
             continue;
@@ -146,31 +166,85 @@ ULONGLONG CFile::GetLength()
 
 void CFile::SetLength(ULONGLONG nNewLength)
 {
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
     if (::ftruncate(int(m_hFile), off_t(nNewLength)) != 0)
         ThrowOsError(errno);
 }
 
 void CFile::Flush()
 {
-    if (IsOpen() && ::fsync(int(m_hFile)) != 0 && errno != EINVAL)
+    if (!IsOpen())
+        return;
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
+    if (::fsync(int(m_hFile)) != 0 && errno != EINVAL)
         ThrowOsError(errno);
 }
 
 BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
 {
     CString strTarget = NativePath(pszTarget);
-    if (::rename(NativePath(pszReplacement), strTarget) != 0) {
-        if (pOsError)
-            *pOsError = errno;
-        return FALSE;
+    LONG lError = 0;
+    struct stat st;
+    if (::stat(strTarget, &st) == 0) {
+        // No write bit at all counts as read-only even for root, who may
+        // write anything: the owner of the list meant it to stay as it is.
+        if ((st.st_mode & 0222) == 0 || ::access(strTarget, W_OK) != 0)
+            lError = EACCES;
+        else if (::chmod(NativePath(pszReplacement), st.st_mode & 07777) != 0)
+            lError = errno;
     }
-    // The rename itself lives in the folder: sync it so it survives a crash.
-    int fdDir = ::open(DirectoryOf(strTarget), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!lError)
+        lError = InjectedFileFault();
+    if (!lError && ::rename(NativePath(pszReplacement), strTarget) != 0)
+        lError = errno;
+    if (!lError)
+        SyncFolder(pszTarget, &lError);
+    if (lError && pOsError)
+        *pOsError = lError;
+    return !lError;
+}
+
+BOOL CFile::SyncFolder(LPCTSTR pszFileName, LONG* pOsError)
+{
+    LONG lError = InjectedFileFault();
+    int fdDir = lError ? -1 : ::open(DirectoryOf(NativePath(pszFileName)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir < 0 && !lError)
+        lError = errno;
     if (fdDir >= 0) {
-        ::fsync(fdDir);
-        ::close(fdDir);
+        if (LONG lFault = InjectedFileFault())
+            lError = lFault;
+        else if (::fsync(fdDir) != 0 && errno != EINVAL)
+            lError = errno;
+        if (::close(fdDir) != 0 && !lError)
+            lError = errno;
     }
-    return TRUE;
+    if (lError && pOsError)
+        *pOsError = lError;
+    return !lError;
+}
+
+CString CFile::LinkTarget(LPCTSTR pszFileName)
+{
+    CString strPath = NativePath(pszFileName);
+    struct stat st;
+    if (::lstat(strPath, &st) != 0 || !S_ISLNK(st.st_mode))
+        return strPath;
+    char* pszReal = ::realpath(strPath, nullptr);
+    if (!pszReal) // it names nothing: there is no file to keep
+        return strPath;
+    CString strReal(pszReal);
+    std::free(pszReal);
+    return strReal;
+}
+
+CString CFile::OwnTempName(LPCTSTR pszFileName)
+{
+    static std::atomic<int> s_nNext{0};
+    CString strSuffix;
+    strSuffix.Format(".%ld-%d.tmp", long(::getpid()), ++s_nNext);
+    return CString(pszFileName) + strSuffix;
 }
 
 BOOL CFile::Remove(LPCTSTR pszFileName) noexcept { return ::unlink(NativePath(pszFileName)) == 0; }

@@ -1,13 +1,18 @@
 #include "platform/File.h"
 
+#include "platform/FileFault.h"
 #include "platform/OsError.h"
 
+#include <atomic>
 #include <io.h>
 #include <windows.h>
 
 namespace {
 
 HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+constexpr int kReplaceWaitMs = 2000;
+constexpr int kReplaceRetryMs = 10;
 
 } // namespace
 
@@ -42,9 +47,20 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
     DWORD dwCreate = OPEN_EXISTING;
     if (nOpenFlags & modeCreate)
         dwCreate = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
-    HANDLE h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        LONG lError = LONG(GetLastError());
+    LONG lError = InjectedFileFault();
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (!lError) {
+        h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
+        lError = h == INVALID_HANDLE_VALUE ? LONG(GetLastError()) : 0;
+    }
+    // A device or a pipe is no list and no log (a folder never opens here).
+    // Under Wine a pipe of the host system opens, and reads as empty.
+    if (!lError && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        lError = LONG(ERROR_INVALID_FUNCTION);
+    }
+    if (lError) {
         if (pError)
             *pError = CFileException(FileCauseFromOsError(lError), lError, m_strFilePath);
         return FALSE;
@@ -59,8 +75,11 @@ void CFile::Close()
         return;
     HANDLE h = AsHandle(m_hFile);
     m_hFile = kInvalid;
-    if (!CloseHandle(h))
-        ThrowOsError(LONG(GetLastError()));
+    LONG lError = InjectedFileFault();
+    if (!CloseHandle(h) && !lError)
+        lError = LONG(GetLastError());
+    if (lError)
+        ThrowOsError(lError);
 }
 
 void CFile::Abort() noexcept
@@ -72,6 +91,8 @@ void CFile::Abort() noexcept
 
 UINT CFile::Read(void* pBuffer, UINT nCount)
 {
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
     DWORD nRead = 0;
     if (!ReadFile(AsHandle(m_hFile), pBuffer, nCount, &nRead, nullptr)) {
         DWORD dwError = GetLastError();
@@ -87,6 +108,11 @@ void CFile::Write(const void* pBuffer, UINT nCount)
     const char* p = static_cast<const char*>(pBuffer);
     while (nCount > 0) {
         DWORD nWritten = 0;
+        if (LONG lError = InjectedFileFault()) {
+            if (InjectedShortWrite() && nCount > 1)
+                WriteFile(AsHandle(m_hFile), p, nCount / 2, &nWritten, nullptr);
+            ThrowOsError(lError);
+        }
         if (!WriteFile(AsHandle(m_hFile), p, nCount, &nWritten, nullptr))
             ThrowOsError(LONG(GetLastError()));
         if (nWritten == 0)
@@ -117,6 +143,8 @@ ULONGLONG CFile::GetLength()
 
 void CFile::SetLength(ULONGLONG nNewLength)
 {
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
     Seek(LONGLONG(nNewLength), begin);
     if (!SetEndOfFile(AsHandle(m_hFile)))
         ThrowOsError(LONG(GetLastError()));
@@ -124,18 +152,68 @@ void CFile::SetLength(ULONGLONG nNewLength)
 
 void CFile::Flush()
 {
-    if (IsOpen() && !FlushFileBuffers(AsHandle(m_hFile)))
+    if (!IsOpen())
+        return;
+    if (LONG lError = InjectedFileFault())
+        ThrowOsError(lError);
+    if (!FlushFileBuffers(AsHandle(m_hFile)))
         ThrowOsError(LONG(GetLastError()));
 }
 
 BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
 {
-    if (!MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        if (pOsError)
-            *pOsError = LONG(GetLastError());
-        return FALSE;
+    LONG lError = InjectedFileFault();
+    DWORD dwAttributes = GetFileAttributesA(pszTarget);
+    if (!lError && dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+        lError = LONG(ERROR_ACCESS_DENIED);
+    // While anyone has the target open, even for a moment (another copy of
+    // the tool finding where a link leads, a virus scanner), MoveFileEx
+    // refuses it: try again for a while.
+    for (int nWaited = 0; !lError; nWaited += kReplaceRetryMs) {
+        if (MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        DWORD dwError = GetLastError();
+        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
+            lError = LONG(dwError);
+        else
+            Sleep(kReplaceRetryMs);
     }
-    return TRUE;
+    if (lError && pOsError)
+        *pOsError = lError;
+    return !lError;
+}
+
+// MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's
+// entries; there is no folder handle to flush.
+BOOL CFile::SyncFolder(LPCTSTR, LONG*) { return TRUE; }
+
+CString CFile::LinkTarget(LPCTSTR pszFileName)
+{
+    // Opening the name follows its links; the handle then knows the file's
+    // own path, as "\\?\C:\..." or "\\?\UNC\server\...".
+    HANDLE h = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return CString(pszFileName);
+    char szPath[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleA(h, szPath, DWORD(sizeof szPath), FILE_NAME_NORMALIZED);
+    CloseHandle(h);
+    if (n == 0 || n >= sizeof szPath)
+        return CString(pszFileName);
+    CString strPath(szPath, int(n));
+    if (strPath.Left(8) == "\\\\?\\UNC\\")
+        return "\\" + strPath.Mid(7);
+    if (strPath.Left(4) == "\\\\?\\")
+        return strPath.Mid(4);
+    return strPath;
+}
+
+CString CFile::OwnTempName(LPCTSTR pszFileName)
+{
+    static std::atomic<int> s_nNext{0};
+    CString strSuffix;
+    strSuffix.Format(".%lu-%d.tmp", static_cast<unsigned long>(GetCurrentProcessId()), ++s_nNext);
+    return CString(pszFileName) + strSuffix;
 }
 
 BOOL CFile::Remove(LPCTSTR pszFileName) noexcept { return DeleteFileA(pszFileName) != 0; }

@@ -1,6 +1,7 @@
 #include "records/PlayLog.h"
 
 #include "platform/Clock.h"
+#include "platform/OsError.h"
 #include "platform/Random.h"
 
 CPlayLog::CPlayLog() : m_bOpen(FALSE), m_strDir(".\\") {}
@@ -24,17 +25,61 @@ CString CPlayLog::MakeFileName()
 void CPlayLog::OpenNewFile()
 {
     CSingleLock lock(&m_lock, TRUE);
-    CString strPath = m_strDir + MakeFileName();
+    CString strName = MakeFileName();
     if (m_bOpen) {
         m_bOpen = FALSE;
         m_file.Close();
     }
+    m_bNewLineFirst = FALSE;
+    m_bCutPending = FALSE;
+    // The digit sits before ".log"; the name keeps its length and pattern.
+    char* pDigit = strName.GetBufferSetLength(strName.GetLength()) + strName.GetLength() - 5;
+    char chFirst = *pDigit;
+    for (int i = 0; i < 10; ++i) {
+        *pDigit = char('0' + (chFirst - '0' + i) % 10);
+        if (OpenNamed(strName) || m_openError.m_cause != CFileException::sharingViolation)
+            return;
+    }
+}
+
+BOOL CPlayLog::OpenNamed(const CString& strName)
+{
     m_openError = CFileException();
-    if (!m_file.Open(strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite,
+    // Read as well as write: the last byte tells whether a crash left a line
+    // without its end.
+    if (!m_file.Open(m_strDir + strName,
+                     CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyWrite,
                      &m_openError))
-        return;
-    m_file.Seek(0, CFile::end);
+        return FALSE;
+    try {
+        if (m_file.GetLength() == 0) {
+            LONG lOsError = 0;
+            if (!CFile::SyncFolder(m_file.GetFilePath(), &lOsError))
+                m_openError = CFileException(FileCauseFromOsError(lOsError), lOsError, m_file.GetFilePath());
+        }
+        m_bNewLineFirst = !m_file.EndsWithLineEnd();
+        m_file.Seek(0, CFile::end);
+    } catch (const CFileException& e) {
+        m_openError = e;
+        m_file.Abort();
+        return FALSE;
+    }
     m_bOpen = TRUE;
+    return TRUE;
+}
+
+BOOL CPlayLog::CutBack()
+{
+    try {
+        // Nothing got in when the write failed at once; a full disk may even
+        // refuse to set the length the file already has.
+        if (m_file.GetLength() != m_nCutAt)
+            m_file.SetLength(m_nCutAt);
+    } catch (const CFileException&) {
+        return FALSE;
+    }
+    m_bCutPending = FALSE;
+    return TRUE;
 }
 
 void CPlayLog::WriteRecord(int nCode1, int nCode2, int nCode3, CString strTitle, CString strPerformer,
@@ -55,6 +100,14 @@ void CPlayLog::WriteRecord(int nCode1, int nCode2, int nCode3, CString strTitle,
     strLine += strPath;
     strLine += "\"\n";
 
+    if (m_bCutPending && !CutBack()) {
+        // The fragment stays, as a line of its own.
+        m_bCutPending = FALSE;
+        m_bNewLineFirst = TRUE;
+    }
+    if (m_bNewLineFirst)
+        strLine = "\n" + strLine;
+    m_file.Seek(0, CFile::end);
     ULONGLONG nStart = m_file.GetLength();
     try {
         m_file.WriteString(strLine);
@@ -62,12 +115,10 @@ void CPlayLog::WriteRecord(int nCode1, int nCode2, int nCode3, CString strTitle,
     } catch (const CFileException&) {
         // Cut off what part of the line got in, so the file never holds a
         // torn record; the next record then starts where this one did.
-        try {
-            m_file.SetLength(nStart);
-            m_file.Seek(LONGLONG(nStart), CFile::begin);
-        } catch (const CFileException&) {
-            // The error being raised already tells the operator.
-        }
+        m_nCutAt = nStart;
+        m_bCutPending = TRUE;
+        CutBack();
         throw;
     }
+    m_bNewLineFirst = FALSE;
 }

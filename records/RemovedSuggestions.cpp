@@ -1,28 +1,12 @@
 #include "records/RemovedSuggestions.h"
 
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
-void CRemovedSuggestions::Add(const CString& text)
+void CRemovedSuggestions::Add(const CString& text, INT_PTR nFromFile)
 {
-    if (!Contains(text))
-        m_arrTexts.Add(text);
-}
-
-void CRemovedSuggestions::Forget(const CString& text)
-{
-    CStringArray kept;
-    for (const CString& removed : m_arrTexts)
-        if (removed != text)
-            kept.Add(removed);
-    m_arrTexts = std::move(kept);
-}
-
-BOOL CRemovedSuggestions::Contains(const CString& text) const
-{
-    for (const CString& removed : m_arrTexts)
-        if (removed == text)
-            return TRUE;
-    return FALSE;
+    if (nFromFile > 0)
+        m_removed.push_back({text, nFromFile});
 }
 
 CStringArray CRemovedSuggestions::LeaveOut(const CStringArray& lines) const
@@ -31,13 +15,17 @@ CStringArray CRemovedSuggestions::LeaveOut(const CStringArray& lines) const
         return lines;
     // A list file may hold a million lines; a few removed texts are looked
     // up for each.
-    std::unordered_set<std::string_view> removed;
-    for (const CString& text : m_arrTexts)
-        removed.insert(text.View());
+    std::unordered_map<std::string_view, INT_PTR> toLeaveOut;
+    for (const Removed& removed : m_removed)
+        toLeaveOut[removed.text.View()] += removed.nFromFile;
     CStringArray kept;
     kept.Reserve(lines.GetSize());
-    for (const CString& line : lines)
-        if (removed.count(line.View()) == 0)
+    for (const CString& line : lines) {
+        auto it = toLeaveOut.find(line.View());
+        if (it != toLeaveOut.end() && it->second > 0)
+            --it->second;
+        else
             kept.Add(line);
+    }
     return kept;
 }

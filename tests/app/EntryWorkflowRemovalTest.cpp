@@ -32,15 +32,18 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
     const std::string titles = "a\r\nMoja domovnia\r\nmoja domovnia\r\nMoja domovnia\r\nb\r\n";
     struct Row {
         const char* name;
-        bool bFromList;            // the box took it out of its list as well
-        const char* pszEnteredAfter; // a title entered after the removal
+        const char* pszEnteredBefore; // a title entered before the removal
+        const char* pszEnteredAfter;  // a title entered after the removal
+        const char* pszSavedByAnother; // a line another copy adds to the file meanwhile
         std::string expected;
     } rows[] = {
-        {"removed from the list", true, nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
-        // The lines being saved may hold it again (another copy's file).
-        {"still in the lines being saved", false, nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
-        {"entered again", true, "Moja domovnia", "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
-        {"another spelling entered", true, "moja domovnia", "a\r\nmoja domovnia\r\nb\r\n"},
+        {"removed", nullptr, nullptr, nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
+        {"entered again", nullptr, "Moja domovnia", nullptr, "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
+        {"another spelling entered", nullptr, "moja domovnia", nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
+        {"a new entry of this session removed", "Zvijezda", nullptr, nullptr, titles},
+        // Another copy that added it as new keeps it; the copies read here go.
+        {"another copy added it", nullptr, nullptr, "Moja domovnia",
+         "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -53,21 +56,26 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
         CEntryWorkflow workflow(screen, playLog);
         workflow.Start();
         workflow.LoadSuggestionFiles();
-
-        const CString removed("Moja domovnia");
-        if (row.bFromList) {
-            CStringArray kept;
-            for (const CString& text : screen.m_arrSearch[kTitles])
-                if (text != removed)
-                    kept.Add(text);
-            screen.m_arrSearch[kTitles] = kept;
-        }
-        workflow.OnSuggestionRemoved(kTitles, removed);
-        if (row.pszEnteredAfter) {
-            screen.m_strText[kTitles] = row.pszEnteredAfter;
+        auto enter = [&](const char* pszTitle) {
+            screen.m_strText[kTitles] = pszTitle;
             screen.m_strText[IEntryScreen::performerBox] = "Moja domovnia";
             workflow.OnBnClickedEnter();
-        }
+        };
+
+        // The box drops every entry of that spelling, then tells the workflow.
+        const CString removed(row.pszEnteredBefore ? row.pszEnteredBefore : "Moja domovnia");
+        if (row.pszEnteredBefore)
+            enter(row.pszEnteredBefore);
+        CStringArray kept;
+        for (const CString& text : screen.m_arrSearch[kTitles])
+            if (text != removed)
+                kept.Add(text);
+        screen.m_arrSearch[kTitles] = kept;
+        workflow.OnSuggestionRemoved(kTitles, removed);
+        if (row.pszEnteredAfter)
+            enter(row.pszEnteredAfter);
+        if (row.pszSavedByAnother)
+            WriteAll("titles.txt", ReadAll("titles.txt") + row.pszSavedByAnother + "\r\n");
         workflow.OnDestroy();
         EXPECT_EQ(row.expected, ReadAll("titles.txt"));
         EXPECT_EQ("Moja domovnia\r\n", ReadAll("performers.txt")) << "the other box keeps its text";

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <regex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,7 +23,7 @@ public:
     void AddString(Box box, const CString& text) override
     {
         if (m_strThrowAt == text)
-            CFileException::Throw(CFileException::genericException, -1, CString("titles.txt"));
+            CFileException::Throw(CFileException::genericException, -1, CFile::GetFullPath("titles.txt"));
         m_arrSearch[box].Add(text);
     }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
@@ -188,60 +190,116 @@ TEST_F(EntryWorkflowTest, LinesWithNulAndHighBytesComeBackByteForByte)
     EXPECT_EQ(ReadAll("titles.txt"), titles);
 }
 
-TEST_F(EntryWorkflowTest, FileNotReadWholeIsNotRewritten)
+TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
 {
     struct Row {
         const char* name;
         std::string titles;
-        bool bHeld;            // another program holds titles.txt at start
+        bool bHeld;             // another program holds titles.txt at start
         const char* pszThrowAt; // loading fails at this line
-        bool bTitlesSaved;
-        bool bPerformersSaved;
+        bool bFolder;           // titles.txt is a folder
+        std::string saved;      // titles.txt after the close
+        std::string unsaved;    // titles.txt.unsaved after the close
     } rows[] = {
-        {"held open at start", "a\r\n", true, nullptr, false, true},
-        {"Ctrl-Z with text after it", "a\r\n\x1a" "b\r\n", false, nullptr, false, true},
-        {"error in the middle of loading", "a\r\nb\r\n", false, "b", false, false},
-        {"Ctrl-Z as the last byte", "a\r\n\x1a", false, nullptr, true, true},
+        {"held open at start, free at close", "a\r\n", true, nullptr, false, "a\r\nnew\r\n", "<missing>"},
+        {"error in the middle of loading", "a\r\nb\r\n", false, "b", false, "a\r\nb\r\nnew\r\n", "<missing>"},
+        {"Ctrl-Z with text after it", "a\r\n\x1a" "b\r\n", false, nullptr, false, "a\r\n\x1a" "b\r\n", "new\r\n"},
+        {"a folder", "", false, nullptr, true, "", "new\r\n"},
+        {"Ctrl-Z as the last byte is no error", "a\r\n\x1a", false, nullptr, false, "a\r\nnew\r\n", "<missing>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
         ScreenStandIn screen;
         CPlayLog playLog;
         CEntryWorkflow workflow(screen, playLog);
-        WriteAll("titles.txt", row.titles);
+        if (row.bFolder)
+            std::filesystem::create_directory("titles.txt");
+        else
+            WriteAll("titles.txt", row.titles);
         WriteAll("performers.txt", "p");
         if (row.pszThrowAt)
             screen.m_strThrowAt = row.pszThrowAt;
+        workflow.Start();
         {
             CFile other;
             if (row.bHeld) {
                 ASSERT_TRUE(other.Open("titles.txt", CFile::modeRead | CFile::shareExclusive));
             }
-            try {
-                workflow.LoadSuggestionFiles();
-            } catch (const CFileException&) {
-                EXPECT_TRUE(row.pszThrowAt);
-            }
+            workflow.LoadSuggestionFiles();
         }
+        std::string told(workflow.TakeMessages().View());
+        bool bUnreadable = row.unsaved != "<missing>" || row.pszThrowAt || row.bHeld;
+        std::string strPath(CFile::GetFullPath("titles.txt").View());
+        if (bUnreadable) {
+            EXPECT_EQ(told.find("Popis nije mogu\xe6" "e pro\xe8itati: " + strPath + "\n"), 0u) << told;
+            EXPECT_NE(told.find("pri zatvaranju"), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        EXPECT_EQ(screen.List(IEntryScreen::performerBox), std::vector<std::string>{"p"});
+
         screen.Type("new", "new");
         workflow.OnBnClickedEnter();
         workflow.OnDestroy();
-        EXPECT_EQ(ReadAll("titles.txt"), row.bTitlesSaved ? "a\r\nnew\r\n" : row.titles);
-        EXPECT_EQ(ReadAll("performers.txt"), row.bPerformersSaved ? "p\r\nnew\r\n" : "p");
+        told = workflow.TakeMessages().View();
+        if (!row.bFolder) {
+            EXPECT_EQ(ReadAll("titles.txt"), row.saved);
+        }
+        EXPECT_EQ(ReadAll("titles.txt.unsaved"), row.unsaved);
+        EXPECT_EQ(ReadAll("performers.txt"), "p\r\nnew\r\n");
+        if (row.unsaved == "<missing>") {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_EQ(told.find("Popis nije mogu\xe6" "e spremiti: " + strPath + "\n"), 0u) << told;
+            EXPECT_NE(told.find("spremljeni su u " + strPath + ".unsaved."), std::string::npos) << told;
+        }
+        EXPECT_EQ(RecordsWithoutStamp(ReadAll(FindPlayLog().c_str())).size(), 2u);
     }
 }
 
-TEST_F(EntryWorkflowTest, UnopenablePlayLogStillKeepsHistoryAndLists)
+TEST_F(EntryWorkflowTest, ListUnreadableWithoutNewEntriesIsLeftAloneAtClose)
 {
-    SetClockForTesting([]() -> int64_t { return 1118232622; });
-    CFile other; // another run holds the play log of this second
-    ASSERT_TRUE(other.Open(m_playLog.MakeFileName(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
-    crt::srand(1);
+    WriteAll("titles.txt", "a\x1a" "b");
+    m_workflow.Start();
+    m_workflow.LoadSuggestionFiles();
+    EXPECT_NE(m_workflow.TakeMessages().Find("Ctrl-Z"), -1);
+    m_workflow.OnDestroy();
+    EXPECT_EQ(m_workflow.TakeMessages(), "") << "told once, at start";
+    EXPECT_EQ(ReadAll("titles.txt"), "a\x1a" "b");
+    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
+}
 
+TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
+{
+    WriteAll("titles.txt", "old\r\n");
+    m_workflow.Start();
+    m_workflow.LoadSuggestionFiles();
+    for (const char* pszTitle : {"a\x1a" "b", "new"}) {
+        m_screen.Type(pszTitle, "p");
+        m_workflow.OnBnClickedEnter();
+    }
+    m_workflow.OnDestroy();
+    EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
+    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\x1a" "b\r\n");
+    std::string told(m_workflow.TakeMessages().View());
+    EXPECT_EQ(told, "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: " +
+                        std::string(CFile::GetFullPath("titles.txt").View()) +
+                        "\nNovi unosi ove sesije spremljeni su u " +
+                        std::string(CFile::GetFullPath("titles.txt.unsaved").View()) + ".");
+}
+
+TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)
+{
+    m_playLog.m_strDir = "no such folder\\";
     m_workflow.Start();
     EXPECT_FALSE(m_playLog.m_bOpen);
-    EXPECT_EQ(m_playLog.GetOpenError().m_strFileName, other.GetFilePath());
     m_workflow.LoadSuggestionFiles();
+    CString strTold = m_workflow.TakeMessages();
+    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\xe6" "e otvoriti: " + m_playLog.GetOpenError().m_strFileName + "\n"), 0)
+        << strTold.GetString();
+    EXPECT_EQ(m_playLog.GetOpenError().m_strFileName.Find(CFile::GetFullPath("no such folder")), 0);
     m_screen.Type("t", "p");
     m_workflow.OnBnClickedEnter();
     m_workflow.OnDestroy();
@@ -249,8 +307,53 @@ TEST_F(EntryWorkflowTest, UnopenablePlayLogStillKeepsHistoryAndLists)
     EXPECT_EQ(m_screen.m_rows.size(), 1u);
     EXPECT_EQ(ReadAll("titles.txt"), "t\r\n");
     EXPECT_EQ(ReadAll("performers.txt"), "p\r\n");
-    other.Close();
-    EXPECT_EQ(ReadAll(other.GetFilePath()), "");
+    EXPECT_EQ(m_workflow.TakeMessages(), "");
+}
+
+// Two copies of the tool in one folder, each with its own new title and
+// performer, close at the same moment: both keep their entries and records.
+TEST(EntryWorkflow, TwoCopiesClosingTogetherKeepEveryNewEntry)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    for (int nRound = 0; nRound < 30; ++nRound) {
+        SCOPED_TRACE(nRound);
+        WriteAll("titles.txt", "old\r\n");
+        WriteAll("performers.txt", "");
+        std::atomic<int> nReady{0};
+        std::string told[2];
+        auto copy = [&](int n) {
+            ScreenStandIn screen;
+            CPlayLog playLog;
+            CEntryWorkflow workflow(screen, playLog);
+            workflow.Start();
+            workflow.LoadSuggestionFiles();
+            std::string strNew = "new " + std::to_string(n);
+            screen.Type(strNew.c_str(), strNew.c_str());
+            workflow.OnBnClickedEnter();
+            for (++nReady; nReady < 2;) {
+            }
+            workflow.OnDestroy();
+            told[n] = workflow.TakeMessages().View();
+        };
+        std::thread first(copy, 0);
+        copy(1);
+        first.join();
+        EXPECT_EQ(told[0] + told[1], "");
+        std::string titles = ReadAll("titles.txt");
+        EXPECT_TRUE(titles == "old\r\nnew 0\r\nnew 1\r\n" || titles == "old\r\nnew 1\r\nnew 0\r\n") << titles;
+        std::string performers = ReadAll("performers.txt");
+        EXPECT_TRUE(performers == "new 0\r\nnew 1\r\n" || performers == "new 1\r\nnew 0\r\n") << performers;
+        size_t nLogs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            if (entry.path().extension() != ".log")
+                continue;
+            ++nLogs;
+            EXPECT_EQ(RecordsWithoutStamp(ReadAll(entry.path().string().c_str())).size(), 2u);
+            std::filesystem::remove(entry.path());
+        }
+        EXPECT_EQ(nLogs, 2u);
+    }
 }
 
 TEST_F(EntryWorkflowTest, ClockOutsideLocalTimeLeavesTheHistoryTimeEmpty)
@@ -287,10 +390,18 @@ TEST(EntryWorkflow, WriteErrorEndsTheOperation)
     EXPECT_EQ(screen.m_rows.size(), 0u);
     EXPECT_EQ(screen.m_nFocused, 0);
 
-    // The close stops at titles.txt, which keeps what it held.
+    // The close goes through every step: titles.txt keeps what it held, and
+    // the operator learns of each failure.
     screen.AddString(kTitles, std::string(100 * 1024, 'x').c_str());
-    EXPECT_THROW(workflow.OnDestroy(), CFileException);
+    workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\n");
-    EXPECT_EQ(ReadAll("performers.txt"), "<missing>");
     EXPECT_EQ(ReadAll(playLog.m_file.GetFilePath()), "");
+    std::string told(workflow.TakeMessages().View());
+    std::string strTitles(CFile::GetFullPath("titles.txt").View());
+    EXPECT_EQ(told.find("Popis nije mogu\xe6" "e spremiti: " + strTitles + "\n"), 0u) << told;
+    EXPECT_NE(told.find("nisu spremljeni ni u " + strTitles + ".unsaved\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("Zapis o zatvaranju nije mogu\xe6" "e upisati u dnevnik: " +
+                        std::string(playLog.m_file.GetFilePath().View()) + "\n"),
+              std::string::npos)
+        << told;
 }

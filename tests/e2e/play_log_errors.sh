@@ -2,7 +2,7 @@
 # The operator learns when the play log cannot be opened, and entries still
 # reach the history and the suggestion files. A full disk under the play log
 # brings the framework's message box, loses no earlier record, and the tool
-# goes on; a full disk at close brings the message box and keeps the files.
+# goes on; a full disk at close tells each failed step and keeps the files.
 source "$(dirname "$0")/lib/harness.bash"
 
 # 1. The play log's name is taken by a folder: it cannot be opened. The
@@ -80,15 +80,19 @@ $(entry_record bc P)" "$(records "$log")"
 cp "$log" "$E2E_WORK/second.log"
 cp titles.txt "$E2E_WORK/titles.txt"
 
-# A full disk at close: the message box, then the tool ends; titles.txt keeps
-# what it held and the play log every record.
+# A full disk at close: one message box tells of both lists, then the tool
+# ends; titles.txt keeps what it held, and the closing record still finds
+# room in the play log's last page.
 dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null || true
 press Escape
 wait_for "the disk-full message box at close" messagebox_shown
 text="$(probe_get messagebox)"
-[[ "$text" == "Disk full while accessing Z:"*\\titles.txt. ]] || fail "message box text at close: [$text]"
+prefix="$(cp1250 'Popis nije moguće spremiti: ')"
+[[ "$text" == "$prefix"Z:*\\titles.txt" | "* ]] || fail "message box text at close: [$text]"
+[[ "$text" == *"$prefix"Z:*\\performers.txt" | "* ]] || fail "performers.txt not told at close: [$text]"
 probe dismiss
 wait_exit
 cmp -s titles.txt "$E2E_WORK/titles.txt" || fail "titles.txt changed by the failed save"
-cmp -s "$log" "$E2E_WORK/second.log" || fail "the play log changed at the failed close"
+expect_eq "records after the close" "$(records "$E2E_WORK/second.log")
+$(cp1250 '100,201,202,"","",""')" "$(records "$log")"
 echo "PASS: play log errors"

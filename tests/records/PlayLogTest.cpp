@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -88,7 +90,7 @@ TEST_F(PlayLogTest, FileOfTheSameNameIsAppendedTo)
     EXPECT_EQ(ReadAll(LogName()), "earlier run\r\n" + std::string(Stamp().GetString()) + ",100,201,202,\"\",\"\",\"\"\r\n");
 }
 
-TEST_F(PlayLogTest, SecondWriterIsRefusedWhileTheFirstHoldsTheFile)
+TEST_F(PlayLogTest, SecondWriterOfTheSameSecondTakesTheNextFreeDigit)
 {
     CPlayLog first;
     first.OpenNewFile();
@@ -98,14 +100,62 @@ TEST_F(PlayLogTest, SecondWriterIsRefusedWhileTheFirstHoldsTheFile)
     crt::srand(1); // a second run, started in the same second
     CPlayLog second;
     second.OpenNewFile();
-    EXPECT_FALSE(second.m_bOpen);
-    EXPECT_NE(second.GetOpenError().m_cause, CFileException::none);
-    EXPECT_EQ(second.GetOpenError().m_strFileName, CFile::GetFullPath(LogName()));
-    EXPECT_FALSE(second.GetOpenError().GetOsErrorText().IsEmpty());
-    second.WriteRecord(100, 201, 200, "lost", "", "");
+    ASSERT_TRUE(second.m_bOpen);
+    CString strSecond = LogName();
+    strSecond.GetBufferSetLength(21)[16] = '2';
+    EXPECT_EQ(second.m_file.GetFilePath(), CFile::GetFullPath(strSecond));
 
-    first.WriteRecord(100, 201, 200, "kept", "", "");
-    EXPECT_EQ(ReadAll(LogName()), std::string(Stamp().GetString()) + ",100,201,200,\"kept\",\"\",\"\"\r\n");
+    first.WriteRecord(100, 201, 200, "first", "", "");
+    second.WriteRecord(100, 201, 200, "second", "", "");
+    EXPECT_EQ(ReadAll(LogName()), std::string(Stamp().GetString()) + ",100,201,200,\"first\",\"\",\"\"\r\n");
+    EXPECT_EQ(ReadAll(strSecond), std::string(Stamp().GetString()) + ",100,201,200,\"second\",\"\",\"\"\r\n");
+}
+
+TEST_F(PlayLogTest, WriterIsRefusedWhenEveryDigitIsHeld)
+{
+    std::vector<std::unique_ptr<CFile>> held;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        CString strName = LogName();
+        strName.GetBufferSetLength(21)[16] = digit;
+        held.push_back(std::make_unique<CFile>());
+        ASSERT_TRUE(held.back()->Open(strName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+    }
+    CPlayLog log;
+    log.OpenNewFile();
+    EXPECT_FALSE(log.m_bOpen);
+    EXPECT_EQ(log.GetOpenError().m_cause, CFileException::sharingViolation);
+    EXPECT_FALSE(log.GetOpenError().GetOsErrorText().IsEmpty());
+    log.WriteRecord(100, 201, 200, "lost", "", "");
+    for (auto& file : held) {
+        file->Close();
+        EXPECT_EQ(ReadAll(file->GetFilePath()), "");
+    }
+}
+
+TEST_F(PlayLogTest, LineLeftTornByACrashKeepsALineOfItsOwn)
+{
+    struct Row {
+        const char* name;
+        std::string before;
+        std::string after; // before the new record
+    } rows[] = {
+        {"torn line", "2005.06.08 15:30:22,100,201,200,\"po", "2005.06.08 15:30:22,100,201,200,\"po\r\n"},
+        {"torn after its CR", "x\r", "x\r\r\n"},
+        {"empty file", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteAll(LogName(), row.before);
+        {
+            CPlayLog log;
+            crt::srand(1);
+            log.OpenNewFile();
+            log.WriteRecord(100, 201, 202, "", "", "");
+            log.WriteRecord(100, 201, 202, "", "", "");
+        }
+        std::string record = std::string(Stamp().GetString()) + ",100,201,202,\"\",\"\",\"\"\r\n";
+        EXPECT_EQ(ReadAll(LogName()), row.after + record + record);
+    }
 }
 
 TEST_F(PlayLogTest, ClosedWriterWritesNothingAndRaisesNothing)

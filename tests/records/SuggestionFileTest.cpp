@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace std::string_literals;
 
@@ -32,6 +40,19 @@ CStringArray ListOf(const std::vector<std::string>& lines)
         list.Add(CString(line));
     return list;
 }
+
+// The names in a folder, sorted; "filler" of a full disk left out.
+std::vector<std::string> FilesIn(const CString& strDir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(strDir.GetString()))
+        if (entry.path().filename() != "filler")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> kListAndLock{"titles.txt", "titles.txt.lock"};
 
 } // namespace
 
@@ -63,9 +84,9 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         EXPECT_EQ(Lines(box.list), row.lines);
         if (row.result != SuggestionLoad::loaded)
             continue;
-        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list), SuggestionSave::saved);
+        EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", box.list));
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
-        EXPECT_EQ(ReadAll(dir / "titles.txt.tmp"), "<missing>");
+        EXPECT_EQ(FilesIn(dir.Path()), kListAndLock) << "no temporary file is left";
     }
 }
 
@@ -92,22 +113,26 @@ TEST(SuggestionFile, FileThatCannotBeReadIsToldFromAMissingOne)
     WriteAll(dir / "titles.txt", "a\r\n");
     CFile other;
     ASSERT_TRUE(other.Open(dir / "titles.txt", CFile::modeRead | CFile::shareExclusive));
-    EXPECT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::unreadable);
+    CFileException error;
+    EXPECT_EQ(LoadSuggestionFile(dir / "titles.txt", box, &error), SuggestionLoad::unreadable);
     EXPECT_TRUE(box.list.IsEmpty());
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    EXPECT_EQ(error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
+    EXPECT_FALSE(error.GetOsErrorText().IsEmpty());
 }
 
 TEST(SuggestionFile, SaveCreatesAMissingFileEvenForAnEmptyList)
 {
     CTempDir dir;
-    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", CStringArray()), SuggestionSave::saved);
+    EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", CStringArray()));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "");
 }
 
-TEST(SuggestionFile, SaveIntoAFolderThatCannotBeWrittenIsSkipped)
+TEST(SuggestionFile, SaveIntoAFolderThatCannotBeWrittenRaises)
 {
     CTempDir dir;
     CString strName = dir / "no such folder/titles.txt";
-    EXPECT_EQ(SaveSuggestionFile(strName, ListOf({"a"})), SuggestionSave::skipped);
+    EXPECT_THROW(SaveSuggestionFile(strName, ListOf({"a"})), CFileException);
     EXPECT_EQ(ReadAll(strName), "<missing>");
 }
 
@@ -131,5 +156,172 @@ TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
         EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     }
     EXPECT_EQ(ReadAll(dir / "titles.txt"), old);
-    EXPECT_EQ(ReadAll(dir / "titles.txt.tmp"), "<missing>");
+    EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
 }
+
+TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
+{
+    struct Row {
+        const char* name;
+        std::string now; // the file just before the save, "<missing>" for none
+        std::vector<std::string> list;
+        std::string saved;
+    } rows[] = {
+        {"nobody else wrote: the list itself", "a\r\nb\r\n", {"a", "b", "new"}, "a\r\nb\r\nnew\r\n"},
+        {"another copy added a line", "a\r\nb\r\nother\r\n", {"a", "b", "new"}, "a\r\nb\r\nother\r\nnew\r\n"},
+        {"another copy added the same line", "a\nnew", {"a", "new"}, "a\r\nnew\r\n"},
+        {"the file went away", "<missing>", {"a", "new"}, "a\r\nnew\r\n"},
+        {"duplicates of the file stay", "x\r\nx\r\n", {"x", "x", "y"}, "x\r\nx\r\ny\r\n"},
+        {"Ctrl-Z as the last byte", "a\r\n\x1a", {"a", "b"}, "a\r\nb\r\n"},
+        {"empty lines are entries", "\r\n", {"", "b", ""}, "\r\nb\r\n"},
+        {"a new entry that another copy put further down", "a\r\nx\r\nnew\r\n", {"a", "new", "new2"},
+         "a\r\nx\r\nnew\r\nnew2\r\n"},
+        {"a new entry twice in the list is added once", "a\r\n", {"a", "n", "n"}, "a\r\nn\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        if (row.now != "<missing>")
+            WriteAll(dir / "titles.txt", row.now);
+        SaveSuggestionFile(dir / "titles.txt", ListOf(row.list));
+        EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
+        EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+    }
+}
+
+TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool bHeld;
+        int cause;
+    } rows[] = {
+        {"Ctrl-Z with text after it", "a\x1a" "b\r\n", false, CFileException::genericException},
+        {"held by another program", "a\r\n", true, CFileException::sharingViolation},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        WriteAll(dir / "titles.txt", row.bytes);
+        CFile other;
+        if (row.bHeld) {
+            ASSERT_TRUE(other.Open(dir / "titles.txt", CFile::modeRead | CFile::shareExclusive));
+        }
+        try {
+            SaveSuggestionFile(dir / "titles.txt", ListOf({"new"}));
+            ADD_FAILURE() << "nothing raised";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, row.cause);
+            EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
+        }
+        other.Abort();
+        EXPECT_EQ(ReadAll(dir / "titles.txt"), row.bytes);
+        EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+    }
+}
+
+TEST(SuggestionFile, FolderOrPipeInPlaceOfTheListIsUnreadableAtOnce)
+{
+    CTempDir dir;
+    std::filesystem::create_directory((dir / "titles.txt").GetString());
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(dir / "performers.txt", 0666), 0);
+#endif
+    for (const char* pszName : {"titles.txt", "performers.txt"}) {
+        if (!std::filesystem::exists((dir / pszName).GetString()))
+            continue;
+        SCOPED_TRACE(pszName);
+        ListBox box;
+        CFileException error;
+        EXPECT_EQ(LoadSuggestionFile(dir / pszName, box, &error), SuggestionLoad::unreadable);
+        EXPECT_EQ(error.m_strFileName, CFile::GetFullPath(dir / pszName));
+        EXPECT_FALSE(error.GetOsErrorText().IsEmpty());
+        EXPECT_THROW(SaveSuggestionFile(dir / pszName, ListOf({"new"})), CFileException);
+        EXPECT_FALSE(std::filesystem::is_regular_file((dir / pszName).GetString()));
+    }
+}
+
+TEST(SuggestionFile, UnsavedLinesAreAppendedOnLinesOfTheirOwn)
+{
+    CTempDir dir;
+    KeepUnsavedLines(dir / "titles.txt", ListOf({"a", "b"}));
+    EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nb\r\n");
+    WriteAll(dir / "titles.txt.unsaved", "a\r\nto"); // torn by a crash
+    KeepUnsavedLines(dir / "titles.txt", ListOf({"c"}));
+    EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nto\r\nc\r\n");
+    EXPECT_EQ(UnsavedFileName("x\\titles.txt"), "x\\titles.txt.unsaved");
+}
+
+#ifndef _WIN32
+TEST(SuggestionFile, LinkedListIsReplacedBehindItsLink)
+{
+    CTempDir dir;
+    std::filesystem::create_directory((dir / "shared").GetString());
+    WriteAll(dir / "shared/list.txt", "a\r\n");
+    ASSERT_EQ(symlink("shared/list.txt", dir / "titles.txt"), 0);
+    SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "new"}));
+    EXPECT_TRUE(std::filesystem::is_symlink((dir / "titles.txt").GetString()));
+    EXPECT_EQ(ReadAll(dir / "shared/list.txt"), "a\r\nnew\r\n");
+    EXPECT_EQ(FilesIn(dir / "shared"), (std::vector<std::string>{"list.txt", "list.txt.lock"}));
+}
+
+TEST(SuggestionFile, SaveKeepsThePermissionsAndLeavesAReadOnlyListAlone)
+{
+    CTempDir dir;
+    WriteAll(dir / "titles.txt", "a\r\n");
+    ASSERT_EQ(chmod(dir / "titles.txt", 0640), 0);
+    SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b"}));
+    struct stat st;
+    ASSERT_EQ(stat(dir / "titles.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(chmod(dir / "titles.txt", 0444), 0);
+    try {
+        SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b", "c"}));
+        ADD_FAILURE() << "a read-only list was replaced";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+        EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
+    }
+    EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+}
+
+// Two processes (two copies of the tool) save the same list at the same
+// moment, round after round: both new lines arrive, the file is never torn.
+TEST(SuggestionFile, TwoProcessesSavingTogetherKeepBothNewLines)
+{
+    CTempDir dir;
+    CString strName = dir / "titles.txt";
+    for (int nRound = 0; nRound < 40; ++nRound) {
+        SCOPED_TRACE(nRound);
+        WriteAll(strName, "old\r\n");
+        int pipeGo[2];
+        ASSERT_EQ(pipe(pipeGo), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        const char* pszMine = child == 0 ? "child" : "parent";
+        if (child == 0) {
+            char ch;
+            ssize_t n = read(pipeGo[0], &ch, 1);
+            try {
+                SaveSuggestionFile(strName, ListOf({"old", pszMine}));
+            } catch (const CFileException&) {
+                _exit(2);
+            }
+            _exit(n == 1 ? 0 : 3);
+        }
+        ASSERT_EQ(write(pipeGo[1], "g", 1), 1);
+        EXPECT_NO_THROW(SaveSuggestionFile(strName, ListOf({"old", pszMine})));
+        int nStatus = 0;
+        waitpid(child, &nStatus, 0);
+        close(pipeGo[0]);
+        close(pipeGo[1]);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
+        std::string saved = ReadAll(strName);
+        EXPECT_TRUE(saved == "old\r\nchild\r\nparent\r\n" || saved == "old\r\nparent\r\nchild\r\n") << saved;
+    }
+    EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+}
+#endif

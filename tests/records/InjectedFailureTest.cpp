@@ -1,0 +1,353 @@
+// Every operation that writes a record file, run again and again with the
+// N-th lowest file call failing (N = 1, 2, ... until the operation passes
+// untouched), for each kind of failure. After each run: the file is the old
+// or the new one, never a mix and never empty; no record is glued to a
+// fragment; every record that was acknowledged is there; and every failure
+// was raised or told.
+#include "app/EntryWorkflow.h"
+#include "platform/Clock.h"
+#include "platform/FileFault.h"
+#include "platform/Random.h"
+#include "records/PlayLog.h"
+#include "records/SuggestionFile.h"
+#include "tests/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct FaultKind {
+    const char* name;
+    LONG lOsError;
+    int nFailing;
+    bool bShortWrite;
+};
+
+#ifdef _WIN32
+const LONG kDiskFull = ERROR_DISK_FULL;
+const LONG kHardIO = ERROR_WRITE_FAULT;
+#else
+const LONG kDiskFull = ENOSPC;
+const LONG kHardIO = EIO;
+#endif
+
+const FaultKind kKinds[] = {
+    { "disk full once", kDiskFull, 1, false },
+    { "I/O error once", kHardIO, 1, false },
+    { "short write, then the disk stays full", kDiskFull, INT_MAX, true },
+    { "I/O error from then on", kHardIO, INT_MAX, false },
+};
+
+// Runs the operation with the n-th call failing; FALSE once it made fewer
+// than n calls, that is once it ran untouched.
+template <class Operation> bool RunWithFault(const FaultKind& kind, int n, Operation operation)
+{
+    ArmFileFault({ n, kind.lOsError, kind.nFailing, kind.bShortWrite });
+    operation();
+    int nCalls = FileCallsSinceArmed();
+    DisarmFileFault();
+    return nCalls >= n;
+}
+
+// Runs the case for every kind of failure and N = 1, 2, ... until it returns
+// FALSE: the operation passed untouched.
+template <class Case> void ForEveryFault(Case runCase)
+{
+    for (const FaultKind& kind : kKinds) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(kind.name) + ", call " + std::to_string(n));
+            if (!runCase(kind, n))
+                break;
+        }
+    }
+}
+
+std::vector<std::string> Lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t nStart = 0;
+    while (nStart < bytes.size()) {
+        size_t nEnd = bytes.find("\r\n", nStart);
+        if (nEnd == std::string::npos) {
+            lines.push_back(bytes.substr(nStart) + "<no line end>");
+            break;
+        }
+        lines.push_back(bytes.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 2;
+    }
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class InjectedFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetClockForTesting([]() -> int64_t { return 1118232622; });
+    }
+    void TearDown() override
+    {
+        DisarmFileFault();
+        SetClockForTesting(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndRaises)
+{
+    const std::string old = "a\r\nb\r\n";
+    const std::string merged = "a\r\nb\r\nnew\r\n";
+    CStringArray list;
+    for (const char* psz : { "a", "b", "new" })
+        list.Add(CString(psz));
+    ForEveryFault([&](const FaultKind& kind, int n) -> bool {
+        CTempDir dir;
+        CString strName = dir / "titles.txt";
+        WriteAll(strName, old);
+        bool bRaised = false;
+        bool bTouched = RunWithFault(kind, n, [&] {
+            try {
+                SaveSuggestionFile(strName, list);
+            } catch (const CFileException& e) {
+                bRaised = true;
+                EXPECT_NE(e.m_cause, CFileException::none);
+            }
+        });
+        std::string now = ReadAll(strName);
+        if (bRaised) {
+            EXPECT_TRUE(now == old || now == merged) << now;
+        } else {
+            EXPECT_EQ(now, merged);
+        }
+        EXPECT_EQ(bRaised, bTouched) << "a failure went by unnoticed, or nothing failed";
+        size_t nFiles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
+            nFiles += entry.path().extension() == ".tmp";
+        EXPECT_EQ(nFiles, 0u) << "a temporary file is left";
+        return bTouched;
+    });
+}
+
+TEST_F(InjectedFailureTest, RecordIsWholeOrToldAndTheNextOneStartsALine)
+{
+    ForEveryFault([&](const FaultKind& kind, int n) -> bool {
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        crt::srand(1);
+        CPlayLog log;
+        log.OpenNewFile();
+        EXPECT_TRUE(log.m_bOpen);
+        log.WriteRecord(1, 0, 0, "first", "", "");
+        const std::string first = Lines(ReadAll(log.m_file.GetFilePath()))[0];
+        bool bRaised = false;
+        bool bMayHoldPart = false;
+        bool bTouched = RunWithFault(kind, n, [&] {
+            try {
+                log.WriteRecord(2, 0, 0, "second", "", "");
+            } catch (const CFileException& e) {
+                bRaised = true;
+                bMayHoldPart = log.MayHoldPartOfRecord();
+                EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            }
+        });
+        EXPECT_EQ(bRaised, bTouched);
+        log.WriteRecord(3, 0, 0, "third", "", "");
+        std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
+        const std::string second = first.substr(0, 19) + ",2,0,0,\"second\",\"\",\"\"";
+        const std::string third = first.substr(0, 19) + ",3,0,0,\"third\",\"\",\"\"";
+        if (lines.size() < 2) {
+            ADD_FAILURE() << "records are missing";
+            return false;
+        }
+        EXPECT_EQ(lines.front(), first);
+        EXPECT_EQ(lines.back(), third) << "the next record is glued to something";
+        if (!bRaised) {
+            EXPECT_EQ(lines, (std::vector<std::string> { first, second, third }));
+        } else if (!bMayHoldPart) {
+            EXPECT_EQ(lines, (std::vector<std::string> { first, third }));
+        } else {
+            EXPECT_LE(lines.size(), 3u);
+            if (lines.size() == 3) {
+                EXPECT_EQ(second.find(lines[1]), 0u) << "only a piece of the failed record: " << lines[1];
+            }
+        }
+        return bTouched;
+    });
+}
+
+TEST_F(InjectedFailureTest, CutThatFailsTwiceLeavesTheFragmentAsALineOfItsOwn)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    crt::srand(1);
+    CPlayLog log;
+    log.OpenNewFile();
+    // The write puts half the record in; the cut-back after it and the one
+    // tried again before the next record fail too.
+    ArmFileFault({ 1, kDiskFull, 3, true });
+    EXPECT_THROW(log.WriteRecord(2, 0, 0, "second", "", ""), CFileException);
+    EXPECT_TRUE(log.MayHoldPartOfRecord());
+    log.WriteRecord(3, 0, 0, "third", "", "");
+    DisarmFileFault();
+    EXPECT_FALSE(log.MayHoldPartOfRecord());
+    std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string stamp = lines[0].substr(0, 19);
+    const std::string second = stamp + ",2,0,0,\"second\",\"\",\"\"";
+    EXPECT_EQ(second.find(lines[0]), 0u) << "a piece of the failed record: " << lines[0];
+    EXPECT_LT(lines[0].size(), second.size());
+    EXPECT_EQ(lines[1], stamp + ",3,0,0,\"third\",\"\",\"\"");
+}
+
+namespace {
+
+// The entry workflow's window side as the close needs it.
+class Screen : public IEntryScreen {
+public:
+    CString GetBoxText(Box) override { return "new"; }
+    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
+    const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
+    void InsertHistoryRow(const CString&, const CString&, const CString&) override { }
+    void FocusTitleBox() override { }
+
+    CStringArray m_arrSearch[2];
+};
+
+} // namespace
+
+TEST_F(InjectedFailureTest, CloseKeepsOrTellsEveryNewEntryAndTheClosingRecord)
+{
+    ForEveryFault([&](const FaultKind& kind, int n) -> bool {
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        WriteAll("titles.txt", "old\r\n");
+        crt::srand(1);
+        Screen screen;
+        CPlayLog playLog;
+        CEntryWorkflow workflow(screen, playLog);
+        workflow.Start();
+        workflow.LoadSuggestionFiles();
+        workflow.OnBnClickedEnter();
+        EXPECT_EQ(workflow.TakeMessages(), "");
+        bool bTouched = RunWithFault(kind, n, [&] { workflow.OnDestroy(); });
+        std::string told(workflow.TakeMessages().View());
+        EXPECT_EQ(told.empty(), !bTouched) << told;
+
+        std::string titles = ReadAll("titles.txt");
+        if (titles != "old\r\nnew\r\n") {
+            EXPECT_EQ(titles, "old\r\n");
+            EXPECT_TRUE(Contains(told, "titles.txt")) << told;
+            EXPECT_TRUE(ReadAll("titles.txt.unsaved") == "new\r\n" || Contains(told, "nisu spremljeni"));
+        }
+        std::string performers = ReadAll("performers.txt");
+        if (performers != "new\r\n") {
+            EXPECT_EQ(performers, "<missing>");
+            EXPECT_TRUE(Contains(told, "performers.txt")) << told;
+        }
+        std::vector<std::string> records = Lines(ReadAll(playLog.m_file.GetFilePath()));
+        if (records.size() < 2 || !Contains(records.back(), ",202,")) {
+            EXPECT_TRUE(Contains(told, "Zapis o zatvaranju")) << told;
+        }
+        return bTouched;
+    });
+}
+
+#ifndef _WIN32
+namespace {
+
+// Runs the steps in a child process that is killed right before its n-th
+// file call; TRUE when it got that far, FALSE when it ran to its end.
+template <class Steps>
+bool KilledAtCall(int n, Steps steps)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        FileFaultPlan plan;
+        plan.nCall = n;
+        plan.bKill = true;
+        ArmFileFault(plan);
+        steps();
+        std::_Exit(0);
+    }
+    int nStatus = 0;
+    waitpid(child, &nStatus, 0);
+    EXPECT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    return WEXITSTATUS(nStatus) == 9;
+}
+
+} // namespace
+
+TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewList)
+{
+    CStringArray list;
+    for (const char* psz : {"a", "b", "new"})
+        list.Add(CString(psz));
+    bool bKilled = true;
+    for (int n = 1; bKilled; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n));
+        CTempDir dir;
+        CString strName = dir / "titles.txt";
+        WriteAll(strName, "a\r\nb\r\n");
+        bKilled = KilledAtCall(n, [&] { SaveSuggestionFile(strName, list); });
+        std::string now = ReadAll(strName);
+        EXPECT_TRUE(now == "a\r\nb\r\n" || now == "a\r\nb\r\nnew\r\n") << now;
+        if (!bKilled) {
+            EXPECT_EQ(now, "a\r\nb\r\nnew\r\n");
+        }
+        // The next save, by a copy started afterwards, merges as ever.
+        CStringArray other;
+        other.Add(CString("other"));
+        SaveSuggestionFile(strName, other);
+        EXPECT_EQ(ReadAll(strName), now + "other\r\n");
+    }
+}
+
+TEST_F(InjectedFailureTest, PlayLogKilledAtAnyStepGluesNoRecordToTheTornLine)
+{
+    bool bKilled = true;
+    for (int n = 1; bKilled; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n));
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        bKilled = KilledAtCall(n, [] {
+            crt::srand(1);
+            CPlayLog log;
+            log.OpenNewFile();
+            log.WriteRecord(1, 0, 0, "first", "", "");
+            log.WriteRecord(2, 0, 0, std::string(100000, 's').c_str(), "", "");
+        });
+        // Started again in the same second: the same file.
+        crt::srand(1);
+        CPlayLog log;
+        log.OpenNewFile();
+        ASSERT_TRUE(log.m_bOpen);
+        log.WriteRecord(3, 0, 0, "third", "", "");
+        std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
+        ASSERT_GE(lines.size(), 1u);
+        const std::string stamp = lines.back().substr(0, 19);
+        EXPECT_EQ(lines.back(), stamp + ",3,0,0,\"third\",\"\",\"\"");
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_TRUE(line == stamp + ",1,0,0,\"first\",\"\",\"\"" || line.find(stamp + ",2,0,0,\"ss") == 0 ||
+                        (stamp + ",2,0,0,\"s").find(line) == 0)
+                << line.substr(0, 40);
+        }
+    }
+}
+#endif
