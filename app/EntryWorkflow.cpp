@@ -68,8 +68,8 @@ BOOL IsStringInArray(const CString& text, const CStringArray& list)
 
 CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
     : m_screen(screen), m_playLog(playLog),
-      m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0, {}, {}},
-              {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0, {}, {}}}
+      m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0, {}},
+              {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0, {}}}
 {
 }
 
@@ -104,17 +104,16 @@ void CEntryWorkflow::Load(List& list)
 
 void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
 {
+    // The box is about to drop every entry of that spelling; those before
+    // the session's own entries were read from the file.
     List& list = m_lists[box];
-    CStringArray added;
-    for (const CString& entry : list.added)
-        if (entry != text)
-            added.Add(entry);
-    list.added = std::move(added);
-    // The search list is the file's entries followed by the session's; what
-    // it lost beyond the session's copies were read from the file.
-    INT_PTR nLoaded = m_screen.GetSearchList(box).GetSize() - list.added.GetSize();
-    list.removed.Add(text, list.nLoaded - nLoaded);
-    list.nLoaded = nLoaded;
+    const CStringArray& search = m_screen.GetSearchList(box);
+    INT_PTR nFromFile = 0;
+    for (INT_PTR i = 0; i < list.nLoaded && i < search.GetSize(); ++i)
+        if (search[i] == text)
+            ++nFromFile;
+    list.removed.Add(text, nFromFile);
+    list.nLoaded -= nFromFile;
 }
 
 void CEntryWorkflow::ShowTodaysEntries()
@@ -134,8 +133,10 @@ void CEntryWorkflow::OnBnClickedEnter()
         Tell(Told(kRecordTorn, e) + "\n" + kRecordTornNote);
         return;
     }
-    Remember(m_lists[IEntryScreen::titleBox], strTitle);
-    Remember(m_lists[IEntryScreen::performerBox], strPerformer);
+    if (!IsStringInArray(strTitle, m_screen.GetSearchList(IEntryScreen::titleBox)))
+        m_screen.AddString(IEntryScreen::titleBox, strTitle);
+    if (!IsStringInArray(strPerformer, m_screen.GetSearchList(IEntryScreen::performerBox)))
+        m_screen.AddString(IEntryScreen::performerBox, strPerformer);
     m_screen.InsertHistoryRow(TimeOfDay(), strTitle, strPerformer);
     m_screen.FocusTitleBox();
 }
@@ -157,7 +158,9 @@ void CEntryWorkflow::OnDestroy()
 void CEntryWorkflow::Save(List& list)
 {
     const CStringArray& search = m_screen.GetSearchList(list.box);
-    const CStringArray& added = list.added;
+    CStringArray added;
+    for (INT_PTR i = list.nLoaded; i < search.GetSize(); ++i)
+        added.Add(search[i]);
     // Of a list read only in part, only what this session added is worth a
     // merge; the file itself has the rest.
     if (list.load == SuggestionLoad::unreadable && added.IsEmpty())
@@ -183,14 +186,6 @@ void CEntryWorkflow::Save(List& list)
         }
     }
     Tell(strText);
-}
-
-void CEntryWorkflow::Remember(List& list, const CString& text)
-{
-    if (IsStringInArray(text, m_screen.GetSearchList(list.box)))
-        return;
-    m_screen.AddString(list.box, text);
-    list.added.Add(text);
 }
 
 void CEntryWorkflow::Tell(const CString& strText)

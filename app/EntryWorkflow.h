@@ -36,8 +36,8 @@ public:
     // each even when one before it failed. The new entries of a list that
     // cannot be saved go to its .unsaved file.
     void OnDestroy();
-    // When the operator has removed a suggestion from a box (Shift+Delete),
-    // after the box dropped every entry of that spelling: the copies that
+    // When the operator removes a suggestion from a box (Shift+Delete),
+    // before the box drops every entry of that spelling: the copies that
     // were read from the file are left out of it at close.
     void OnSuggestionRemoved(IEntryScreen::Box box, const CString& text);
 
@@ -50,15 +50,12 @@ private:
         const char* pszName;
         IEntryScreen::Box box;
         SuggestionLoad load;
-        INT_PTR nLoaded;       // entries of the search list read from the file
-        CStringArray added;    // entries this session added, after those
+        INT_PTR nLoaded; // the search list's first entry of this session
         CRemovedSuggestions removed;
     };
 
     void Load(List& list);
     void Save(List& list);
-    // A text the operator entered: a suggestion of the box from now on.
-    void Remember(List& list, const CString& text);
     void Tell(const CString& strText);
 
     IEntryScreen& m_screen;

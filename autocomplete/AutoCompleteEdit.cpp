@@ -198,9 +198,11 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     if (nRow < 0 || nRow >= m_wndList.m_arrDisplay.GetSize())
         return false;
 
+    // The parent sees the search list still holding the text, so it can
+    // tell which of its copies it read from a file.
     m_strRemoved = m_wndList.m_arrDisplay.GetAt(nRow);
-    m_wndList.RemoveString(m_strRemoved);
     NotifyParent(CN_REMOVED);
+    m_wndList.RemoveString(m_strRemoved);
 
     // The removed text must not stay in the box, where Enter would log it.
     if (m_bWrittenOver) {

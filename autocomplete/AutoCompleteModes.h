@@ -22,6 +22,7 @@ enum : DWORD {
 constexpr UINT WM_COMPLETION_NOTIFY = 0x0400 + 1200;
 constexpr UINT CN_ACCEPTED = 0x0100;
 constexpr UINT CN_CHANGED = 0x0400;
-// A suggestion was removed from the search list (Shift+Delete); the edit's
-// GetRemovedText() says which. Sent before the dropdown changes.
+// A suggestion is being removed (Shift+Delete); the edit's GetRemovedText()
+// says which. Sent before its entries leave the search list and before the
+// dropdown changes.
 constexpr UINT CN_REMOVED = 0x0200;

@@ -62,16 +62,16 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
             workflow.OnBnClickedEnter();
         };
 
-        // The box drops every entry of that spelling, then tells the workflow.
+        // The box tells the workflow, then drops every entry of that spelling.
         const CString removed(row.pszEnteredBefore ? row.pszEnteredBefore : "Moja domovnia");
         if (row.pszEnteredBefore)
             enter(row.pszEnteredBefore);
+        workflow.OnSuggestionRemoved(kTitles, removed);
         CStringArray kept;
         for (const CString& text : screen.m_arrSearch[kTitles])
             if (text != removed)
                 kept.Add(text);
         screen.m_arrSearch[kTitles] = kept;
-        workflow.OnSuggestionRemoved(kTitles, removed);
         if (row.pszEnteredAfter)
             enter(row.pszEnteredAfter);
         if (row.pszSavedByAnother)
