@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool imagemagick
-  clang-format
 )
 
 # Wine maps file names through the Unix locale: without a generated
