@@ -21,6 +21,7 @@ e2e_mounts=()
 E2E_WORK=""
 
 fail() {
+  trap - ERR
   echo "FAIL: $*" >&2
   if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
     echo "--- state of the tool:" >&2
@@ -34,6 +35,7 @@ fail() {
 }
 
 e2e_cleanup() {
+  trap - ERR
   set +e
   cd /
   if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
@@ -50,6 +52,10 @@ e2e_cleanup() {
   [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
 }
 trap e2e_cleanup EXIT
+# A step that fails outside a check (a probe that finds no window, say) says
+# where, instead of ending the script without a word.
+set -E
+trap 'fail "line $LINENO of $(basename "$0"): \"$BASH_COMMAND\" ended with $?"' ERR
 
 [ -f "$ENTRY_EXE" ] || fail "no entry.exe at $ENTRY_EXE (build the windows preset first)"
 [ -f "$PROBE_EXE" ] || fail "no e2e_probe.exe at $PROBE_EXE"
