@@ -48,14 +48,6 @@ public:
     using CAutoCompleteEdit::HandleKey;
 };
 
-std::vector<std::string> Strings(const CStringArray& arr)
-{
-    std::vector<std::string> out;
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        out.emplace_back(arr[i].GetString());
-    return out;
-}
-
 class AutoCompleteEditTest : public testing::Test {
 protected:
     // One host for all tests, left for the end of the process to remove.

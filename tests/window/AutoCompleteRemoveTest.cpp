@@ -55,14 +55,6 @@ BEGIN_MESSAGE_MAP(CRemoveHost, CWnd)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
-std::vector<std::string> Strings(const CStringArray& arr)
-{
-    std::vector<std::string> out;
-    for (const CString& s : arr)
-        out.emplace_back(s.View());
-    return out;
-}
-
 class AutoCompleteRemoveTest : public testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -74,3 +74,11 @@ void MouseDrag(POINT ptFrom, POINT ptTo)
     };
     ::SendInput(3, inputs, sizeof inputs[0]);
 }
+
+std::vector<std::string> Strings(const CStringArray& arr)
+{
+    std::vector<std::string> out;
+    for (const CString& str : arr)
+        out.emplace_back(str.View());
+    return out;
+}

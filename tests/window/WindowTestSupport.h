@@ -4,11 +4,14 @@
 // delivers as ordinary input messages.
 #pragma once
 
+#include "platform/StringArray.h"
 #include "platform/win32/Wnd.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // Dispatches messages until the condition holds or the time is up; returns
 // the condition's last value.
@@ -28,3 +31,6 @@ void MouseMoveTo(POINT pt);
 void MouseClickAt(POINT pt, bool bRightButton = false);
 // Presses at one screen point, moves to another and releases there.
 void MouseDrag(POINT ptFrom, POINT ptTo);
+
+// The texts of an array, in its order, byte for byte.
+std::vector<std::string> Strings(const CStringArray& arr);
