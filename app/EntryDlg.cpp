@@ -47,7 +47,7 @@ BOOL CEntryDlg::OnInitDialog()
 
     m_listHistory.InsertColumn(0, "Vrijeme", LVCFMT_LEFT, 100, 0);
     m_listHistory.InsertColumn(1, "Naziv", LVCFMT_LEFT, 300, 1);
-    m_listHistory.InsertColumn(2, "Izvo\xf0" "a\xe8", LVCFMT_LEFT, 300, 2);
+    m_listHistory.InsertColumn(2, "Izvo\360a\350", LVCFMT_LEFT, 300, 2);
 
     m_editTitle.Init();
     m_editTitle.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);

@@ -14,18 +14,18 @@ const char kEntryPath[] = "\\\\manually\\entered\\song.mp3";
 
 // The texts for the operator, in code page 1250; each is followed by the
 // full path and, on a line of its own, the system's reason.
-const char kPlayLogNotOpened[] = "Dnevnik nije mogu\xe6" "e otvoriti: ";
-const char kPlayLogNotSynced[] = "Novi dnevnik nije mogu\xe6" "e trajno upisati u mapu: ";
-const char kRecordTorn[] = "Zapis nije mogu\xe6" "e upisati u dnevnik: ";
-const char kRecordTornNote[] = "Zapis je mo\x9e" "da ostao u dnevniku nepotpun.";
-const char kClosingRecordFailed[] = "Zapis o zatvaranju nije mogu\xe6" "e upisati u dnevnik: ";
-const char kListNotRead[] = "Popis nije mogu\xe6" "e pro\xe8itati: ";
-const char kListNotReadNote[] = "Novi unosi ove sesije bit \xe6" "e dodani u taj popis pri zatvaranju.";
-const char kListNotSaved[] = "Popis nije mogu\xe6" "e spremiti: ";
+const char kPlayLogNotOpened[] = "Dnevnik nije mogu\346e otvoriti: ";
+const char kPlayLogNotSynced[] = "Novi dnevnik nije mogu\346e trajno upisati u mapu: ";
+const char kRecordTorn[] = "Zapis nije mogu\346e upisati u dnevnik: ";
+const char kRecordTornNote[] = "Zapis je mo\236da ostao u dnevniku nepotpun.";
+const char kClosingRecordFailed[] = "Zapis o zatvaranju nije mogu\346e upisati u dnevnik: ";
+const char kListNotRead[] = "Popis nije mogu\346e pro\350itati: ";
+const char kListNotReadNote[] = "Novi unosi ove sesije bit \346e dodani u taj popis pri zatvaranju.";
+const char kListNotSaved[] = "Popis nije mogu\346e spremiti: ";
 const char kListKeptIn[] = "Novi unosi ove sesije spremljeni su u ";
 const char kListLost[] = "Novi unosi ove sesije nisu spremljeni ni u ";
 const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: ";
-const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\x9a teksta.";
+const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\232 teksta.";
 
 // One box of the screen as LoadSuggestionFile sees it.
 struct ScreenBox {

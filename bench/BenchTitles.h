@@ -64,8 +64,8 @@ private:
     std::string Word()
     {
         static const char* const kSyllables[] = {
-            "ra", "na", "la", "lju", "bi", "ja", "\x9a" "u", "ma", "ko", "ze", "mo", "je", "va", "ci", "\xe8" "e",
-            "ti", "ri", "\x9e" "i", "do", "ne", "lo", "sa", "\xe6" "a", "di", "ka", "po", "vi", "nje", "\xf0" "a",
+            "ra", "na", "la", "lju", "bi", "ja", "\232u", "ma", "ko", "ze", "mo", "je", "va", "ci", "\350e",
+            "ti", "ri", "\236i", "do", "ne", "lo", "sa", "\346a", "di", "ka", "po", "vi", "nje", "\360a",
         };
         std::string word;
         for (uint32_t n = 2 + m_gen.Next(3); n > 0; --n)
@@ -128,7 +128,7 @@ void FillBenchList(List& list, int nSet, int nTitles)
 }
 
 // Prefixes: 's', 'ko', 'šu' (0x9A), 'lju', 'š'.
-inline const char* const kPrefixTexts[] = {"s", "ko", "\x9a" "u", "lju", "\x9a"};
+inline const char* const kPrefixTexts[] = {"s", "ko", "\232u", "lju", "\232"};
 constexpr int kPrefixCount = int(std::size(kPrefixTexts));
 // Texts typed anywhere: per set, this many three-letter pieces of titles.
 constexpr int kAnywhereCount = 6;
@@ -156,12 +156,12 @@ inline std::vector<std::string> AnywhereTexts(int nSet)
 inline std::string MakeTitleFile(int nLines)
 {
     static const char* const words[] = {
-        "Moja", "domovina", "\xc8" "a\x9a" "a", "vina", "ljubav", "\x9e" "ivot", "more", "\xe8" "ovjek",
-        "Zagreb", "no\xe6" "as", "ku\xe6" "ica", "sr\xe6" "ele", "\x8e" "ena", "\xf0" "akovo", "pjesma", "ti\x9a" "ina",
-        "ljepotica", "jadranska", "ljeto", "Dalmacija", "ki\x9a" "a", "\x9a" "to", "mjesec", "zvijezde",
-        "nedjeljom", "\x9e" "uta", "ru\x9e" "a", "Slavonija", "tamburica", "klapa", "ljubavi", "\x9a" "ibenska",
-        "mjese\xe8" "ina", "jugovina", "dobro", "jutro", "ve\xe8" "er", "zaboravi", "putovanje", "oblaci",
-        "tamburica\x9a" "ka", "neizmjerno", "zaljubljeni", "\x9e" "uborenje", "mjese\xe8" "arka", "\xe8" "ekanje",
+        "Moja", "domovina", "\310a\232a", "vina", "ljubav", "\236ivot", "more", "\350ovjek",
+        "Zagreb", "no\346as", "ku\346ica", "sr\346ele", "\216ena", "\360akovo", "pjesma", "ti\232ina",
+        "ljepotica", "jadranska", "ljeto", "Dalmacija", "ki\232a", "\232to", "mjesec", "zvijezde",
+        "nedjeljom", "\236uta", "ru\236a", "Slavonija", "tamburica", "klapa", "ljubavi", "\232ibenska",
+        "mjese\350ina", "jugovina", "dobro", "jutro", "ve\350er", "zaboravi", "putovanje", "oblaci",
+        "tamburica\232ka", "neizmjerno", "zaljubljeni", "\236uborenje", "mjese\350arka", "\350ekanje",
         "nezaboravna", "prijateljica", "Makarska", "razglednica",
     };
     const unsigned nWords = sizeof words / sizeof words[0];

@@ -39,7 +39,7 @@ struct Case {
 // The prefixes, then 'ija' and 'ŽIV' (upper case) anywhere.
 const Case kCases[] = {
     {kPrefixTexts[0], 0}, {kPrefixTexts[1], 0}, {kPrefixTexts[2], 0}, {kPrefixTexts[3], 0}, {kPrefixTexts[4], 0},
-    {"ija", AC_MODE_ANYWHERE}, {"\x8e" "IV", AC_MODE_ANYWHERE},
+    {"ija", AC_MODE_ANYWHERE}, {"\216IV", AC_MODE_ANYWHERE},
 };
 
 // Each iteration also empties the display list: a keystroke that follows
@@ -72,11 +72,11 @@ void AddString(benchmark::State& state)
     List& list = ListOf<List>(int(state.range(0)));
     list.m_nMode = 0;
     CTitleGenerator gen(777);
-    list.ShowMatches("\x01");
+    list.ShowMatches("\001");
     WaitForIndex(list);
     for (auto _ : state) {
         list.m_arrSearch.Add(gen.Title());
-        list.ShowMatches("\x01");
+        list.ShowMatches("\001");
     }
 }
 

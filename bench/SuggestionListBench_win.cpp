@@ -132,7 +132,7 @@ void Keystrokes(int nSet, int nTitles)
         for (const char* psz : kPrefixTexts)
             cases.push_back({psz, 0});
         cases.push_back({"ija", AC_MODE_ANYWHERE});
-        cases.push_back({"\x8e" "IV", AC_MODE_ANYWHERE});
+        cases.push_back({"\216IV", AC_MODE_ANYWHERE});
     }
     for (const std::string& text : AnywhereTexts(nSet))
         cases.push_back({text, AC_MODE_ANYWHERE});
@@ -147,12 +147,12 @@ void Keystrokes(int nSet, int nTitles)
         return;
     CTitleGenerator gen(777);
     ours.m_nMode = 0;
-    ours.ShowMatches("\x01");
+    ours.ShowMatches("\001");
     const int nAdds = 20000;
     double t = Now();
     for (int i = 0; i < nAdds; ++i) {
         ours.m_arrSearch.Add(gen.Title());
-        ours.ShowMatches("\x01");
+        ours.ShowMatches("\001");
     }
     std::printf("AddString and the next keystroke: %.2f us on average over %d\n", (Now() - t) * 1000.0 / nAdds, nAdds);
 }

@@ -11,10 +11,10 @@
 class CWnd;
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;  // the message, or WM_REFLECT_BASE + WM_COMMAND / WM_NOTIFY
-    UINT nCode;     // notification code of WM_COMMAND / WM_NOTIFY entries
-    UINT nID;       // control id of WM_COMMAND entries
-    LRESULT (*pfn)(CWnd* pWnd, WPARAM wParam, LPARAM lParam);  // nullptr ends the table
+    UINT nMessage; // the message, or WM_REFLECT_BASE + WM_COMMAND / WM_NOTIFY
+    UINT nCode;    // notification code of WM_COMMAND / WM_NOTIFY entries
+    UINT nID;      // control id of WM_COMMAND entries
+    LRESULT (*pfn)(CWnd* pWnd, WPARAM wParam, LPARAM lParam); // nullptr ends the table
 };
 
 struct AFX_MSGMAP {
@@ -25,6 +25,8 @@ struct AFX_MSGMAP {
 // A control's own notifications come back to it under this offset.
 constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
+// The macros below are laid out by hand.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                \
 protected:                                                   \
     static const AFX_MSGMAP* GetThisMessageMap();            \
@@ -105,3 +107,4 @@ protected:                                                   \
          static_cast<ThisClass*>(pWnd)->fn(reinterpret_cast<NMHDR*>(lParam), &result); \
          return result;                                                          \
      }},
+// clang-format on

@@ -51,7 +51,7 @@ public:
     CStringArray m_arrSearch[2];
     std::vector<std::vector<std::string>> m_rows;
     int m_nFocused = 0;
-    CString m_strThrowAt = "\x01"; // AddString of this text fails
+    CString m_strThrowAt = "\001"; // AddString of this text fails
 };
 
 // The one play log file in the working folder, or "".
@@ -101,7 +101,7 @@ const IEntryScreen::Box kTitles = IEntryScreen::titleBox;
 TEST(IsStringInArray, ComparesWholeTextsByteForByte)
 {
     CStringArray list;
-    list.Add(CString("\xc8" "aj"));
+    list.Add(CString("\310aj"));
     list.Add(CString(""));
     list.Add(CString("a\0b", 3));
     struct Row {
@@ -109,8 +109,8 @@ TEST(IsStringInArray, ComparesWholeTextsByteForByte)
         CString text;
         BOOL bFound;
     } rows[] = {
-        {"same bytes", CString("\xc8" "aj"), TRUE},
-        {"other case of a letter", CString("\xe8" "aj"), FALSE},
+        {"same bytes", CString("\310aj"), TRUE},
+        {"other case of a letter", CString("\350aj"), FALSE},
         {"empty text", CString(""), TRUE},
         {"blank is not trimmed", CString(" "), FALSE},
         {"NUL byte counts", CString("a\0b", 3), TRUE},
@@ -126,7 +126,7 @@ TEST(IsStringInArray, ComparesWholeTextsByteForByte)
 TEST_F(EntryWorkflowTest, WholeRun)
 {
     WriteAll("titles.txt", "a\nb\n\nc");
-    WriteAll("performers.txt", "Oliver\r\n\xc8ola");
+    WriteAll("performers.txt", "Oliver\r\n\310ola");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
     EXPECT_EQ(m_screen.List(kTitles), (std::vector<std::string>{"a", "b", "", "c"}));
@@ -135,8 +135,8 @@ TEST_F(EntryWorkflowTest, WholeRun)
         const char* title;
         const char* performer;
     } entries[] = {
-        {"\xe8" "aj", "Oliver"}, // a new title, a known performer
-        {"A", "\xe8ola"},        // both differ from known ones only in case
+        {"\350aj", "Oliver"}, // a new title, a known performer
+        {"A", "\350ola"},        // both differ from known ones only in case
         {"", ""},                // the empty title is known from the empty line
         {"A", ""},               // nothing new
     };
@@ -155,14 +155,14 @@ TEST_F(EntryWorkflowTest, WholeRun)
     }
     m_workflow.OnDestroy();
 
-    EXPECT_EQ(ReadAll("titles.txt"), "a\r\nb\r\n\r\nc\r\n\xe8" "aj\r\nA\r\n");
-    EXPECT_EQ(ReadAll("performers.txt"), "Oliver\r\n\xc8ola\r\n\xe8ola\r\n\r\n");
+    EXPECT_EQ(ReadAll("titles.txt"), "a\r\nb\r\n\r\nc\r\n\350aj\r\nA\r\n");
+    EXPECT_EQ(ReadAll("performers.txt"), "Oliver\r\n\310ola\r\n\350ola\r\n\r\n");
     std::string strLog = FindPlayLog();
     EXPECT_TRUE(std::regex_match(strLog, std::regex(R"(QV\d{14}1\.log)"))) << strLog;
     const std::string path = ",\"\\\\manually\\entered\\song.mp3\"";
     EXPECT_EQ(RecordsWithoutStamp(ReadAll(strLog.c_str())), (std::vector<std::string>{
-                                                                 ",100,201,200,\"\xe8" "aj\",\"Oliver\"" + path,
-                                                                 ",100,201,200,\"A\",\"\xe8ola\"" + path,
+                                                                 ",100,201,200,\"\350aj\",\"Oliver\"" + path,
+                                                                 ",100,201,200,\"A\",\"\350ola\"" + path,
                                                                  ",100,201,200,\"\",\"\"" + path,
                                                                  ",100,201,200,\"A\",\"\"" + path,
                                                                  ",100,201,202,\"\",\"\",\"\"",
@@ -182,7 +182,7 @@ TEST_F(EntryWorkflowTest, CloseWithoutFilesOrEntries)
 
 TEST_F(EntryWorkflowTest, LinesWithNulAndHighBytesComeBackByteForByte)
 {
-    const std::string titles("a\0b\r\n\xe8\x9a\xff\r\n", 10);
+    const std::string titles("a\0b\r\n\350\232\377\r\n", 10);
     WriteAll("titles.txt", titles);
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
@@ -203,9 +203,9 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
     } rows[] = {
         {"held open at start, free at close", "a\r\n", true, nullptr, false, "a\r\nnew\r\n", "<missing>"},
         {"error in the middle of loading", "a\r\nb\r\n", false, "b", false, "a\r\nb\r\nnew\r\n", "<missing>"},
-        {"Ctrl-Z with text after it", "a\r\n\x1a" "b\r\n", false, nullptr, false, "a\r\n\x1a" "b\r\n", "new\r\n"},
+        {"Ctrl-Z with text after it", "a\r\n\032b\r\n", false, nullptr, false, "a\r\n\032b\r\n", "new\r\n"},
         {"a folder", "", false, nullptr, true, "", "new\r\n"},
-        {"Ctrl-Z as the last byte is no error", "a\r\n\x1a", false, nullptr, false, "a\r\nnew\r\n", "<missing>"},
+        {"Ctrl-Z as the last byte is no error", "a\r\n\032", false, nullptr, false, "a\r\nnew\r\n", "<missing>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -233,7 +233,7 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
         bool bUnreadable = row.unsaved != "<missing>" || row.pszThrowAt || row.bHeld;
         std::string strPath(CFile::GetFullPath("titles.txt").View());
         if (bUnreadable) {
-            EXPECT_EQ(told.find("Popis nije mogu\xe6" "e pro\xe8itati: " + strPath + "\n"), 0u) << told;
+            EXPECT_EQ(told.find("Popis nije mogu\346e pro\350itati: " + strPath + "\n"), 0u) << told;
             EXPECT_NE(told.find("pri zatvaranju"), std::string::npos) << told;
         } else {
             EXPECT_EQ(told, "");
@@ -252,7 +252,7 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
         if (row.unsaved == "<missing>") {
             EXPECT_EQ(told, "");
         } else {
-            EXPECT_EQ(told.find("Popis nije mogu\xe6" "e spremiti: " + strPath + "\n"), 0u) << told;
+            EXPECT_EQ(told.find("Popis nije mogu\346e spremiti: " + strPath + "\n"), 0u) << told;
             EXPECT_NE(told.find("spremljeni su u " + strPath + ".unsaved."), std::string::npos) << told;
         }
         EXPECT_EQ(RecordsWithoutStamp(ReadAll(FindPlayLog().c_str())).size(), 2u);
@@ -261,13 +261,13 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
 
 TEST_F(EntryWorkflowTest, ListUnreadableWithoutNewEntriesIsLeftAloneAtClose)
 {
-    WriteAll("titles.txt", "a\x1a" "b");
+    WriteAll("titles.txt", "a\032b");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
     EXPECT_NE(m_workflow.TakeMessages().Find("Ctrl-Z"), -1);
     m_workflow.OnDestroy();
     EXPECT_EQ(m_workflow.TakeMessages(), "") << "told once, at start";
-    EXPECT_EQ(ReadAll("titles.txt"), "a\x1a" "b");
+    EXPECT_EQ(ReadAll("titles.txt"), "a\032b");
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 }
 
@@ -276,13 +276,13 @@ TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
     WriteAll("titles.txt", "old\r\n");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
-    for (const char* pszTitle : {"a\x1a" "b", "new"}) {
+    for (const char* pszTitle : {"a\032b", "new"}) {
         m_screen.Type(pszTitle, "p");
         m_workflow.OnBnClickedEnter();
     }
     m_workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
-    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\x1a" "b\r\n");
+    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\032b\r\n");
     std::string told(m_workflow.TakeMessages().View());
     EXPECT_EQ(told, "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: " +
                         std::string(CFile::GetFullPath("titles.txt").View()) +
@@ -297,7 +297,7 @@ TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)
     EXPECT_FALSE(m_playLog.m_bOpen);
     m_workflow.LoadSuggestionFiles();
     CString strTold = m_workflow.TakeMessages();
-    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\xe6" "e otvoriti: " + m_playLog.GetOpenError().m_strFileName + "\n"), 0)
+    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\346e otvoriti: " + m_playLog.GetOpenError().m_strFileName + "\n"), 0)
         << strTold.GetString();
     EXPECT_EQ(m_playLog.GetOpenError().m_strFileName.Find(CFile::GetFullPath("no such folder")), 0);
     m_screen.Type("t", "p");
@@ -398,9 +398,9 @@ TEST(EntryWorkflow, WriteErrorEndsTheOperation)
     EXPECT_EQ(ReadAll(playLog.m_file.GetFilePath()), "");
     std::string told(workflow.TakeMessages().View());
     std::string strTitles(CFile::GetFullPath("titles.txt").View());
-    EXPECT_EQ(told.find("Popis nije mogu\xe6" "e spremiti: " + strTitles + "\n"), 0u) << told;
+    EXPECT_EQ(told.find("Popis nije mogu\346e spremiti: " + strTitles + "\n"), 0u) << told;
     EXPECT_NE(told.find("nisu spremljeni ni u " + strTitles + ".unsaved\n"), std::string::npos) << told;
-    EXPECT_NE(told.find("Zapis o zatvaranju nije mogu\xe6" "e upisati u dnevnik: " +
+    EXPECT_NE(told.find("Zapis o zatvaranju nije mogu\346e upisati u dnevnik: " +
                         std::string(playLog.m_file.GetFilePath().View()) + "\n"),
               std::string::npos)
         << told;

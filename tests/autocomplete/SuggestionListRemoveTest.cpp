@@ -36,7 +36,7 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
         SCOPED_TRACE(row.name);
         CListWithView<CSuggestionList> c;
         const std::vector<std::string> first = {"Moja domovnia", "Moja domovina", "moja domovnia"};
-        const std::vector<std::string> later = {"Moja domovnia", "Moja domovnia\0x"s, "Moja domovni\xe8", "Moja domovnia"};
+        const std::vector<std::string> later = {"Moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350", "Moja domovnia"};
         for (const std::string& s : first)
             c.list.m_arrSearch.Add(CString(s));
         if (row.bIndexedFirst)
@@ -47,10 +47,10 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
             c.list.ShowMatches("moja");
 
         EXPECT_EQ(3, c.list.RemoveString("Moja domovnia"));
-        EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia", "Moja domovnia\0x"s, "Moja domovni\xe8"}),
+        EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350"}),
                   Strings(c.list.m_arrSearch));
         c.list.ShowMatches("moja domov");
-        EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia", "Moja domovnia\0x"s, "Moja domovni\xe8"}),
+        EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350"}),
                   Strings(c.list.m_arrDisplay));
 
         EXPECT_EQ(0, c.list.RemoveString("Moja domovnia"));

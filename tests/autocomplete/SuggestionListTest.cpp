@@ -50,11 +50,11 @@ void ShowNumbered(CList& c, int n, int nRows)
 TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
 {
     const std::initializer_list<const char*> cities = {"Zagreb", "zadar", "Split"};
-    const std::initializer_list<const char*> tea = {"\xe8" "aj", "zadar", "\xc8" "aj", "\xe8" "a\x9a" "a"};
+    const std::initializer_list<const char*> tea = {"\350aj", "zadar", "\310aj", "\350a\232a"};
     const std::initializer_list<const char*> ties = {"abc", "ABC", "Abd", "Abc", "ab"};
     // "ab\0cd": matching, like sorting, sees a text up to its first NUL.
-    const std::initializer_list<const char*> odd = {"", "x", "\x9auma", "\x8aUMA", "s"};
-    const std::initializer_list<const char*> cedilla = {"\xaa" "a", "\xba" "a", "sa"}; // Şa, şa
+    const std::initializer_list<const char*> odd = {"", "x", "\232uma", "\212UMA", "s"};
+    const std::initializer_list<const char*> cedilla = {"\252a", "\272a", "sa"}; // Şa, şa
     struct Row {
         const char* name;
         std::initializer_list<const char*> search;
@@ -66,14 +66,14 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
         {"not at the start", cities, 0, "re", {}},
         {"anywhere", cities, AC_MODE_ANYWHERE, "re", {"Zagreb"}},
         {"anywhere keeps prefixes", cities, AC_MODE_ANYWHERE, "z", {"zadar", "Zagreb"}},
-        {"code page letters fold", tea, 0, "\xc8" "A", {"\xc8" "aj", "\xe8" "aj", "\xe8" "a\x9a" "a"}},
-        {"one letter", tea, 0, "\xe8", {"\xc8" "aj", "\xe8" "aj", "\xe8" "a\x9a" "a"}},
-        {"ASCII before accented", tea, AC_MODE_ANYWHERE, "A", {"zadar", "\xc8" "aj", "\xe8" "aj", "\xe8" "a\x9a" "a"}},
+        {"code page letters fold", tea, 0, "\310A", {"\310aj", "\350aj", "\350a\232a"}},
+        {"one letter", tea, 0, "\350", {"\310aj", "\350aj", "\350a\232a"}},
+        {"ASCII before accented", tea, AC_MODE_ANYWHERE, "A", {"zadar", "\310aj", "\350aj", "\350a\232a"}},
         {"ties keep search order", ties, 0, "AB", {"ab", "abc", "ABC", "Abc", "Abd"}},
-        {"one letter sh", odd, 0, "\x9a", {"\x8aUMA", "\x9auma"}},
+        {"one letter sh", odd, 0, "\232", {"\212UMA", "\232uma"}},
         {"empty entry never matches", odd, AC_MODE_ANYWHERE, "x", {"x"}},
-        {"s cedilla finds both cases", cedilla, 0, "\xba", {"\xaa" "a", "\xba" "a"}},
-        {"S cedilla anywhere", cedilla, AC_MODE_ANYWHERE, "\xaa" "A", {"\xaa" "a", "\xba" "a"}},
+        {"s cedilla finds both cases", cedilla, 0, "\272", {"\252a", "\272a"}},
+        {"S cedilla anywhere", cedilla, AC_MODE_ANYWHERE, "\252A", {"\252a", "\272a"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -94,19 +94,19 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
 TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
 {
     CList c;
-    Fill(c.list, {"\x9a" "uma", "Zadar"});
+    Fill(c.list, {"\232uma", "Zadar"});
     c.list.m_arrSearch.Add(CString("a\0b", 3));
-    Fill(c.list, {"", "\x8a" "uma", "zadar"});
+    Fill(c.list, {"", "\212uma", "zadar"});
     CString before = c.list.m_arrSearch.GetAt(0);
     unsigned long long nChanges = c.list.m_arrSearch.GetChangeCount();
-    c.list.ShowMatches("\x8a");
-    EXPECT_EQ(Display(c.list), (std::vector<std::string>{"\x8a" "uma", "\x9a" "uma"}));
+    c.list.ShowMatches("\212");
+    EXPECT_EQ(Display(c.list), (std::vector<std::string>{"\212uma", "\232uma"}));
     std::vector<std::string> texts;
     for (const CString& s : c.list.m_arrSearch)
         texts.emplace_back(s.View());
-    EXPECT_EQ(texts, (std::vector<std::string>{"\x9a" "uma", "Zadar", std::string("a\0b", 3), "", "\x8a" "uma", "zadar"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\232uma", "Zadar", std::string("a\0b", 3), "", "\212uma", "zadar"}));
     EXPECT_EQ(c.list.m_arrSearch.GetChangeCount(), nChanges);
-    EXPECT_EQ(before, "\x9a" "uma");
+    EXPECT_EQ(before, "\232uma");
 }
 
 // A list indexed on a worker: keystrokes before the index is in place scan
@@ -115,7 +115,7 @@ TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
 // build stops it (the sanitizers see a leak or a late access).
 TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
 {
-    const char* const kTexts[] = {"\x9a" "uma", "Zadar", "zadar", "abc", "ABC", "\x8a" "uma", "s", "Split"};
+    const char* const kTexts[] = {"\232uma", "Zadar", "zadar", "abc", "ABC", "\212uma", "s", "Split"};
     auto fill = [&](CList& c, int nCopies) {
         for (int i = 0; i < nCopies; ++i)
             for (const char* psz : kTexts)
@@ -132,7 +132,7 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
     c.list.SetBackgroundIndexFrom(100);
     fill(c, 300);
     for (int nMode : {0, int(AC_MODE_ANYWHERE)}) {
-        for (const char* pszText : {"\x8a", "za", "s", "UMA3"}) {
+        for (const char* pszText : {"\212", "za", "s", "UMA3"}) {
             SCOPED_TRACE(std::string(pszText) + (nMode ? " anywhere" : ""));
             EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
         }
@@ -141,7 +141,7 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
         c.list.m_nMode = nMode;
         while (c.list.PrepareIndex())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (const char* pszText : {"za", "UMA", "uma3", "\x9aum", "t5", "zzz"}) {
+        for (const char* pszText : {"za", "UMA", "uma3", "\232um", "t5", "zzz"}) {
             SCOPED_TRACE(std::string(pszText) + (nMode ? " anywhere, indexed" : ", indexed"));
             EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
         }
@@ -419,13 +419,13 @@ TEST(SuggestionList, SortStringsIsStableAndLeavesShortArrays)
     EXPECT_EQ(one.GetChangeCount(), nChanges) << "untouched";
 
     CStringArray arr;
-    for (const char* psz : {"\xe8" "aj", "b", "\xc8" "aj", "B", "zadar", "a"})
+    for (const char* psz : {"\350aj", "b", "\310aj", "B", "zadar", "a"})
         arr.Add(psz);
     CSuggestionList::SortStrings(arr);
     std::vector<std::string> got;
     for (const CString& s : arr)
         got.emplace_back(s.View());
-    EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "B", "zadar", "\xc8" "aj", "\xe8" "aj"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "B", "zadar", "\310aj", "\350aj"}));
 }
 
 TEST(SuggestionList, TextsWithLongCommonStartsSortLikeShortOnes)
@@ -444,7 +444,7 @@ TEST(SuggestionList, TextsWithLongCommonStartsSortLikeShortOnes)
         // Enough entries, many of them equal but for ASCII case, that the
         // sort is no plain insertion sort.
         for (int i = 0; i < 60; ++i) {
-            CString text(common + (i & 1 ? "A" : "a") + (i & 2 ? "B" : "b") + (i % 5 ? "" : "\xc8") + (i & 4 ? "x" : "X"));
+            CString text(common + (i & 1 ? "A" : "a") + (i & 2 ? "B" : "b") + (i % 5 ? "" : "\310") + (i & 4 ? "x" : "X"));
             c.list.m_arrSearch.Add(text);
             expected.Add(text);
         }

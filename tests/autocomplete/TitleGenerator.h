@@ -66,11 +66,11 @@ private:
 
     static constexpr uint32_t kRecent = 64;
     static constexpr const char* kWords[] = {
-        "ljubav", "more", "srce", "no\xe6", "\xe8" "aj", "\x9auma", "\x9e" "ena", "\xf0" "ak", "pjesma",
-        "zvijezda", "ti", "ja", "moja", "tvoja", "dalmacija", "zagreb", "\xe8" "a\x9a" "a", "vina", "ki\x9a" "a",
-        "sunce", "\x9e" "ivot", "oblak", "vjetar", "rijeka", "tamburica", "kolo", "dan", "jutro",
-        "ve\xe8" "er", "\xe6" "ao", "ru\x9e" "a", "lipa", "mladost", "\x9akoj", "\xf0" "ur\xf0" "a", "se\xe6" "anje",
-        "pla\xe8", "kraj", "po\xe8" "etak", "bijela", "crna", "zora", "tiho", "opet", "uvijek", "nikad",
+        "ljubav", "more", "srce", "no\346", "\350aj", "\232uma", "\236ena", "\360ak", "pjesma",
+        "zvijezda", "ti", "ja", "moja", "tvoja", "dalmacija", "zagreb", "\350a\232a", "vina", "ki\232a",
+        "sunce", "\236ivot", "oblak", "vjetar", "rijeka", "tamburica", "kolo", "dan", "jutro",
+        "ve\350er", "\346ao", "ru\236a", "lipa", "mladost", "\232koj", "\360ur\360a", "se\346anje",
+        "pla\350", "kraj", "po\350etak", "bijela", "crna", "zora", "tiho", "opet", "uvijek", "nikad",
     };
     static constexpr uint32_t kWordCount = uint32_t(std::size(kWords));
 

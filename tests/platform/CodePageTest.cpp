@@ -47,8 +47,8 @@ TEST(CodePage1250, UpperCasingFollowsUnicodeForEveryByte)
 TEST(CodePage1250, StricmpFoldsOnlyAscii)
 {
     EXPECT_EQ(crt::stricmp("ABC", "abc"), 0);
-    EXPECT_LT(crt::stricmp("zadar", "\xc8" "aj"), 0) << "accented letters sort after ASCII";
-    EXPECT_LT(crt::stricmp("\xc8" "aj", "\xe8" "aj"), 0) << "Č (0xC8) before č (0xE8): not folded";
+    EXPECT_LT(crt::stricmp("zadar", "\310aj"), 0) << "accented letters sort after ASCII";
+    EXPECT_LT(crt::stricmp("\310aj", "\350aj"), 0) << "Č (0xC8) before č (0xE8): not folded";
     EXPECT_LT(crt::stricmp("_x", "ax"), 0) << "folds to lower case, so '_' sorts before letters";
     EXPECT_LT(crt::stricmp("ab", "abc"), 0);
 }
@@ -56,9 +56,9 @@ TEST(CodePage1250, StricmpFoldsOnlyAscii)
 TEST(CodePage1250, ByteAndCaseInsensitiveComparison)
 {
     EXPECT_NE(crt::mbscmp("abc", "ABC"), 0);
-    EXPECT_GT(crt::mbscmp("\xe8", "a"), 0) << "unsigned bytes";
+    EXPECT_GT(crt::mbscmp("\350", "a"), 0) << "unsigned bytes";
     EXPECT_EQ(crt::mbsicmp("c:\\data\\", "C:\\DATA\\"), 0);
-    EXPECT_EQ(crt::mbsicmp("\x9a" "um", "\x8a" "UM"), 0);
-    EXPECT_EQ(crt::mbsicmp("\xba", "\xaa"), 0) << "ş and Ş";
+    EXPECT_EQ(crt::mbsicmp("\232um", "\212UM"), 0);
+    EXPECT_EQ(crt::mbsicmp("\272", "\252"), 0) << "ş and Ş";
     EXPECT_STREQ(crt::mbsstr("ZAGREB", "RE"), "REB");
 }

@@ -33,9 +33,9 @@ TEST(CStdioFile, ReadsLinesAsTextMode)
         {"mixed line ends, last without", "a\nb\r\n\r\nc", {"a", "b", "", "c"}, FALSE},
         {"empty file", "", {}, FALSE},
         {"lone CR stays", "a\rb\r\r\n", {"a\rb\r"}, FALSE},
-        {"Ctrl-Z at the end", "a\r\n\x1a", {"a"}, FALSE},
-        {"Ctrl-Z with more after it", "a\r\nb\x1a" "c\r\n", {"a", "b"}, TRUE},
-        {"high bytes and NUL", std::string("\xe8\x9a\0x\n", 5), {std::string("\xe8\x9a\0x", 4)}, FALSE},
+        {"Ctrl-Z at the end", "a\r\n\032", {"a"}, FALSE},
+        {"Ctrl-Z with more after it", "a\r\nb\032c\r\n", {"a", "b"}, TRUE},
+        {"high bytes and NUL", std::string("\350\232\0x\n", 5), {std::string("\350\232\0x", 4)}, FALSE},
     };
     CTempDir dir;
     for (const Row& row : rows) {

@@ -9,12 +9,12 @@
 
 TEST(CString, CopiesShareTextUntilOneChanges)
 {
-    CString a("\xe8" "aj"); // čaj in code page 1250
+    CString a("\350aj"); // čaj in code page 1250
     CString b = a;
     EXPECT_EQ(a.GetString(), b.GetString()); // one buffer
     b.MakeUpper();
-    EXPECT_STREQ(a, "\xe8" "aj") << "the original keeps its text";
-    EXPECT_STREQ(b, "\xc8" "AJ");
+    EXPECT_STREQ(a, "\350aj") << "the original keeps its text";
+    EXPECT_STREQ(b, "\310AJ");
 }
 
 TEST(CString, PiecesClampToTheText)
@@ -50,7 +50,7 @@ TEST(CString, FormatsAndCompares)
     s.Format("%s,%d,\"%s\"", "x", -5, "q");
     EXPECT_EQ(s, "x,-5,\"q\"");
     EXPECT_LT(CString("abc").Compare("abd"), 0);
-    EXPECT_EQ(CString("\xe8" "aj").CompareNoCase("\xc8" "AJ"), 0);
+    EXPECT_EQ(CString("\350aj").CompareNoCase("\310AJ"), 0);
     EXPECT_EQ(CString("a") + "b" + CString("c") + 'd', "abcd");
 }
 

@@ -45,8 +45,8 @@ TEST(PlayLogReader, ParsesOnlyTheToolsOwnEntryRecords)
         std::string performer;
     } rows[] = {
         {"an entry", Entry(stamp, "Moja domovina", "Hrvatski band aid"), true, "Moja domovina", "Hrvatski band aid"},
-        {"Croatian letters", Entry(stamp, "\xc8" "a\x9a" "a vina", "\xd0uro \x8a" "a\x9a"), true,
-         "\xc8" "a\x9a" "a vina", "\xd0uro \x8a" "a\x9a"},
+        {"Croatian letters", Entry(stamp, "\310a\232a vina", "\320uro \212a\232"), true,
+         "\310a\232a vina", "\320uro \212a\232"},
         {"empty texts", Entry(stamp, "", ""), true, "", ""},
         {"quotes and commas inside a text", Entry(stamp, "Pjesma \"X\", opet", "\"Y\""), true,
          "Pjesma \"X\", opet", "\"Y\""},
@@ -95,16 +95,16 @@ TEST_F(PlayLogReaderFolderTest, ReadsTheDaysLogsNewestFirstAndSkipsTheRest)
                              Entry("2005.06.08 08:10:00", "Druga", "B") + "\r\n" +
                              "2005.06.08 08:11:00,100,201,200,\"Tor";
     WriteAll("QV200506080800001.log", torn);
-    WriteAll("QV200506081200001.log", Entry("2005.06.08 12:00:01", "\xc8" "etvrta", "D") + "\r\n" +
-                                          Entry("2005.06.08 08:10:00", "Tre\xe6" "a", "C") + "\r\n" +
+    WriteAll("QV200506081200001.log", Entry("2005.06.08 12:00:01", "\310etvrta", "D") + "\r\n" +
+                                          Entry("2005.06.08 08:10:00", "Tre\346a", "C") + "\r\n" +
                                           "2005.06.08 12:30:00,100,201,202,\"\",\"\",\"\"\r\n");
-    WriteAll("QV200506072300001.log", Entry("2005.06.07 23:00:00", "Ju\xe8" "er", "E") + "\r\n");
+    WriteAll("QV200506072300001.log", Entry("2005.06.07 23:00:00", "Ju\350er", "E") + "\r\n");
     WriteAll("titles.txt", Entry("2005.06.08 13:00:00", "Nije dnevnik", "F") + "\r\n");
 
-    EXPECT_EQ((std::vector<std::string>{"12:00:01|\xc8" "etvrta|D", "08:10:00|Tre\xe6" "a|C", "08:10:00|Druga|B",
+    EXPECT_EQ((std::vector<std::string>{"12:00:01|\310etvrta|D", "08:10:00|Tre\346a|C", "08:10:00|Druga|B",
                                         "08:00:05|Prva|A"}),
               Rows(CPlayLogReader().ReadLogs("QV20050608")));
-    EXPECT_EQ((std::vector<std::string>{"12:00:01|\xc8" "etvrta|D", "08:10:00|Tre\xe6" "a|C"}),
+    EXPECT_EQ((std::vector<std::string>{"12:00:01|\310etvrta|D", "08:10:00|Tre\346a|C"}),
               Rows(CPlayLogReader(2).ReadLogs("QV20050608")));
     EXPECT_EQ(torn, ReadAll("QV200506080800001.log")) << "a torn log is left as it is";
     EXPECT_TRUE(CPlayLogReader().ReadLogs("QV20050609").empty());

@@ -65,7 +65,7 @@ TEST_F(PlayLogTest, RecordIsWholeInTheFileWhenWriteRecordReturns)
          ",100,201,200,\"Moja domovina\",\"Hrvatski band aid\",\"\\\\manually\\entered\\song.mp3\"\r\n"},
         {"closing record", 202, "", "", "", ",100,201,202,\"\",\"\",\"\"\r\n"},
         {"quotes and commas unchanged", 200, "a \"b\", c", ",", "\"", ",100,201,200,\"a \"b\", c\",\",\",\"\"\"\r\n"},
-        {"code page 1250 and NUL bytes", 200, "\xe8" "aj\0x"s, "\x8a", "", ",100,201,200,\"\xe8" "aj\0x\",\"\x8a\",\"\"\r\n"s},
+        {"code page 1250 and NUL bytes", 200, "\350aj\0x"s, "\212", "", ",100,201,200,\"\350aj\0x\",\"\212\",\"\"\r\n"s},
         {"negative code", -7, "", "", "", ",100,201,-7,\"\",\"\",\"\"\r\n"},
     };
     CPlayLog log;

@@ -70,10 +70,10 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         {"empty file", "", {}, SuggestionLoad::loaded, ""},
         {"only an empty line", "\r\n", {""}, SuggestionLoad::loaded, "\r\n"},
         {"duplicates stay", "x\r\nx\r\n", {"x", "x"}, SuggestionLoad::loaded, "x\r\nx\r\n"},
-        {"code page 1250 letters and NUL bytes", "\xc8" "a\x9a" "a\r\nx\0y\n"s, {"\xc8" "a\x9a" "a", "x\0y"s},
-         SuggestionLoad::loaded, "\xc8" "a\x9a" "a\r\nx\0y\r\n"s},
-        {"Ctrl-Z as the last byte is the old end mark", "a\r\n\x1a", {"a"}, SuggestionLoad::loaded, "a\r\n"},
-        {"Ctrl-Z with text after it", "a\r\nb\x1a" "c\r\n", {"a", "b"}, SuggestionLoad::unreadable, ""},
+        {"code page 1250 letters and NUL bytes", "\310a\232a\r\nx\0y\n"s, {"\310a\232a", "x\0y"s},
+         SuggestionLoad::loaded, "\310a\232a\r\nx\0y\r\n"s},
+        {"Ctrl-Z as the last byte is the old end mark", "a\r\n\032", {"a"}, SuggestionLoad::loaded, "a\r\n"},
+        {"Ctrl-Z with text after it", "a\r\nb\032c\r\n", {"a", "b"}, SuggestionLoad::unreadable, ""},
     };
     CTempDir dir;
     for (const Row& row : rows) {
@@ -142,7 +142,7 @@ TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
         GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
     CSmallDiskLock diskLock;
     CTempDir dir(SmallDiskDir());
-    const std::string old = "a\r\nb\r\n\x1a";
+    const std::string old = "a\r\nb\r\n\032";
     WriteAll(dir / "titles.txt", old);
     ASSERT_TRUE(FillDisk(dir.Path(), 4096));
 
@@ -172,7 +172,7 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
         {"another copy added the same line", "a\nnew", {"a", "new"}, "a\r\nnew\r\n"},
         {"the file went away", "<missing>", {"a", "new"}, "a\r\nnew\r\n"},
         {"duplicates of the file stay", "x\r\nx\r\n", {"x", "x", "y"}, "x\r\nx\r\ny\r\n"},
-        {"Ctrl-Z as the last byte", "a\r\n\x1a", {"a", "b"}, "a\r\nb\r\n"},
+        {"Ctrl-Z as the last byte", "a\r\n\032", {"a", "b"}, "a\r\nb\r\n"},
         {"empty lines are entries", "\r\n", {"", "b", ""}, "\r\nb\r\n"},
         {"a new entry that another copy put further down", "a\r\nx\r\nnew\r\n", {"a", "new", "new2"},
          "a\r\nx\r\nnew\r\nnew2\r\n"},
@@ -197,7 +197,7 @@ TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
         bool bHeld;
         int cause;
     } rows[] = {
-        {"Ctrl-Z with text after it", "a\x1a" "b\r\n", false, CFileException::genericException},
+        {"Ctrl-Z with text after it", "a\032b\r\n", false, CFileException::genericException},
         {"held by another program", "a\r\n", true, CFileException::sharingViolation},
     };
     for (const Row& row : rows) {

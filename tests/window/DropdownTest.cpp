@@ -423,7 +423,7 @@ TEST_F(Dropdown, DISABLED_HoldForScreenshot)
 {
     const char* names[] = {
         "Moja domovina", "Moja prva ljubav", "Moja ruka", "Moj dom", "Moje je srce", "Moja zemlja",
-        "Moj grad", "Mojoj majci", "Moja voda", "Moja Dalmacija", "Moj \xe8" "ovje\xe8" "e", "Moja \xe8" "a\x9a" "a",
+        "Moj grad", "Mojoj majci", "Moja voda", "Moja Dalmacija", "Moj \350ovje\350e", "Moja \350a\232a",
     };
     m_edit.SetWindowText("Moj");
     for (const char* name : names)

@@ -125,7 +125,7 @@ TEST(Framework, DialogReflectsNotificationsAndSurvivesFileError)
         bCentred = std::abs((rcDlg.left + rcDlg.right) - (rcWork.left + rcWork.right)) <= 1 &&
                    std::abs((rcDlg.top + rcDlg.bottom) - (rcWork.top + rcWork.bottom)) <= 1;
 
-        d.m_edit.SetWindowText("\xe8" "aj");
+        d.m_edit.SetWindowText("\350aj");
         ::SendMessageA(::GetDlgItem(d.m_hWnd, IDC_TEST_THROW), BM_CLICK, 0, 0);
         // The handler threw; the dialog and its controls carry on.
         d.m_edit.SetWindowText("after");
@@ -183,7 +183,7 @@ TEST(Framework, ListCtrlHoldsColumnsAndRows)
         EXPECT_EQ(1, d.m_list.InsertColumn(1, "Naziv", LVCFMT_LEFT, 300, 1));
         d.m_list.InsertItem(LVIF_TEXT, 0, "10:00:00");
         d.m_list.InsertItem(LVIF_TEXT, 0, "11:00:00");
-        d.m_list.SetItem(0, 1, LVIF_TEXT, "\xc8" "a\x9a" "a vina");
+        d.m_list.SetItem(0, 1, LVIF_TEXT, "\310a\232a vina");
         nCount = d.m_list.GetItemCount();
         strTime = d.m_list.GetItemText(0, 0);
         strTitle = d.m_list.GetItemText(0, 1);
@@ -191,7 +191,7 @@ TEST(Framework, ListCtrlHoldsColumnsAndRows)
     EXPECT_EQ(kScriptDone, dlg.DoModal());
     EXPECT_EQ(2, nCount);
     EXPECT_EQ("11:00:00", strTime);
-    EXPECT_EQ("\xc8" "a\x9a" "a vina", strTitle);
+    EXPECT_EQ("\310a\232a vina", strTitle);
 }
 
 // A window that counts its paints and its private messages.

@@ -290,9 +290,9 @@ TEST_F(PathCompletionTest, DownTakesADirectoryWithoutItsBackslashAndStartsNoScan
 // and filtered in code page 1250 like any other.
 TEST_F(PathCompletionTest, CroatianNamesAreListedAndFiltered)
 {
-    const std::string strFolder = "Glazba \xC8" "a\x9A" "a"; // Glazba Čaša
-    const std::string strFile = "\xD0" "ur\xF0" "evak.txt";  // Đurđevak.txt
-    const std::string strDir = "\x8A" "uma";               // Šuma
+    const std::string strFolder = "Glazba \310a\232a"; // Glazba Čaša
+    const std::string strFile = "\320ur\360evak.txt";  // Đurđevak.txt
+    const std::string strDir = "\212uma";               // Šuma
     ASSERT_TRUE(::CreateDirectoryA(Path(strFolder).c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryA(Path(strFolder + "\\" + strDir).c_str(), nullptr));
     WriteAll(Path(strFolder + "\\" + strFile).c_str(), "x");
@@ -309,8 +309,8 @@ TEST_F(PathCompletionTest, CroatianNamesAreListedAndFiltered)
         std::string typed;
         std::string shown;
     } rows[] = {
-        {"đ", "\xF0", strListed + strFile},
-        {"šu", "\x9A" "u", strListed + strDir + "\\"},
+        {"đ", "\360", strListed + strFile},
+        {"šu", "\232u", strListed + strDir + "\\"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
