@@ -21,8 +21,7 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
-CEntryDlg::CEntryDlg(CWnd* pParent)
-    : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog)
+CEntryDlg::CEntryDlg(CWnd* pParent) : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog)
 {
     m_hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
     m_workflow.Start();

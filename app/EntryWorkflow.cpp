@@ -43,7 +43,10 @@ CString Reason(const CFileException& e)
     return e.m_cause == CFileException::genericException ? CString(kCtrlZ) : e.GetErrorMessage();
 }
 
-CString Told(const char* pszWhat, const CFileException& e) { return pszWhat + e.m_strFileName + "\n" + Reason(e); }
+CString Told(const char* pszWhat, const CFileException& e)
+{
+    return pszWhat + e.m_strFileName + "\n" + Reason(e);
+}
 
 // The history's time of day; empty, unlike the record's timestamp, when the
 // clock cannot be read as local time.
@@ -61,15 +64,16 @@ CString TimeOfDay()
 BOOL IsStringInArray(const CString& text, const CStringArray& list)
 {
     for (const CString& element : list)
-        if (crt::mbscmp(text.GetString(), size_t(text.GetLength()), element.GetString(), size_t(element.GetLength())) == 0)
+        if (crt::mbscmp(text.GetString(), size_t(text.GetLength()), element.GetString(), size_t(element.GetLength())) ==
+            0)
             return TRUE;
     return FALSE;
 }
 
 CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
-    : m_screen(screen), m_playLog(playLog),
-      m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0, {}},
-              {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0, {}}}
+    : m_screen(screen),
+      m_playLog(playLog), m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0, {}},
+                                  {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0, {}}}
 {
 }
 

@@ -28,10 +28,8 @@ bool IsNavigationKey(UINT nChar)
     case VK_END:
     case VK_HOME:
     case VK_UP:
-    case VK_DOWN:
-        return true;
-    default:
-        return false;
+    case VK_DOWN: return true;
+    default: return false;
     }
 }
 

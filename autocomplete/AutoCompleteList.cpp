@@ -55,9 +55,7 @@ BEGIN_MESSAGE_MAP(CAutoCompleteList, CWnd)
     ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
-CAutoCompleteList::CAutoCompleteList() : CSuggestionList(static_cast<ISuggestionListView&>(*this))
-{
-}
+CAutoCompleteList::CAutoCompleteList() : CSuggestionList(static_cast<ISuggestionListView&>(*this)) {}
 
 CAutoCompleteList::~CAutoCompleteList()
 {
@@ -76,8 +74,8 @@ BOOL CAutoCompleteList::Create(CWnd* pOwnerEdit)
     CRect rc(rcEdit.left, rcEdit.top + 20, rcEdit.left + 200, rcEdit.top + 200);
     // A child of the desktop: it floats above the dialog like a popup but is
     // never activated, so the edit keeps the focus while it shows.
-    return CreateEx(WS_EX_TOOLWINDOW, lpszClass, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_THICKFRAME,
-                    rc, CWnd::FromHandle(::GetDesktopWindow()), kDropdownID);
+    return CreateEx(WS_EX_TOOLWINDOW, lpszClass, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_THICKFRAME, rc,
+                    CWnd::FromHandle(::GetDesktopWindow()), kDropdownID);
 }
 
 void CAutoCompleteList::Init(CWnd* pOwnerEdit)

@@ -60,7 +60,8 @@ void CGramIndex::Build(const CString* sorted, uint32_t n)
     last.assign(m_grams.size(), kNone);
     size_t nUsed = 0;
     auto grow = [&] {
-        std::vector<uint32_t> grams(m_grams.size() * 2, kEmpty), newBytes(grams.size(), 0), newLast(grams.size(), kNone);
+        std::vector<uint32_t> grams(m_grams.size() * 2, kEmpty), newBytes(grams.size(), 0),
+            newLast(grams.size(), kNone);
         m_grams.swap(grams);
         for (size_t i = 0; i < grams.size(); ++i) {
             if (grams[i] == kEmpty)

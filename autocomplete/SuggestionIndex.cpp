@@ -22,7 +22,10 @@ using SortKeys = std::vector<std::pair<uint64_t, uint32_t>>;
 constexpr size_t kAhead = CString::kPrefetchDistance;
 
 // The display order of two texts (equal ones are not before each other).
-bool Before(const CString* a, const CString* b) { return crt::stricmp(a->GetString(), b->GetString()) < 0; }
+bool Before(const CString* a, const CString* b)
+{
+    return crt::stricmp(a->GetString(), b->GetString()) < 0;
+}
 
 // The byte as stricmp compares it.
 unsigned char FoldForOrder(unsigned char ch)
@@ -85,9 +88,9 @@ struct WideKey {
     uint32_t nEntry;
     bool operator<(const WideKey& other) const noexcept
     {
-        return nFirst != other.nFirst ? nFirst < other.nFirst
-            : nSecond != other.nSecond ? nSecond < other.nSecond
-                                       : nEntry < other.nEntry;
+        return nFirst != other.nFirst     ? nFirst < other.nFirst
+               : nSecond != other.nSecond ? nSecond < other.nSecond
+                                          : nEntry < other.nEntry;
     }
 };
 
@@ -213,7 +216,7 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 } // namespace
 
 bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts,
-    std::vector<uint32_t>& rank, const std::atomic<bool>& cancel)
+                                 std::vector<uint32_t>& rank, const std::atomic<bool>& cancel)
 {
     const unsigned char* upper = crt::UpperTable1250();
     // After an earlier build the texts lie in its display order, not in
@@ -246,7 +249,8 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
     parts.contents.reserve(n);
     for (const CString& text : sorted)
         parts.contents.push_back(ContentBits(Key(text), size_t(text.GetLength()), upper));
-    CountRuns(n, [&](size_t r) { return Key(sorted[r]); }, parts.runPairs, parts.runStarts);
+    CountRuns(
+        n, [&](size_t r) { return Key(sorted[r]); }, parts.runPairs, parts.runStarts);
     if (bGrams && !cancel.load(std::memory_order_relaxed))
         parts.grams.Build(sorted.data(), n);
     return !cancel.load(std::memory_order_relaxed);
@@ -412,7 +416,7 @@ void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
     for (size_t i = nFrom; i < nTo; ++i)
         arrSearch.ShareEqual(INT_PTR(i), copies[i - nFrom]);
     pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
-        std::make_move_iterator(copies.end()));
+                          std::make_move_iterator(copies.end()));
     if (nTo == pending.nSource)
         StartWorker();
 }
@@ -456,7 +460,7 @@ void CSuggestionIndex::Abandon() noexcept
 }
 
 void CSuggestionIndex::Adopt(CStringArray& arrSearch, Parts& parts, const std::vector<uint32_t>& rank,
-    unsigned long long nChanges)
+                             unsigned long long nChanges)
 {
     // The search list takes the copies and lets its old buffers go.
     uint32_t n = uint32_t(rank.size());
@@ -494,7 +498,8 @@ void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
                                         : ContentBits(Key(*p), size_t(p->GetLength()), upper));
     std::vector<uint16_t> runPairs;
     std::vector<uint32_t> runStarts;
-    CountRuns(n, [&](size_t r) { return Key(*order[r]); }, runPairs, runStarts);
+    CountRuns(
+        n, [&](size_t r) { return Key(*order[r]); }, runPairs, runStarts);
     Parts parts;
     parts.sorted.reserve(n);
 
@@ -523,7 +528,7 @@ void CSuggestionIndex::Install(Parts& parts) noexcept
 }
 
 void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
-    std::vector<const CString*>& result) const
+                            std::vector<const CString*>& result) const
 {
     const unsigned char* upper = crt::UpperTable1250();
     result.clear();
@@ -543,12 +548,13 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
                     result.push_back(&m_sorted[r]);
             });
         }
-        MergeTail(arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
+        MergeTail(
+            arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
         return;
     }
     if (bAnywhere) {
-        const uint64_t nNeeded = ContentBits(reinterpret_cast<const unsigned char*>(upperText.data()),
-            upperText.size(), upper);
+        const uint64_t nNeeded =
+            ContentBits(reinterpret_cast<const unsigned char*>(upperText.data()), upperText.size(), upper);
         // Block by block: the keys that hold the text's letters and pairs
         // (without a branch: for a short text many pass, which no predictor
         // guesses), then their texts.
@@ -573,7 +579,8 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
                     result.push_back(&text);
             }
         }
-        MergeTail(arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
+        MergeTail(
+            arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
         return;
     }
     // The runs whose first two bytes upper-case to the text's: in display
@@ -590,16 +597,17 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
             AddRuns(nPair, nPair + 1, upperText, result);
         }
     }
-    MergeTail(arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result);
+    MergeTail(
+        arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result);
 }
 
 void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
-    std::vector<const CString*>& result) const
+                               std::vector<const CString*>& result) const
 {
     auto first = std::lower_bound(m_runPairs.begin(), m_runPairs.end(), nFromPair,
-        [](uint16_t nPair, unsigned n) { return nPair < n; });
-    auto last = std::lower_bound(first, m_runPairs.end(), nToPair,
-        [](uint16_t nPair, unsigned n) { return nPair < n; });
+                                  [](uint16_t nPair, unsigned n) { return nPair < n; });
+    auto last =
+        std::lower_bound(first, m_runPairs.end(), nToPair, [](uint16_t nPair, unsigned n) { return nPair < n; });
     const CString* pFrom = m_sorted.data() + m_runStarts[size_t(first - m_runPairs.begin())];
     const CString* pTo = m_sorted.data() + m_runStarts[size_t(last - m_runPairs.begin())];
     if (upperText.size() <= 2) {
@@ -619,12 +627,12 @@ void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CStr
     result.reserve(size_t(arrSearch.GetSize()));
     for (size_t i = 0; i < m_nIndexed; ++i)
         result.push_back(&m_sorted[i]);
-    MergeTail(arrSearch, [](const CString&) { return true; }, result);
+    MergeTail(
+        arrSearch, [](const CString&) { return true; }, result);
 }
 
 template <class Match>
-void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
-    std::vector<const CString*>& result) const
+void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const
 {
     // With no index the tail is the whole list: sorted by the eight-byte
     // keys of the build, which also keeps equal texts in search-list order.
@@ -665,7 +673,6 @@ void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch,
 
 size_t CSuggestionIndex::MemoryBytes() const noexcept
 {
-    return sizeof(CString) * m_sorted.capacity() +
-        sizeof(uint64_t) * m_contents.capacity() + sizeof(uint32_t) * m_runStarts.capacity() +
-        sizeof(uint16_t) * m_runPairs.capacity() + m_grams.MemoryBytes();
+    return sizeof(CString) * m_sorted.capacity() + sizeof(uint64_t) * m_contents.capacity() +
+           sizeof(uint32_t) * m_runStarts.capacity() + sizeof(uint16_t) * m_runPairs.capacity() + m_grams.MemoryBytes();
 }

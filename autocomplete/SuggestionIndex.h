@@ -68,7 +68,7 @@ public:
     // change of arrSearch; the pointers are good until the next change of
     // arrSearch or of the index.
     void Find(const CStringArray& arrSearch, std::string_view upperText, bool bAnywhere,
-        std::vector<const CString*>& result) const;
+              std::vector<const CString*>& result) const;
     // Every entry in display order.
     void All(const CStringArray& arrSearch, std::vector<const CString*>& result) const;
 
@@ -99,7 +99,7 @@ private:
     // Makes a whole index of texts[0 .. n) and, in rank, where each text
     // stands in display order. False when cancel was set on the way.
     static bool MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts, std::vector<uint32_t>& rank,
-        const std::atomic<bool>& cancel);
+                          const std::atomic<bool>& cancel);
     void Build(CStringArray& arrSearch);
     void StartBuild(const CStringArray& arrSearch, bool bAnywhere);
     // Takes the next share of the copies a build starts from; starts the
@@ -123,7 +123,7 @@ private:
     // Adds the entries of the runs whose folded first two bytes lie in
     // [nFromPair, nToPair) and whose keys start with upperText.
     void AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
-        std::vector<const CString*>& result) const;
+                 std::vector<const CString*>& result) const;
     // Adds the tail's entries that pass bMatch, merged into the sorted
     // entries already in result.
     template <class Match>
@@ -131,10 +131,10 @@ private:
 
     unsigned long long m_nChanges = 0;
     size_t m_nIndexed = 0; // 0 while no index belongs to the search list
-    size_t m_nMerged = 0; // entries merged in since the last build
+    size_t m_nMerged = 0;  // entries merged in since the last build
     bool m_bBuilt = false;
 
-    std::vector<CString> m_sorted;   // indexed entries in display order
+    std::vector<CString> m_sorted;    // indexed entries in display order
     std::vector<uint64_t> m_contents; // per entry of m_sorted: ContentBits of its key
     // The folded first two bytes of each run, ascending, and where in
     // m_sorted it starts (one more: the end).

@@ -92,7 +92,7 @@ void CSuggestionList::SortStrings(CStringArray& arr)
         return;
     std::vector<CString> items(arr.begin(), arr.end());
     std::stable_sort(items.begin(), items.end(),
-        [](const CString& a, const CString& b) { return crt::stricmp(a.GetString(), b.GetString()) < 0; });
+                     [](const CString& a, const CString& b) { return crt::stricmp(a.GetString(), b.GetString()) < 0; });
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)
         arr.SetAt(i, items[size_t(i)]);
 }
@@ -125,26 +125,13 @@ CString CSuggestionList::MoveSelection(UINT nKey)
     const int nCount = m_nItemCount;
     const int nRows = m_nVisibleRows;
     switch (nKey) {
-    case kKeyPageUp:
-        m_nSelected = std::max(m_nSelected - nRows, 0);
-        break;
-    case kKeyPageDown:
-        m_nSelected = std::min(m_nSelected + nRows, nCount - 1);
-        break;
-    case kKeyEnd:
-        m_nSelected = nCount - 1;
-        break;
-    case kKeyHome:
-        m_nSelected = 0;
-        break;
-    case kKeyUp:
-        --m_nSelected;
-        break;
-    case kKeyDown:
-        ++m_nSelected;
-        break;
-    default:
-        break;
+    case kKeyPageUp: m_nSelected = std::max(m_nSelected - nRows, 0); break;
+    case kKeyPageDown: m_nSelected = std::min(m_nSelected + nRows, nCount - 1); break;
+    case kKeyEnd: m_nSelected = nCount - 1; break;
+    case kKeyHome: m_nSelected = 0; break;
+    case kKeyUp: --m_nSelected; break;
+    case kKeyDown: ++m_nSelected; break;
+    default: break;
     }
     if (m_nSelected < 0)
         m_nSelected = nCount - 1;
@@ -210,23 +197,12 @@ void CSuggestionList::OnScrollRequest(UINT nSBCode, int nPos)
     // A list that fits has no scroll range: never above the first entry.
     const int nLastTop = std::max(m_nItemCount - m_nVisibleRows, 0);
     switch (nSBCode) {
-    case kScrollLineUp:
-        m_nTopIndex = std::max(m_nTopIndex - 1, 0);
-        break;
-    case kScrollLineDown:
-        m_nTopIndex = std::min(m_nTopIndex + 1, nLastTop);
-        break;
-    case kScrollPageUp:
-        m_nTopIndex = std::max(m_nTopIndex - m_nVisibleRows, 0);
-        break;
-    case kScrollPageDown:
-        m_nTopIndex = std::min(m_nTopIndex + m_nVisibleRows, nLastTop);
-        break;
-    case kScrollThumbTrack:
-        m_nTopIndex = nPos;
-        break;
-    default:
-        break;
+    case kScrollLineUp: m_nTopIndex = std::max(m_nTopIndex - 1, 0); break;
+    case kScrollLineDown: m_nTopIndex = std::min(m_nTopIndex + 1, nLastTop); break;
+    case kScrollPageUp: m_nTopIndex = std::max(m_nTopIndex - m_nVisibleRows, 0); break;
+    case kScrollPageDown: m_nTopIndex = std::min(m_nTopIndex + m_nVisibleRows, nLastTop); break;
+    case kScrollThumbTrack: m_nTopIndex = nPos; break;
+    default: break;
     }
     m_view.SetScrollPos(m_nTopIndex);
     if (m_nTopIndex != nOldTop)

@@ -49,12 +49,9 @@ public:
     CString Next()
     {
         switch (m_nSet) {
-        case kSyllableTitles:
-            return Syllables();
-        case kLongTitles:
-            return Long();
-        default:
-            return m_gen.Title();
+        case kSyllableTitles: return Syllables();
+        case kLongTitles: return Long();
+        default: return m_gen.Title();
         }
     }
 
@@ -64,8 +61,8 @@ private:
     std::string Word()
     {
         static const char* const kSyllables[] = {
-            "ra", "na", "la", "lju", "bi", "ja", "\232u", "ma", "ko", "ze", "mo", "je", "va", "ci", "\350e",
-            "ti", "ri", "\236i", "do", "ne", "lo", "sa", "\346a", "di", "ka", "po", "vi", "nje", "\360a",
+            "ra", "na", "la",    "lju", "bi", "ja", "\232u", "ma",    "ko", "ze", "mo", "je", "va",  "ci",    "\350e",
+            "ti", "ri", "\236i", "do",  "ne", "lo", "sa",    "\346a", "di", "ka", "po", "vi", "nje", "\360a",
         };
         std::string word;
         for (uint32_t n = 2 + m_gen.Next(3); n > 0; --n)
@@ -156,13 +153,14 @@ inline std::vector<std::string> AnywhereTexts(int nSet)
 inline std::string MakeTitleFile(int nLines)
 {
     static const char* const words[] = {
-        "Moja", "domovina", "\310a\232a", "vina", "ljubav", "\236ivot", "more", "\350ovjek",
-        "Zagreb", "no\346as", "ku\346ica", "sr\346ele", "\216ena", "\360akovo", "pjesma", "ti\232ina",
-        "ljepotica", "jadranska", "ljeto", "Dalmacija", "ki\232a", "\232to", "mjesec", "zvijezde",
-        "nedjeljom", "\236uta", "ru\236a", "Slavonija", "tamburica", "klapa", "ljubavi", "\232ibenska",
-        "mjese\350ina", "jugovina", "dobro", "jutro", "ve\350er", "zaboravi", "putovanje", "oblaci",
-        "tamburica\232ka", "neizmjerno", "zaljubljeni", "\236uborenje", "mjese\350arka", "\350ekanje",
-        "nezaboravna", "prijateljica", "Makarska", "razglednica",
+        "Moja",        "domovina",     "\310a\232a",    "vina",        "ljubav",       "\236ivot",        "more",
+        "\350ovjek",   "Zagreb",       "no\346as",      "ku\346ica",   "sr\346ele",    "\216ena",         "\360akovo",
+        "pjesma",      "ti\232ina",    "ljepotica",     "jadranska",   "ljeto",        "Dalmacija",       "ki\232a",
+        "\232to",      "mjesec",       "zvijezde",      "nedjeljom",   "\236uta",      "ru\236a",         "Slavonija",
+        "tamburica",   "klapa",        "ljubavi",       "\232ibenska", "mjese\350ina", "jugovina",        "dobro",
+        "jutro",       "ve\350er",     "zaboravi",      "putovanje",   "oblaci",       "tamburica\232ka", "neizmjerno",
+        "zaljubljeni", "\236uborenje", "mjese\350arka", "\350ekanje",  "nezaboravna",  "prijateljica",    "Makarska",
+        "razglednica",
     };
     const unsigned nWords = sizeof words / sizeof words[0];
     unsigned state = 12345;

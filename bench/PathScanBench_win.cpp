@@ -109,8 +109,8 @@ int main(int argc, char** argv)
     }
 
     CWnd host;
-    host.CreateEx(0, AfxRegisterWndClass(0), "Path scan benchmark", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100,
-                  500, 300, nullptr, nullptr);
+    host.CreateEx(0, AfxRegisterWndClass(0), "Path scan benchmark", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 500,
+                  300, nullptr, nullptr);
     CBenchEdit edit;
     HWND hControl = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 460,
                                       22, host, HMENU(INT_PTR(1200)), nullptr, nullptr);

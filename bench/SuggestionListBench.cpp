@@ -38,8 +38,8 @@ struct Case {
 };
 // The prefixes, then 'ija' and 'ŽIV' (upper case) anywhere.
 const Case kCases[] = {
-    {kPrefixTexts[0], 0}, {kPrefixTexts[1], 0}, {kPrefixTexts[2], 0}, {kPrefixTexts[3], 0}, {kPrefixTexts[4], 0},
-    {"ija", AC_MODE_ANYWHERE}, {"\216IV", AC_MODE_ANYWHERE},
+    {kPrefixTexts[0], 0}, {kPrefixTexts[1], 0},      {kPrefixTexts[2], 0},         {kPrefixTexts[3], 0},
+    {kPrefixTexts[4], 0}, {"ija", AC_MODE_ANYWHERE}, {"\216IV", AC_MODE_ANYWHERE},
 };
 
 // Each iteration also empties the display list: a keystroke that follows

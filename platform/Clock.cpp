@@ -8,7 +8,10 @@ int64_t (*g_pfnNowForTesting)() = nullptr;
 
 } // namespace
 
-void SetClockForTesting(int64_t (*pfnNow)()) { g_pfnNowForTesting = pfnNow; }
+void SetClockForTesting(int64_t (*pfnNow)())
+{
+    g_pfnNowForTesting = pfnNow;
+}
 
 CString FormatLocalTime(int64_t t, const char* pszPattern)
 {
@@ -20,6 +23,12 @@ CString FormatLocalTime(int64_t t, const char* pszPattern)
     return CString(szBuffer, int(n));
 }
 
-int64_t CurrentTime() { return g_pfnNowForTesting ? g_pfnNowForTesting() : crt::time64(); }
+int64_t CurrentTime()
+{
+    return g_pfnNowForTesting ? g_pfnNowForTesting() : crt::time64();
+}
 
-CString FormatCurrentTime(const char* pszPattern) { return FormatLocalTime(CurrentTime(), pszPattern); }
+CString FormatCurrentTime(const char* pszPattern)
+{
+    return FormatLocalTime(CurrentTime(), pszPattern);
+}

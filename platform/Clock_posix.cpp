@@ -4,7 +4,10 @@
 
 namespace crt {
 
-int64_t time64() { return int64_t(::time(nullptr)); }
+int64_t time64()
+{
+    return int64_t(::time(nullptr));
+}
 
 bool localtime64(int64_t t, struct tm* pTm)
 {

@@ -4,7 +4,10 @@
 
 namespace crt {
 
-int64_t time64() { return int64_t(::_time64(nullptr)); }
+int64_t time64()
+{
+    return int64_t(::_time64(nullptr));
+}
 
 bool localtime64(int64_t t, struct tm* pTm)
 {

@@ -48,9 +48,15 @@ inline unsigned char AsciiLower(unsigned char ch) noexcept
 
 } // namespace
 
-unsigned char ToUpper1250(unsigned char ch) noexcept { return g_upper.map[ch]; }
+unsigned char ToUpper1250(unsigned char ch) noexcept
+{
+    return g_upper.map[ch];
+}
 
-const unsigned char* UpperTable1250() noexcept { return g_upper.map; }
+const unsigned char* UpperTable1250() noexcept
+{
+    return g_upper.map;
+}
 
 void mbsupr(char* pch, size_t nLength) noexcept
 {
@@ -106,6 +112,9 @@ int mbsicmp(const char* a, const char* b) noexcept
     }
 }
 
-const char* mbsstr(const char* pszText, const char* pszSub) noexcept { return std::strstr(pszText, pszSub); }
+const char* mbsstr(const char* pszText, const char* pszSub) noexcept
+{
+    return std::strstr(pszText, pszSub);
+}
 
 } // namespace crt

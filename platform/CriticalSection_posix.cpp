@@ -8,6 +8,15 @@ CCriticalSection::CCriticalSection()
     pthread_mutex_init(&m_mutex, &attr);
     pthread_mutexattr_destroy(&attr);
 }
-CCriticalSection::~CCriticalSection() { pthread_mutex_destroy(&m_mutex); }
-void CCriticalSection::Lock() { pthread_mutex_lock(&m_mutex); }
-void CCriticalSection::Unlock() { pthread_mutex_unlock(&m_mutex); }
+CCriticalSection::~CCriticalSection()
+{
+    pthread_mutex_destroy(&m_mutex);
+}
+void CCriticalSection::Lock()
+{
+    pthread_mutex_lock(&m_mutex);
+}
+void CCriticalSection::Unlock()
+{
+    pthread_mutex_unlock(&m_mutex);
+}

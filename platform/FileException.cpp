@@ -34,7 +34,10 @@ CString CFileException::GetErrorMessage() const
     return strText.Left(nAt) + strName + strText.Mid(nAt + 2);
 }
 
-CString CFileException::GetOsErrorText() const { return m_lOsError == -1 ? CString() : OsErrorText(m_lOsError); }
+CString CFileException::GetOsErrorText() const
+{
+    return m_lOsError == -1 ? CString() : OsErrorText(m_lOsError);
+}
 
 void CFileException::Throw(int cause, LONG lOsError, const CString& strFileName)
 {

@@ -17,9 +17,15 @@ void ArmFileFault(const FileFaultPlan& plan)
     g_bArmed = true;
 }
 
-void DisarmFileFault() { g_bArmed = false; }
+void DisarmFileFault()
+{
+    g_bArmed = false;
+}
 
-int FileCallsSinceArmed() { return g_nCalls; }
+int FileCallsSinceArmed()
+{
+    return g_nCalls;
+}
 
 LONG InjectedFileFault()
 {
@@ -32,4 +38,7 @@ LONG InjectedFileFault()
     return bFails ? g_plan.lOsError : 0;
 }
 
-bool InjectedShortWrite() { return g_bArmed && g_plan.bShortWrite; }
+bool InjectedShortWrite()
+{
+    return g_bArmed && g_plan.bShortWrite;
+}

@@ -40,7 +40,10 @@ CString DirectoryOf(const CString& strPath)
 
 } // namespace
 
-CFile::~CFile() { Abort(); }
+CFile::~CFile()
+{
+    Abort();
+}
 
 CString CFile::GetFullPath(LPCTSTR pszFileName)
 {
@@ -133,8 +136,8 @@ void CFile::Write(const void* pBuffer, UINT nCount)
     const char* p = static_cast<const char*>(pBuffer);
     while (nCount > 0) {
         if (LONG lError = InjectedFileFault()) {
-            if (InjectedShortWrite() && nCount > 1)
-                [[maybe_unused]] ssize_t nHalf = ::write(int(m_hFile), p, nCount / 2);
+            if (InjectedShortWrite() && nCount > 1) [[maybe_unused]]
+                ssize_t nHalf = ::write(int(m_hFile), p, nCount / 2);
             ThrowOsError(lError);
         }
         ssize_t n = ::write(int(m_hFile), p, nCount);
@@ -247,6 +250,12 @@ CString CFile::OwnTempName(LPCTSTR pszFileName)
     return CString(pszFileName) + strSuffix;
 }
 
-BOOL CFile::Remove(LPCTSTR pszFileName) noexcept { return ::unlink(NativePath(pszFileName)) == 0; }
+BOOL CFile::Remove(LPCTSTR pszFileName) noexcept
+{
+    return ::unlink(NativePath(pszFileName)) == 0;
+}
 
-BOOL CFile::Exists(LPCTSTR pszPath) noexcept { return ::access(NativePath(pszPath), F_OK) == 0; }
+BOOL CFile::Exists(LPCTSTR pszPath) noexcept
+{
+    return ::access(NativePath(pszPath), F_OK) == 0;
+}

@@ -9,14 +9,20 @@
 
 namespace {
 
-HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+HANDLE AsHandle(intptr_t h)
+{
+    return reinterpret_cast<HANDLE>(h);
+}
 
 constexpr int kReplaceWaitMs = 2000;
 constexpr int kReplaceRetryMs = 10;
 
 } // namespace
 
-CFile::~CFile() { Abort(); }
+CFile::~CFile()
+{
+    Abort();
+}
 
 CString CFile::GetFullPath(LPCTSTR pszFileName)
 {
@@ -185,7 +191,10 @@ BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsErro
 
 // MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's
 // entries; there is no folder handle to flush.
-BOOL CFile::SyncFolder(LPCTSTR, LONG*) { return TRUE; }
+BOOL CFile::SyncFolder(LPCTSTR, LONG*)
+{
+    return TRUE;
+}
 
 CString CFile::LinkTarget(LPCTSTR pszFileName)
 {
@@ -216,6 +225,12 @@ CString CFile::OwnTempName(LPCTSTR pszFileName)
     return CString(pszFileName) + strSuffix;
 }
 
-BOOL CFile::Remove(LPCTSTR pszFileName) noexcept { return DeleteFileA(pszFileName) != 0; }
+BOOL CFile::Remove(LPCTSTR pszFileName) noexcept
+{
+    return DeleteFileA(pszFileName) != 0;
+}
 
-BOOL CFile::Exists(LPCTSTR pszPath) noexcept { return _access(pszPath, 0) == 0; }
+BOOL CFile::Exists(LPCTSTR pszPath) noexcept
+{
+    return _access(pszPath, 0) == 0;
+}

@@ -13,7 +13,8 @@ CStringArray ListFilesStartingWith(LPCTSTR pszPrefix)
     size_t nPrefix = std::strlen(pszPrefix);
     do {
         // The pattern also matches short (8.3) names: keep only the real ones.
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::strncmp(found.cFileName, pszPrefix, nPrefix) == 0)
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            std::strncmp(found.cFileName, pszPrefix, nPrefix) == 0)
             names.Add(CString(found.cFileName));
     } while (::FindNextFileA(hFind, &found));
     ::FindClose(hFind);

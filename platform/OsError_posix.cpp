@@ -5,9 +5,15 @@
 #include <cerrno>
 #include <cstring>
 
-CString OsErrorText(LONG lOsError) { return CString(std::strerror(int(lOsError))); }
+CString OsErrorText(LONG lOsError)
+{
+    return CString(std::strerror(int(lOsError)));
+}
 
-LONG LastOsError() { return errno; }
+LONG LastOsError()
+{
+    return errno;
+}
 
 int FileCauseFromOsError(LONG lOsError)
 {

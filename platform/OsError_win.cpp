@@ -7,8 +7,9 @@
 CString OsErrorText(LONG lOsError)
 {
     char* pszText = nullptr;
-    DWORD nLength = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, DWORD(lOsError), 0, reinterpret_cast<char*>(&pszText), 0, nullptr);
+    DWORD nLength =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, DWORD(lOsError), 0, reinterpret_cast<char*>(&pszText), 0, nullptr);
     if (nLength == 0 || !pszText) {
         CString strCode;
         strCode.Format("Error %ld.", long(lOsError));
@@ -22,7 +23,10 @@ CString OsErrorText(LONG lOsError)
     return strText;
 }
 
-LONG LastOsError() { return LONG(GetLastError()); }
+LONG LastOsError()
+{
+    return LONG(GetLastError());
+}
 
 int FileCauseFromOsError(LONG lOsError)
 {

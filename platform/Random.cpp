@@ -20,6 +20,9 @@ int rand() noexcept
     return int((newState >> 16) & 0x7FFF);
 }
 
-void srand(unsigned int nSeed) noexcept { g_state.store(nSeed, std::memory_order_relaxed); }
+void srand(unsigned int nSeed) noexcept
+{
+    g_state.store(nSeed, std::memory_order_relaxed);
+}
 
 } // namespace crt

@@ -141,9 +141,15 @@ void CStdioFile::WriteText(const char* pch, size_t nLength)
     }
 }
 
-void CStdioFile::WriteString(const CString& text) { WriteText(text.GetString(), size_t(text.GetLength())); }
+void CStdioFile::WriteString(const CString& text)
+{
+    WriteText(text.GetString(), size_t(text.GetLength()));
+}
 
-void CStdioFile::WriteString(LPCTSTR psz) { WriteText(psz, std::strlen(psz)); }
+void CStdioFile::WriteString(LPCTSTR psz)
+{
+    WriteText(psz, std::strlen(psz));
+}
 
 void CStdioFile::WritePending()
 {

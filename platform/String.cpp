@@ -62,8 +62,7 @@ void CString::ShareMany(const CString* const* ppSources, size_t nCount, CString*
                 __builtin_prefetch(ppSources[i + kPrefetchDistance]->m_pData, 1);
             return pEmpty[i].m_pData = ppSources[i]->m_pData;
         },
-        AddRef,
-        [](std::atomic<int>* pCounter, int nRefs) { pCounter->fetch_add(nRefs, std::memory_order_relaxed); });
+        AddRef, [](std::atomic<int>* pCounter, int nRefs) { pCounter->fetch_add(nRefs, std::memory_order_relaxed); });
 }
 
 void CString::EmptyMany(CString* pStrings, size_t nCount) noexcept
@@ -171,7 +170,10 @@ CString& CString::operator=(CString&& other) noexcept
     return *this;
 }
 
-CString& CString::operator=(const char* psz) { return *this = CString(psz); }
+CString& CString::operator=(const char* psz)
+{
+    return *this = CString(psz);
+}
 
 char* CString::PrepareWrite(int nLength, bool bKeep)
 {
@@ -200,7 +202,10 @@ CString CString::Left(int nCount) const
     return CString(GetString(), nCount);
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const
+{
+    return Mid(nFirst, GetLength());
+}
 
 CString CString::Mid(int nFirst, int nCount) const
 {
@@ -276,13 +281,25 @@ CString& CString::operator+=(const CString& text)
     return Append(keep.GetString(), keep.GetLength());
 }
 
-CString& CString::operator+=(const char* psz) { return Append(psz, int(std::strlen(psz))); }
+CString& CString::operator+=(const char* psz)
+{
+    return Append(psz, int(std::strlen(psz)));
+}
 
-CString& CString::operator+=(char ch) { return Append(&ch, 1); }
+CString& CString::operator+=(char ch)
+{
+    return Append(&ch, 1);
+}
 
-int CString::Compare(const char* psz) const noexcept { return crt::mbscmp(GetString(), psz); }
+int CString::Compare(const char* psz) const noexcept
+{
+    return crt::mbscmp(GetString(), psz);
+}
 
-int CString::CompareNoCase(const char* psz) const noexcept { return crt::mbsicmp(GetString(), psz); }
+int CString::CompareNoCase(const char* psz) const noexcept
+{
+    return crt::mbsicmp(GetString(), psz);
+}
 
 void CString::Format(const char* pszFormat, ...)
 {

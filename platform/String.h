@@ -108,10 +108,22 @@ public:
     static void ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept;
     static void EmptyMany(CString* pStrings, size_t nCount) noexcept;
 
-    friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
-    friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
-    friend bool operator!=(const CString& a, const CString& b) noexcept { return !(a == b); }
-    friend bool operator!=(const CString& a, const char* b) noexcept { return !(a == b); }
+    friend bool operator==(const CString& a, const CString& b) noexcept
+    {
+        return a.View() == b.View();
+    }
+    friend bool operator==(const CString& a, const char* b) noexcept
+    {
+        return a.View() == std::string_view(b);
+    }
+    friend bool operator!=(const CString& a, const CString& b) noexcept
+    {
+        return !(a == b);
+    }
+    friend bool operator!=(const CString& a, const char* b) noexcept
+    {
+        return !(a == b);
+    }
 
 private:
     struct Data {
@@ -127,16 +139,19 @@ private:
         char chars[1];
     };
     static Data* Allocate(int nCapacity);
-    static int Capacity(const Data* pData) noexcept { return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity; }
+    static int Capacity(const Data* pData) noexcept
+    {
+        return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity;
+    }
     // Strings in a packed allocation start at multiples of this, which
     // ~nCapacity counts; every member of Data must be aligned by it.
     static constexpr size_t kPackUnit = 4;
     static_assert(kPackUnit % alignof(Data) == 0 && kPackUnit % alignof(std::atomic<int>) == 0,
-        "packed strings and their allocation's counter are placed at multiples of kPackUnit");
+                  "packed strings and their allocation's counter are placed at multiples of kPackUnit");
     static std::atomic<int>& PackCounter(Data* pData) noexcept
     {
-        return *reinterpret_cast<std::atomic<int>*>(
-            reinterpret_cast<char*>(pData) - size_t(~pData->nCapacity) * kPackUnit);
+        return *reinterpret_cast<std::atomic<int>*>(reinterpret_cast<char*>(pData) -
+                                                    size_t(~pData->nCapacity) * kPackUnit);
     }
     // The counter that keeps a buffer alive.
     static std::atomic<int>& Counter(Data* pData) noexcept
@@ -165,7 +180,6 @@ private:
 
     Data* m_pData = nullptr;
 };
-
 
 CString operator+(const CString& a, const CString& b);
 CString operator+(const CString& a, const char* b);

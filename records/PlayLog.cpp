@@ -82,8 +82,7 @@ BOOL CPlayLog::CutBack()
     return TRUE;
 }
 
-void CPlayLog::WriteRecord(int nCode1, int nCode2, int nCode3, CString strTitle, CString strPerformer,
-                           CString strPath)
+void CPlayLog::WriteRecord(int nCode1, int nCode2, int nCode3, CString strTitle, CString strPerformer, CString strPath)
 {
     CSingleLock lock(&m_lock, TRUE);
     if (!m_bOpen)

@@ -71,8 +71,8 @@ BOOL CPlayLogReader::ParseEntryRecord(const CString& line, PlayLogEntry& entry)
         return FALSE;
     entry.strTimestamp = line.Left(int(kTimestampLength));
     entry.strTitle = line.Mid(int(nHead), int(nSplit));
-    entry.strPerformer = line.Mid(int(nHead + nSplit + kFieldSeparator.size()),
-                                  int(fields.size() - nSplit - kFieldSeparator.size()));
+    entry.strPerformer =
+        line.Mid(int(nHead + nSplit + kFieldSeparator.size()), int(fields.size() - nSplit - kFieldSeparator.size()));
     return TRUE;
 }
 

@@ -30,7 +30,10 @@ BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException* pError)
     }
 }
 
-void AddToArray(void* pArray, CString& line) { static_cast<CStringArray*>(pArray)->Add(std::move(line)); }
+void AddToArray(void* pArray, CString& line)
+{
+    static_cast<CStringArray*>(pArray)->Add(std::move(line));
+}
 
 [[noreturn]] void ThrowForOsError(LONG lOsError, LPCTSTR pszName)
 {
@@ -85,8 +88,7 @@ void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
     }
 }
 
-SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox,
-                         CFileException* pError)
+SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException* pError)
 {
     CStdioFile file;
     CFileException error;
@@ -161,7 +163,10 @@ CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list, const
     return leftOut;
 }
 
-CString UnsavedFileName(LPCTSTR pszName) { return CString(pszName) + ".unsaved"; }
+CString UnsavedFileName(LPCTSTR pszName)
+{
+    return CString(pszName) + ".unsaved";
+}
 
 void KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines)
 {

@@ -55,7 +55,10 @@ CTempDir::~CTempDir()
     fs::remove_all(fs::path(m_strPath.GetString()), ec);
 }
 
-CString CTempDir::operator/(const char* pszName) const { return CString((fs::path(m_strPath.GetString()) / pszName).string().c_str()); }
+CString CTempDir::operator/(const char* pszName) const
+{
+    return CString((fs::path(m_strPath.GetString()) / pszName).string().c_str());
+}
 
 CWorkingDir::CWorkingDir(const CString& strDir) : m_strOld(fs::current_path().string())
 {
@@ -77,7 +80,9 @@ CString SmallDiskDir()
 CSmallDiskLock::CSmallDiskLock()
 {
     CString strLock((fs::path(SmallDiskDir().GetString()) / "lock").string().c_str());
-    for (int nTry = 0; !m_file.Open(strLock, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareExclusive); ++nTry) {
+    for (int nTry = 0;
+         !m_file.Open(strLock, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareExclusive);
+         ++nTry) {
         if (nTry == 6000)
             throw std::runtime_error("the small disk stayed held by another test for 2 minutes");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -21,8 +21,8 @@ INT_PTR CDialog::DoModal()
 
     m_nModalResult = -1;
     m_bContinueModal = true;
-    HWND hWnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), hParent,
-                                     DlgProc, reinterpret_cast<LPARAM>(this));
+    HWND hWnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), hParent, DlgProc,
+                                     reinterpret_cast<LPARAM>(this));
     if (hWnd && m_hWnd == hWnd) {
         if (m_bContinueModal && !IsWindowVisible())
             ShowWindow(SW_SHOWNORMAL);
@@ -135,9 +135,7 @@ BOOL CDialog::OnInitDialog()
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*)
-{
-}
+void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::OnOK()
 {

@@ -10,10 +10,7 @@ public:
     CPoint(int nX, int nY) noexcept : POINT{nX, nY} {}
     CPoint(POINT pt) noexcept : POINT(pt) {}
     // From the packed coordinates of a mouse message's lParam (signed words).
-    explicit CPoint(LPARAM lParam) noexcept
-        : POINT{short(LOWORD(lParam)), short(HIWORD(lParam))}
-    {
-    }
+    explicit CPoint(LPARAM lParam) noexcept : POINT{short(LOWORD(lParam)), short(HIWORD(lParam))} {}
 
     friend bool operator==(const CPoint& a, const CPoint& b) noexcept { return a.x == b.x && a.y == b.y; }
 };

@@ -32,8 +32,8 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
     const std::string titles = "a\r\nMoja domovnia\r\nmoja domovnia\r\nMoja domovnia\r\nb\r\n";
     struct Row {
         const char* name;
-        const char* pszEnteredBefore; // a title entered before the removal
-        const char* pszEnteredAfter;  // a title entered after the removal
+        const char* pszEnteredBefore;  // a title entered before the removal
+        const char* pszEnteredAfter;   // a title entered after the removal
         const char* pszSavedByAnother; // a line another copy adds to the file meanwhile
         std::string expected;
     } rows[] = {
@@ -42,8 +42,7 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
         {"another spelling entered", nullptr, "moja domovnia", nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
         {"a new entry of this session removed", "Zvijezda", nullptr, nullptr, titles},
         // Another copy that added it as new keeps it; the copies read here go.
-        {"another copy added it", nullptr, nullptr, "Moja domovnia",
-         "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
+        {"another copy added it", nullptr, nullptr, "Moja domovnia", "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -29,8 +29,8 @@ public:
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override
     {
-        m_rows.insert(m_rows.begin(), {std::string(strTime.View()), std::string(strTitle.View()),
-                                       std::string(strPerformer.View())});
+        m_rows.insert(m_rows.begin(),
+                      {std::string(strTime.View()), std::string(strTitle.View()), std::string(strPerformer.View())});
     }
     void FocusTitleBox() override { ++m_nFocused; }
 
@@ -136,9 +136,9 @@ TEST_F(EntryWorkflowTest, WholeRun)
         const char* performer;
     } entries[] = {
         {"\350aj", "Oliver"}, // a new title, a known performer
-        {"A", "\350ola"},        // both differ from known ones only in case
-        {"", ""},                // the empty title is known from the empty line
-        {"A", ""},               // nothing new
+        {"A", "\350ola"},     // both differ from known ones only in case
+        {"", ""},             // the empty title is known from the empty line
+        {"A", ""},            // nothing new
     };
     for (const Entry& entry : entries) {
         m_screen.Type(entry.title, entry.performer);
@@ -161,12 +161,12 @@ TEST_F(EntryWorkflowTest, WholeRun)
     EXPECT_TRUE(std::regex_match(strLog, std::regex(R"(QV\d{14}1\.log)"))) << strLog;
     const std::string path = ",\"\\\\manually\\entered\\song.mp3\"";
     EXPECT_EQ(RecordsWithoutStamp(ReadAll(strLog.c_str())), (std::vector<std::string>{
-                                                                 ",100,201,200,\"\350aj\",\"Oliver\"" + path,
-                                                                 ",100,201,200,\"A\",\"\350ola\"" + path,
-                                                                 ",100,201,200,\"\",\"\"" + path,
-                                                                 ",100,201,200,\"A\",\"\"" + path,
-                                                                 ",100,201,202,\"\",\"\",\"\"",
-                                                             }));
+                                                                ",100,201,200,\"\350aj\",\"Oliver\"" + path,
+                                                                ",100,201,200,\"A\",\"\350ola\"" + path,
+                                                                ",100,201,200,\"\",\"\"" + path,
+                                                                ",100,201,200,\"A\",\"\"" + path,
+                                                                ",100,201,202,\"\",\"\",\"\"",
+                                                            }));
 }
 
 TEST_F(EntryWorkflowTest, CloseWithoutFilesOrEntries)

@@ -40,7 +40,7 @@ public:
     List* m_pList = nullptr;
     bool m_bHasOwner = true;
     bool m_bShown = false;
-    int m_nRows = 8;      // rows the window holds once shown
+    int m_nRows = 8;       // rows the window holds once shown
     int m_nRowWidth = 180; // client width less the scroll bar
     std::vector<std::string> m_calls;
 };

@@ -28,8 +28,8 @@ public:
     // ways (ASCII and code page letters in both cases, a space, rarely NUL).
     CString SmallText(uint32_t nMaxLength)
     {
-        static const char kLetters[] = {
-            'a', 'A', 'b', 'B', 'z', '\xe8', '\xc8', '\x9a', '\x8a', '\xe0', '\xba', '\xaa', ' '};
+        static const char kLetters[] = {'a',    'A',    'b',    'B',    'z',    '\xe8', '\xc8',
+                                        '\x9a', '\x8a', '\xe0', '\xba', '\xaa', ' '};
         std::string s;
         for (uint32_t n = Next(nMaxLength + 1); n > 0; --n)
             s += Next(40) == 0 ? '\0' : kLetters[Next(sizeof kLetters)];
@@ -104,9 +104,7 @@ public:
     void Step(bool bTitles)
     {
         switch (Next(16)) {
-        case 0:
-            Add(1 + int(Next(Next(8) == 0 ? 300 : 3)), bTitles);
-            break;
+        case 0: Add(1 + int(Next(Next(8) == 0 ? 300 : 3)), bTitles); break;
         case 1: {
             std::vector<CString> fresh;
             for (uint32_t n = Next(bTitles ? 3000 : 40); n > 0; --n)
@@ -125,12 +123,8 @@ public:
                 Both("overwrite", [&](auto& l) { l.m_arrSearch.SetAt(i, s); });
             }
             break;
-        case 3:
-            ToggleAnywhere();
-            break;
-        case 4:
-            Both("show all", [](auto& l) { l.ShowAll(); });
-            break;
+        case 3: ToggleAnywhere(); break;
+        case 4: Both("show all", [](auto& l) { l.ShowAll(); }); break;
         case 5: {
             int nRows = int(Next(12));
             m_ours.view.m_nRows = m_ref.view.m_nRows = nRows;
@@ -180,9 +174,7 @@ public:
             EXPECT_EQ(got[0], got[1]);
             break;
         }
-        default:
-            Type();
-            break;
+        default: Type(); break;
         }
     }
 

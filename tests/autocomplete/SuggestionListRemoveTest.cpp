@@ -25,7 +25,7 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
 {
     struct Row {
         const char* name;
-        bool bIndexedFirst; // the list was filtered (its index built) before
+        bool bIndexedFirst;  // the list was filtered (its index built) before
         bool bAppendedAfter; // the copies came after that, as new entries
     } rows[] = {
         {"never filtered", false, false},
@@ -36,7 +36,8 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
         SCOPED_TRACE(row.name);
         CListWithView<CSuggestionList> c;
         const std::vector<std::string> first = {"Moja domovnia", "Moja domovina", "moja domovnia"};
-        const std::vector<std::string> later = {"Moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350", "Moja domovnia"};
+        const std::vector<std::string> later = {"Moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350",
+                                                "Moja domovnia"};
         for (const std::string& s : first)
             c.list.m_arrSearch.Add(CString(s));
         if (row.bIndexedFirst)

@@ -271,13 +271,20 @@ TEST(SuggestionList, NavigationKeysWrapOrClamp)
         UINT nKey;
         int nExpected;
     } rows[] = {
-        {"up from none", 20, -1, Up, 19},      {"down from none", 20, -1, Down, 0},
-        {"up from first", 20, 0, Up, 19},      {"down from last", 20, 19, Down, 0},
-        {"down", 20, 4, Down, 5},              {"up", 20, 4, Up, 3},
-        {"page up from none", 20, -1, PgUp, 0}, {"page up clamps", 20, 3, PgUp, 0},
-        {"page up", 20, 12, PgUp, 4},          {"page down from none", 20, -1, PgDn, 7},
-        {"page down short list", 5, -1, PgDn, 4}, {"page down clamps", 20, 15, PgDn, 19},
-        {"end", 20, 3, End, 19},               {"home", 20, 13, Home, 0},
+        {"up from none", 20, -1, Up, 19},
+        {"down from none", 20, -1, Down, 0},
+        {"up from first", 20, 0, Up, 19},
+        {"down from last", 20, 19, Down, 0},
+        {"down", 20, 4, Down, 5},
+        {"up", 20, 4, Up, 3},
+        {"page up from none", 20, -1, PgUp, 0},
+        {"page up clamps", 20, 3, PgUp, 0},
+        {"page up", 20, 12, PgUp, 4},
+        {"page down from none", 20, -1, PgDn, 7},
+        {"page down short list", 5, -1, PgDn, 4},
+        {"page down clamps", 20, 15, PgDn, 19},
+        {"end", 20, 3, End, 19},
+        {"home", 20, 13, Home, 0},
         {"other key keeps", 20, 6, Left, 6},
     };
     for (const Row& row : rows) {
@@ -323,9 +330,8 @@ TEST(SuggestionList, ScrollToItem)
         BOOL bScrolled;
         int nTopAfter;
     } rows[] = {
-        {"first visible", 5, 5, FALSE, 5}, {"last visible", 5, 12, FALSE, 5},
-        {"below", 5, 13, TRUE, 6},         {"far below", 0, 30, TRUE, 23},
-        {"beyond the end", 0, 60, TRUE, 32}, {"above", 10, 3, TRUE, 3},
+        {"first visible", 5, 5, FALSE, 5}, {"last visible", 5, 12, FALSE, 5},   {"below", 5, 13, TRUE, 6},
+        {"far below", 0, 30, TRUE, 23},    {"beyond the end", 0, 60, TRUE, 32}, {"above", 10, 3, TRUE, 3},
         {"none", 10, -1, TRUE, 0},
     };
     for (const Row& row : rows) {
@@ -355,9 +361,14 @@ TEST(SuggestionList, HitTestRowSkipsTheLeftMargin)
         const char* name;
         int x, y, nExpected;
     } rows[] = {
-        {"margin", 1, 5, -1},         {"first pixel", 2, 0, 3},   {"second row", 50, 16, 4},
-        {"row width", 180, 5, -1},    {"last pixel", 179, 15, 3}, {"above", 50, -1, -1},
-        {"below the entries", 50, 16 * 7, -1}, {"last entry", 50, 16 * 6 + 15, 9},
+        {"margin", 1, 5, -1},
+        {"first pixel", 2, 0, 3},
+        {"second row", 50, 16, 4},
+        {"row width", 180, 5, -1},
+        {"last pixel", 179, 15, 3},
+        {"above", 50, -1, -1},
+        {"below the entries", 50, 16 * 7, -1},
+        {"last entry", 50, 16 * 6 + 15, 9},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -378,13 +389,20 @@ TEST(SuggestionList, ScrollBarRequests)
         UINT nCode;
         int nPos, nTopAfter;
     } rows[] = {
-        {"line up", 40, 5, 0, 0, 4},        {"line up at top", 40, 0, 0, 0, 0},
-        {"line down", 40, 5, 1, 0, 6},      {"line down at end", 40, 32, 1, 0, 32},
-        {"page up", 40, 5, 2, 0, 0},        {"page up", 40, 20, 2, 0, 12},
-        {"page down", 40, 5, 3, 0, 13},     {"page down at end", 40, 30, 3, 0, 32},
-        {"thumb position", 40, 5, 4, 9, 5}, {"thumb track", 40, 5, 5, 9, 9},
-        {"top", 40, 5, 6, 0, 5},            {"bottom", 40, 5, 7, 0, 5},
-        {"end scroll", 40, 5, 8, 0, 5},     {"line down, all fit", 5, 0, 1, 0, 0},
+        {"line up", 40, 5, 0, 0, 4},
+        {"line up at top", 40, 0, 0, 0, 0},
+        {"line down", 40, 5, 1, 0, 6},
+        {"line down at end", 40, 32, 1, 0, 32},
+        {"page up", 40, 5, 2, 0, 0},
+        {"page up", 40, 20, 2, 0, 12},
+        {"page down", 40, 5, 3, 0, 13},
+        {"page down at end", 40, 30, 3, 0, 32},
+        {"thumb position", 40, 5, 4, 9, 5},
+        {"thumb track", 40, 5, 5, 9, 9},
+        {"top", 40, 5, 6, 0, 5},
+        {"bottom", 40, 5, 7, 0, 5},
+        {"end scroll", 40, 5, 8, 0, 5},
+        {"line down, all fit", 5, 0, 1, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -444,7 +462,8 @@ TEST(SuggestionList, TextsWithLongCommonStartsSortLikeShortOnes)
         // Enough entries, many of them equal but for ASCII case, that the
         // sort is no plain insertion sort.
         for (int i = 0; i < 60; ++i) {
-            CString text(common + (i & 1 ? "A" : "a") + (i & 2 ? "B" : "b") + (i % 5 ? "" : "\310") + (i & 4 ? "x" : "X"));
+            CString text(common + (i & 1 ? "A" : "a") + (i & 2 ? "B" : "b") + (i % 5 ? "" : "\310") +
+                         (i & 4 ? "x" : "X"));
             c.list.m_arrSearch.Add(text);
             expected.Add(text);
         }

@@ -66,11 +66,12 @@ private:
 
     static constexpr uint32_t kRecent = 64;
     static constexpr const char* kWords[] = {
-        "ljubav", "more", "srce", "no\346", "\350aj", "\232uma", "\236ena", "\360ak", "pjesma",
-        "zvijezda", "ti", "ja", "moja", "tvoja", "dalmacija", "zagreb", "\350a\232a", "vina", "ki\232a",
-        "sunce", "\236ivot", "oblak", "vjetar", "rijeka", "tamburica", "kolo", "dan", "jutro",
-        "ve\350er", "\346ao", "ru\236a", "lipa", "mladost", "\232koj", "\360ur\360a", "se\346anje",
-        "pla\350", "kraj", "po\350etak", "bijela", "crna", "zora", "tiho", "opet", "uvijek", "nikad",
+        "ljubav",     "more",     "srce",        "no\346",     "\350aj",   "\232uma", "\236ena",    "\360ak",
+        "pjesma",     "zvijezda", "ti",          "ja",         "moja",     "tvoja",   "dalmacija",  "zagreb",
+        "\350a\232a", "vina",     "ki\232a",     "sunce",      "\236ivot", "oblak",   "vjetar",     "rijeka",
+        "tamburica",  "kolo",     "dan",         "jutro",      "ve\350er", "\346ao",  "ru\236a",    "lipa",
+        "mladost",    "\232koj",  "\360ur\360a", "se\346anje", "pla\350",  "kraj",    "po\350etak", "bijela",
+        "crna",       "zora",     "tiho",        "opet",       "uvijek",   "nikad",
     };
     static constexpr uint32_t kWordCount = uint32_t(std::size(kWords));
 

@@ -96,8 +96,8 @@ std::string MessageBoxText(HWND hBox)
 std::string CellText(HANDLE hProcess, HWND hList, int nRow, int nSub)
 {
     constexpr SIZE_T kText = 1024;
-    char* pRemote = static_cast<char*>(
-        VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+    char* pRemote =
+        static_cast<char*>(VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
     if (!pRemote)
         return "<no memory>";
     LVITEMA item = {};
@@ -153,8 +153,8 @@ int PrintState(const Windows& w)
     HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);
     int nRows = static_cast<int>(SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
     for (int r = 0; hProcess && r < nRows; ++r)
-        std::printf("row: %s|%s|%s\n", CellText(hProcess, hList, r, 0).c_str(),
-            CellText(hProcess, hList, r, 1).c_str(), CellText(hProcess, hList, r, 2).c_str());
+        std::printf("row: %s|%s|%s\n", CellText(hProcess, hList, r, 0).c_str(), CellText(hProcess, hList, r, 1).c_str(),
+                    CellText(hProcess, hList, r, 2).c_str());
     if (hProcess)
         CloseHandle(hProcess);
 

@@ -13,10 +13,21 @@ TEST(CodePage1250, UpperCasingFoldsTheLettersOfThePage)
         const char* name;
         unsigned char lower, upper;
     } rows[] = {
-        {"a", 'a', 'A'},      {"z", 'z', 'Z'},      {"c caron", 0xE8, 0xC8}, {"c acute", 0xE6, 0xC6},
-        {"d stroke", 0xF0, 0xD0}, {"s caron", 0x9A, 0x8A}, {"z caron", 0x9E, 0x8E}, {"l stroke", 0xB3, 0xA3},
-        {"z dot", 0xBF, 0xAF}, {"s cedilla", 0xBA, 0xAA}, {"division sign stays", 0xF7, 0xF7}, {"sharp s stays", 0xDF, 0xDF},
-        {"dot above stays", 0xFF, 0xFF}, {"digit stays", '5', '5'}, {"capital stays", 0xC8, 0xC8},
+        {"a", 'a', 'A'},
+        {"z", 'z', 'Z'},
+        {"c caron", 0xE8, 0xC8},
+        {"c acute", 0xE6, 0xC6},
+        {"d stroke", 0xF0, 0xD0},
+        {"s caron", 0x9A, 0x8A},
+        {"z caron", 0x9E, 0x8E},
+        {"l stroke", 0xB3, 0xA3},
+        {"z dot", 0xBF, 0xAF},
+        {"s cedilla", 0xBA, 0xAA},
+        {"division sign stays", 0xF7, 0xF7},
+        {"sharp s stays", 0xDF, 0xDF},
+        {"dot above stays", 0xFF, 0xFF},
+        {"digit stays", '5', '5'},
+        {"capital stays", 0xC8, 0xC8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -31,7 +42,8 @@ TEST(CodePage1250, UpperCasingFollowsUnicodeForEveryByte)
     int nPairs = 0;
     for (int b = 0; b < 256; ++b) {
         char name[48];
-        std::snprintf(name, sizeof name, "byte 0x%02X, U+%04X", b, unsigned(cp1250::ToUnicode(static_cast<unsigned char>(b))));
+        std::snprintf(name, sizeof name, "byte 0x%02X, U+%04X", b,
+                      unsigned(cp1250::ToUnicode(static_cast<unsigned char>(b))));
         SCOPED_TRACE(name);
         unsigned char expected = cp1250::UpperByte(static_cast<unsigned char>(b));
         EXPECT_EQ(crt::ToUpper1250(static_cast<unsigned char>(b)), expected);

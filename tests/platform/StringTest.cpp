@@ -24,8 +24,8 @@ TEST(CString, PiecesClampToTheText)
         CString got;
         const char* expected;
     } rows[] = {
-        {s.Left(2), "ab"}, {s.Left(-1), ""}, {s.Left(99), "abcdef"}, {s.Mid(4), "ef"},
-        {s.Mid(2, 2), "cd"}, {s.Mid(9), ""}, {s.Mid(5, 9), "f"}, {s.Right(3), "def"},
+        {s.Left(2), "ab"},   {s.Left(-1), ""}, {s.Left(99), "abcdef"}, {s.Mid(4), "ef"},
+        {s.Mid(2, 2), "cd"}, {s.Mid(9), ""},   {s.Mid(5, 9), "f"},     {s.Right(3), "def"},
     };
     for (const Row& row : rows)
         EXPECT_STREQ(row.got, row.expected);
@@ -60,7 +60,7 @@ TEST(CString, FormatsAndCompares)
 TEST(CString, PackedCopiesAreOrdinaryStrings)
 {
     std::vector<CString> sources = {CString("prva"), CString(), CString("a\0b", 3), CString(std::string(70000, 'x')),
-        CString("druga")};
+                                    CString("druga")};
     for (int i = 0; i < 3000; ++i) // enough for several allocations
         sources.push_back(CString("pjesma " + std::to_string(i)));
     std::vector<const CString*> order;
@@ -145,7 +145,7 @@ TEST(CStringArray, AddAllTakesCopiesOfItsOwnElements)
 TEST(CStringArray, OnlyChangesOtherThanAppendsAreCounted)
 {
     static_assert(std::is_same_v<decltype(std::declval<CStringArray&>()[0]), const CString&>,
-        "reading an element of a modifiable array must not be able to change it");
+                  "reading an element of a modifiable array must not be able to change it");
     CStringArray arr;
     arr.Add("a");
     arr.Add("b");

@@ -46,17 +46,18 @@ const LONG kHardIO = EIO;
 #endif
 
 const FaultKind kKinds[] = {
-    { "disk full once", kDiskFull, 1, false },
-    { "I/O error once", kHardIO, 1, false },
-    { "short write, then the disk stays full", kDiskFull, INT_MAX, true },
-    { "I/O error from then on", kHardIO, INT_MAX, false },
+    {"disk full once", kDiskFull, 1, false},
+    {"I/O error once", kHardIO, 1, false},
+    {"short write, then the disk stays full", kDiskFull, INT_MAX, true},
+    {"I/O error from then on", kHardIO, INT_MAX, false},
 };
 
 // Runs the operation with the n-th call failing; FALSE once it made fewer
 // than n calls, that is once it ran untouched.
-template <class Operation> bool RunWithFault(const FaultKind& kind, int n, Operation operation)
+template <class Operation>
+bool RunWithFault(const FaultKind& kind, int n, Operation operation)
 {
-    ArmFileFault({ n, kind.lOsError, kind.nFailing, kind.bShortWrite });
+    ArmFileFault({n, kind.lOsError, kind.nFailing, kind.bShortWrite});
     operation();
     int nCalls = FileCallsSinceArmed();
     DisarmFileFault();
@@ -65,7 +66,8 @@ template <class Operation> bool RunWithFault(const FaultKind& kind, int n, Opera
 
 // Runs the case for every kind of failure and N = 1, 2, ... until it returns
 // FALSE: the operation passed untouched.
-template <class Case> void ForEveryFault(Case runCase)
+template <class Case>
+void ForEveryFault(Case runCase)
 {
     for (const FaultKind& kind : kKinds) {
         for (int n = 1;; ++n) {
@@ -92,7 +94,10 @@ std::vector<std::string> Lines(const std::string& bytes)
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 class InjectedFailureTest : public ::testing::Test {
 protected:
@@ -114,7 +119,7 @@ TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndRaises)
     const std::string old = "a\r\nb\r\n";
     const std::string merged = "a\r\nb\r\nnew\r\n";
     CStringArray list;
-    for (const char* psz : { "a", "b", "new" })
+    for (const char* psz : {"a", "b", "new"})
         list.Add(CString(psz));
     ForEveryFault([&](const FaultKind& kind, int n) -> bool {
         CTempDir dir;
@@ -178,9 +183,9 @@ TEST_F(InjectedFailureTest, RecordIsWholeOrToldAndTheNextOneStartsALine)
         EXPECT_EQ(lines.front(), first);
         EXPECT_EQ(lines.back(), third) << "the next record is glued to something";
         if (!bRaised) {
-            EXPECT_EQ(lines, (std::vector<std::string> { first, second, third }));
+            EXPECT_EQ(lines, (std::vector<std::string>{first, second, third}));
         } else if (!bMayHoldPart) {
-            EXPECT_EQ(lines, (std::vector<std::string> { first, third }));
+            EXPECT_EQ(lines, (std::vector<std::string>{first, third}));
         } else {
             EXPECT_LE(lines.size(), 3u);
             if (lines.size() == 3) {
@@ -200,7 +205,7 @@ TEST_F(InjectedFailureTest, CutThatFailsTwiceLeavesTheFragmentAsALineOfItsOwn)
     log.OpenNewFile();
     // The write puts half the record in; the cut-back after it and the one
     // tried again before the next record fail too.
-    ArmFileFault({ 1, kDiskFull, 3, true });
+    ArmFileFault({1, kDiskFull, 3, true});
     EXPECT_THROW(log.WriteRecord(2, 0, 0, "second", "", ""), CFileException);
     EXPECT_TRUE(log.MayHoldPartOfRecord());
     log.WriteRecord(3, 0, 0, "third", "", "");
@@ -223,8 +228,8 @@ public:
     CString GetBoxText(Box) override { return "new"; }
     void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
-    void InsertHistoryRow(const CString&, const CString&, const CString&) override { }
-    void FocusTitleBox() override { }
+    void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
+    void FocusTitleBox() override {}
 
     CStringArray m_arrSearch[2];
 };

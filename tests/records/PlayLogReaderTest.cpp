@@ -45,11 +45,11 @@ TEST(PlayLogReader, ParsesOnlyTheToolsOwnEntryRecords)
         std::string performer;
     } rows[] = {
         {"an entry", Entry(stamp, "Moja domovina", "Hrvatski band aid"), true, "Moja domovina", "Hrvatski band aid"},
-        {"Croatian letters", Entry(stamp, "\310a\232a vina", "\320uro \212a\232"), true,
-         "\310a\232a vina", "\320uro \212a\232"},
+        {"Croatian letters", Entry(stamp, "\310a\232a vina", "\320uro \212a\232"), true, "\310a\232a vina",
+         "\320uro \212a\232"},
         {"empty texts", Entry(stamp, "", ""), true, "", ""},
-        {"quotes and commas inside a text", Entry(stamp, "Pjesma \"X\", opet", "\"Y\""), true,
-         "Pjesma \"X\", opet", "\"Y\""},
+        {"quotes and commas inside a text", Entry(stamp, "Pjesma \"X\", opet", "\"Y\""), true, "Pjesma \"X\", opet",
+         "\"Y\""},
         {"a NUL byte inside a text", Entry(stamp, "a\0b"s, "c"), true, "a\0b"s, "c"},
         {"quote-comma-quote twice cannot be split", Entry(stamp, "a\",\"b", "c"), false, "", ""},
         {"the closing record", stamp + ",100,201,202,\"\",\"\",\"\"", false, "", ""},

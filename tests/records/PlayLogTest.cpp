@@ -17,8 +17,14 @@ namespace {
 // 2005-06-08 around midday in any time zone: far from a change of day.
 const int64_t kStartTime = 1118232622;
 
-int64_t FixedClock() { return kStartTime; }
-int64_t InvalidClock() { return -1; }
+int64_t FixedClock()
+{
+    return kStartTime;
+}
+int64_t InvalidClock()
+{
+    return -1;
+}
 
 // Each test is a fresh run: the fixed clock, the unseeded generator, and a
 // folder of its own as the working folder.
@@ -65,7 +71,8 @@ TEST_F(PlayLogTest, RecordIsWholeInTheFileWhenWriteRecordReturns)
          ",100,201,200,\"Moja domovina\",\"Hrvatski band aid\",\"\\\\manually\\entered\\song.mp3\"\r\n"},
         {"closing record", 202, "", "", "", ",100,201,202,\"\",\"\",\"\"\r\n"},
         {"quotes and commas unchanged", 200, "a \"b\", c", ",", "\"", ",100,201,200,\"a \"b\", c\",\",\",\"\"\"\r\n"},
-        {"code page 1250 and NUL bytes", 200, "\350aj\0x"s, "\212", "", ",100,201,200,\"\350aj\0x\",\"\212\",\"\"\r\n"s},
+        {"code page 1250 and NUL bytes", 200, "\350aj\0x"s, "\212", "",
+         ",100,201,200,\"\350aj\0x\",\"\212\",\"\"\r\n"s},
         {"negative code", -7, "", "", "", ",100,201,-7,\"\",\"\",\"\"\r\n"},
     };
     CPlayLog log;
@@ -87,7 +94,8 @@ TEST_F(PlayLogTest, FileOfTheSameNameIsAppendedTo)
     CPlayLog log;
     log.OpenNewFile();
     log.WriteRecord(100, 201, 202, "", "", "");
-    EXPECT_EQ(ReadAll(LogName()), "earlier run\r\n" + std::string(Stamp().GetString()) + ",100,201,202,\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(ReadAll(LogName()),
+              "earlier run\r\n" + std::string(Stamp().GetString()) + ",100,201,202,\"\",\"\",\"\"\r\n");
 }
 
 TEST_F(PlayLogTest, SecondWriterOfTheSameSecondTakesTheNextFreeDigit)

@@ -65,13 +65,19 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         SuggestionLoad result;
         std::string saved; // the file after saving the loaded list
     } rows[] = {
-        {"LF and CR LF, empty line, last line without end", "a\nb\r\n\nc", {"a", "b", "", "c"},
-         SuggestionLoad::loaded, "a\r\nb\r\n\r\nc\r\n"},
+        {"LF and CR LF, empty line, last line without end",
+         "a\nb\r\n\nc",
+         {"a", "b", "", "c"},
+         SuggestionLoad::loaded,
+         "a\r\nb\r\n\r\nc\r\n"},
         {"empty file", "", {}, SuggestionLoad::loaded, ""},
         {"only an empty line", "\r\n", {""}, SuggestionLoad::loaded, "\r\n"},
         {"duplicates stay", "x\r\nx\r\n", {"x", "x"}, SuggestionLoad::loaded, "x\r\nx\r\n"},
-        {"code page 1250 letters and NUL bytes", "\310a\232a\r\nx\0y\n"s, {"\310a\232a", "x\0y"s},
-         SuggestionLoad::loaded, "\310a\232a\r\nx\0y\r\n"s},
+        {"code page 1250 letters and NUL bytes",
+         "\310a\232a\r\nx\0y\n"s,
+         {"\310a\232a", "x\0y"s},
+         SuggestionLoad::loaded,
+         "\310a\232a\r\nx\0y\r\n"s},
         {"Ctrl-Z as the last byte is the old end mark", "a\r\n\032", {"a"}, SuggestionLoad::loaded, "a\r\n"},
         {"Ctrl-Z with text after it", "a\r\nb\032c\r\n", {"a", "b"}, SuggestionLoad::unreadable, ""},
     };
@@ -174,7 +180,9 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
         {"duplicates of the file stay", "x\r\nx\r\n", {"x", "x", "y"}, "x\r\nx\r\ny\r\n"},
         {"Ctrl-Z as the last byte", "a\r\n\032", {"a", "b"}, "a\r\nb\r\n"},
         {"empty lines are entries", "\r\n", {"", "b", ""}, "\r\nb\r\n"},
-        {"a new entry that another copy put further down", "a\r\nx\r\nnew\r\n", {"a", "new", "new2"},
+        {"a new entry that another copy put further down",
+         "a\r\nx\r\nnew\r\n",
+         {"a", "new", "new2"},
          "a\r\nx\r\nnew\r\nnew2\r\n"},
         {"a new entry twice in the list is added once", "a\r\n", {"a", "n", "n"}, "a\r\nn\r\n"},
     };

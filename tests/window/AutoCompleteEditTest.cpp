@@ -302,10 +302,14 @@ TEST_F(AutoCompleteEditTest, WordCompletionReplacesTheWordAroundTheCaret)
         const char* pszAfter;
         std::pair<int, int> selection;
     } rows[] = {
-        {"backslash separator, caret inside the word", {AC_MODE_PATH, AC_MODE_SEPARATED}, "ab\\cd", 4, "cd",
-         "ab\\cdef", {3, 7}},
-        {"no separators: the word is the whole text", {AC_MODE_SEPARATED}, "ab\\cd", 5, "ab\\cd", "ab\\cdef",
-         {0, 7}},
+        {"backslash separator, caret inside the word",
+         {AC_MODE_PATH, AC_MODE_SEPARATED},
+         "ab\\cd",
+         4,
+         "cd",
+         "ab\\cdef",
+         {3, 7}},
+        {"no separators: the word is the whole text", {AC_MODE_SEPARATED}, "ab\\cd", 5, "ab\\cd", "ab\\cdef", {0, 7}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -371,8 +375,8 @@ TEST_F(AutoCompleteEditTest, LosingTheFocusHidesTheDropdown)
 {
     BindEdit(AC_MODE_WHOLE_TEXT);
     AddStrings({"Zagreb"});
-    HWND hOther = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 60, 100, 22, m_host, nullptr,
-                                    nullptr, nullptr);
+    HWND hOther =
+        ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 60, 100, 22, m_host, nullptr, nullptr, nullptr);
     Type("Z");
     ASSERT_TRUE(Shown());
     ::SetFocus(hOther);

@@ -78,10 +78,11 @@ protected:
     {
         m_pEdit = std::make_unique<CAutoCompleteEdit>();
         m_host.m_pEdit = m_pEdit.get();
-        HWND hControl = bComboBox ? ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10,
-                                                      200, 120, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr)
-                                  : ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                                      10, 10, 200, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+        HWND hControl = bComboBox
+                            ? ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 200,
+                                                120, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr)
+                            : ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10,
+                                                10, 200, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
         ASSERT_TRUE(m_pEdit->SubclassWindow(hControl));
         m_pEdit->Init();
         m_pEdit->SetMode(dwMode);

@@ -54,8 +54,8 @@ public:
     // two seconds for every captioned window that goes away.
     static void SetUpTestSuite()
     {
-        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
-                                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        LPCTSTR lpszClass =
+            AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         s_pHost = new CWnd;
         s_pHost->CreateEx(0, lpszClass, "Dropdown test", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 400, 300,
                           nullptr, nullptr);
@@ -322,8 +322,8 @@ TEST_F(Dropdown, MinimumTrackingSize)
         {"rows that fit", 2, false},
         {"rows that need the scroll bar", 12, true},
     };
-    const int nScrollHeight = ::GetSystemMetrics(SM_CYFRAME) + 2 * ::GetSystemMetrics(SM_CYHSCROLL) +
-                              ::GetSystemMetrics(SM_CXHTHUMB);
+    const int nScrollHeight =
+        ::GetSystemMetrics(SM_CYFRAME) + 2 * ::GetSystemMetrics(SM_CYHSCROLL) + ::GetSystemMetrics(SM_CXHTHUMB);
     CRect rcEdit;
     m_edit.GetWindowRect(rcEdit);
     for (const Row& row : rows) {
@@ -422,8 +422,8 @@ TEST_F(DropdownPixels, FrameIsOnePixelInTheTextColour)
 TEST_F(Dropdown, DISABLED_HoldForScreenshot)
 {
     const char* names[] = {
-        "Moja domovina", "Moja prva ljubav", "Moja ruka", "Moj dom", "Moje je srce", "Moja zemlja",
-        "Moj grad", "Mojoj majci", "Moja voda", "Moja Dalmacija", "Moj \350ovje\350e", "Moja \350a\232a",
+        "Moja domovina", "Moja prva ljubav", "Moja ruka", "Moj dom",        "Moje je srce",      "Moja zemlja",
+        "Moj grad",      "Mojoj majci",      "Moja voda", "Moja Dalmacija", "Moj \350ovje\350e", "Moja \350a\232a",
     };
     m_edit.SetWindowText("Moj");
     for (const char* name : names)

@@ -50,8 +50,7 @@ END_MESSAGE_MAP()
 // kScriptDone afterwards, and fails by time-out rather than hang.
 class CScriptDlg : public CDialog {
 public:
-    explicit CScriptDlg(std::function<void(CScriptDlg&)> script)
-        : CDialog(IDD_FRAMEWORK), m_script(std::move(script))
+    explicit CScriptDlg(std::function<void(CScriptDlg&)> script) : CDialog(IDD_FRAMEWORK), m_script(std::move(script))
     {
     }
 

@@ -65,7 +65,8 @@ protected:
             WriteAll(Path(psz).c_str(), "x");
         ASSERT_TRUE(::SetFileAttributesA(Path("data\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
         ASSERT_TRUE(::SetFileAttributesA(Path("data\\sys.txt").c_str(), FILE_ATTRIBUTE_SYSTEM));
-        ASSERT_TRUE(::SetFileAttributesA(Path("data\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY));
+        ASSERT_TRUE(
+            ::SetFileAttributesA(Path("data\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY));
     }
     void TearDown() override
     {
@@ -137,8 +138,8 @@ TEST_F(PathCompletionTest, ListsTheDirectoryThatTheTextNames)
         {"a directory with its backslash lists it", Path("data\\"), m_strData, kDataEntries, kDataEntries},
         {"a directory without it lists its parent", Path("data"), strRootDir, kRootEntries, {strRootDir + "data\\"}},
         {"a file lists the directory holding it", Path("data\\a.txt"), m_strData, kDataEntries, {m_strData + "a.txt"}},
-        {"the drive letter as typed in capitals", Upper(m_strRoot.substr(0, 1)) + Path("data\\").substr(1),
-         m_strData, kDataEntries, kDataEntries},
+        {"the drive letter as typed in capitals", Upper(m_strRoot.substr(0, 1)) + Path("data\\").substr(1), m_strData,
+         kDataEntries, kDataEntries},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,9 +164,9 @@ TEST_F(PathCompletionTest, TheRootOfADriveListsItsEntries)
     ASSERT_FALSE(search.empty());
     for (const std::string& str : search)
         EXPECT_EQ(strDrive, str.substr(0, 3)) << str;
-    EXPECT_TRUE(std::any_of(search.begin(), search.end(),
-                            [&](const std::string& str) { return ::lstrcmpiA(str.c_str(), strFirst.c_str()) == 0; }))
-        << strFirst;
+    EXPECT_TRUE(std::any_of(search.begin(), search.end(), [&](const std::string& str) {
+        return ::lstrcmpiA(str.c_str(), strFirst.c_str()) == 0;
+    })) << strFirst;
 }
 
 TEST_F(PathCompletionTest, TextsThatStartNoScan)
@@ -292,7 +293,7 @@ TEST_F(PathCompletionTest, CroatianNamesAreListedAndFiltered)
 {
     const std::string strFolder = "Glazba \310a\232a"; // Glazba Čaša
     const std::string strFile = "\320ur\360evak.txt";  // Đurđevak.txt
-    const std::string strDir = "\212uma";               // Šuma
+    const std::string strDir = "\212uma";              // Šuma
     ASSERT_TRUE(::CreateDirectoryA(Path(strFolder).c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryA(Path(strFolder + "\\" + strDir).c_str(), nullptr));
     WriteAll(Path(strFolder + "\\" + strFile).c_str(), "x");

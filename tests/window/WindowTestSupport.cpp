@@ -18,8 +18,8 @@ INPUT MouseInput(DWORD dwFlags, POINT pt)
 
 BOOL CreateTestHost(CWnd& host, LPCSTR pszTitle, int x, int y)
 {
-    if (!host.CreateEx(0, AfxRegisterWndClass(0), pszTitle, WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, 400, 300,
-            nullptr, nullptr))
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), pszTitle, WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, 400, 300, nullptr,
+                       nullptr))
         return FALSE;
     ::SetForegroundWindow(host);
     return TRUE;
