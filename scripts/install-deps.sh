@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
+  cmake ninja-build g++ clang-format googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool imagemagick
 )
 

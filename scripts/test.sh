@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+echo "== format"
+bash scripts/check-format.sh
+
 jobs="$(nproc)"
 started=$SECONDS
 layer_started=$SECONDS
