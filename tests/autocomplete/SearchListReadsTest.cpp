@@ -46,5 +46,6 @@ TEST(SuggestionList, ReadingTheSearchListNeverRebuildsTheIndex)
     EXPECT_EQ(arr.GetChangeCount(), nChanges);
     EXPECT_EQ(c.list.IndexMemoryBytes(), nIndexBytes);
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        ASSERT_EQ(arr[i].GetString(), buffers[size_t(i)]) << "entry " << i << " got a new buffer: the index was rebuilt";
+        ASSERT_EQ(arr[i].GetString(), buffers[size_t(i)])
+            << "entry " << i << " got a new buffer: the index was rebuilt";
 }
