@@ -2,6 +2,7 @@
 
 #include "autocomplete/FoldedSearch.h"
 #include "platform/CodePage.h"
+#include "platform/PackedStrings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -242,7 +243,7 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
             rank[keys[r].second] = r;
         }
         SortKeys().swap(keys);
-        CString::CopyPacked(sources.data(), n, sorted.data());
+        CPackedStrings::Copy(sources.data(), n, sorted.data());
     }
     if (cancel.load(std::memory_order_relaxed))
         return false;
@@ -408,13 +409,8 @@ void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
             StartWorker();
         return;
     }
-    std::vector<const CString*> share(nTo - nFrom);
-    for (size_t i = nFrom; i < nTo; ++i)
-        share[i - nFrom] = &texts[i];
-    std::vector<CString> copies(share.size());
-    CString::CopyPacked(share.data(), share.size(), copies.data());
-    for (size_t i = nFrom; i < nTo; ++i)
-        arrSearch.ShareEqual(INT_PTR(i), copies[i - nFrom]);
+    std::vector<CString> copies(nTo - nFrom);
+    CPackedStrings::PackInPlace(arrSearch, nFrom, copies.size(), copies.data());
     pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
                           std::make_move_iterator(copies.end()));
     if (nTo == pending.nSource)
@@ -464,13 +460,7 @@ void CSuggestionIndex::Adopt(CStringArray& arrSearch, Parts& parts, const std::v
 {
     // The search list takes the copies and lets its old buffers go.
     uint32_t n = uint32_t(rank.size());
-    for (uint32_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            __builtin_prefetch(parts.sorted[rank[i + kAhead]].GetString(), 1);
-            __builtin_prefetch(arrSearch.GetAt(i + kAhead).GetString(), 1);
-        }
-        arrSearch.ShareEqual(i, parts.sorted[rank[i]]);
-    }
+    CPackedStrings::ShareEqual(arrSearch, parts.sorted.data(), rank.data(), n);
     Install(parts);
     m_nChanges = nChanges;
     m_nIndexed = n;

@@ -6,7 +6,7 @@
 // ties in search-list order. The index holds:
 //   - every indexed entry, in display order, as a string that shares the
 //     search list's buffer; at each build the texts are copied into
-//     allocations in that order (CString::CopyPacked) and the search list
+//     allocations in that order (CPackedStrings::Copy) and the search list
 //     takes the copies, so the entries shown for a keystroke, which are
 //     neighbours in display order, are neighbours in memory too;
 //   - for each of them, which letters and pairs of neighbouring letters its

@@ -3,8 +3,11 @@
 // a million strings can be copied without copying any text; the first change
 // of a shared string gives it a buffer of its own. The length is stored, so a
 // text may hold NUL bytes; LPCTSTR conversions see it up to the first NUL.
+// A string's buffer may also lie in packed storage (CPackedStrings) beside
+// many others; it behaves the same.
 #pragma once
 
+#include "platform/PackedStrings.h"
 #include "platform/Types.h"
 
 #include <atomic>
@@ -40,7 +43,8 @@ public:
 
     // How many strings ahead a loop over strings that lie apart in memory
     // asks for the next ones (Prefetch): far enough for the fetch to arrive
-    // in time, near enough for it to be still in the cache when used.
+    // in time, near enough for it to be still in the cache when used. Every
+    // such loop uses this one distance.
     static constexpr size_t kPrefetchDistance = 16;
 
     // Asks the processor to fetch the string into the cache, for a loop that
@@ -91,23 +95,6 @@ public:
     char* GetBufferSetLength(int nLength);
     void ReleaseBuffer(int nNewLength = -1);
 
-    // Gives pCopies[i] the text of *ppSources[i], the copies lying one after
-    // another in a few large allocations in the order given, so that walking
-    // them in that order reads memory front to back instead of wherever each
-    // text was allocated. The copies are ordinary strings (a change gives one
-    // a buffer of its own); an allocation is freed with the last of its
-    // strings, and each holds at most 64 KiB of them, so that one string kept
-    // for long keeps little memory alive. Copying a string is as cheap as
-    // ever. The copies must not be among the sources.
-    static void CopyPacked(const CString* const* ppSources, size_t nCount, CString* pCopies);
-
-    // Copies and releases of many strings at once, for arrays: neighbours in
-    // one packed allocation change its counter once together.
-    // ShareMany makes the empty strings pEmpty[i] copies of *ppSources[i];
-    // EmptyMany empties the strings.
-    static void ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept;
-    static void EmptyMany(CString* pStrings, size_t nCount) noexcept;
-
     friend bool operator==(const CString& a, const CString& b) noexcept
     {
         return a.View() == b.View();
@@ -126,37 +113,29 @@ public:
     }
 
 private:
+    // Packed storage places strings, and reads and writes their Data.
+    friend class CPackedStrings;
+
     struct Data {
-        // References to this buffer; unused inside a packed allocation,
-        // whose counter (at its start) counts the references to all of its
-        // strings.
+        // References to this buffer; unused in packed storage, whose one
+        // counter counts the references to all of its strings.
         std::atomic<int> nRefs;
         int nLength;
-        // The room for characters; negative for a string inside a packed
-        // allocation (CopyPacked), where ~nCapacity is its distance from the
-        // start of the allocation in units of 4 bytes.
+        // The room for characters; negative for a string in packed storage
+        // (CPackedStrings), which gives the number its meaning.
         int nCapacity;
         char chars[1];
     };
     static Data* Allocate(int nCapacity);
     static int Capacity(const Data* pData) noexcept
     {
-        return pData->nCapacity < 0 ? pData->nLength : pData->nCapacity;
-    }
-    // Strings in a packed allocation start at multiples of this, which
-    // ~nCapacity counts; every member of Data must be aligned by it.
-    static constexpr size_t kPackUnit = 4;
-    static_assert(kPackUnit % alignof(Data) == 0 && kPackUnit % alignof(std::atomic<int>) == 0,
-                  "packed strings and their allocation's counter are placed at multiples of kPackUnit");
-    static std::atomic<int>& PackCounter(Data* pData) noexcept
-    {
-        return *reinterpret_cast<std::atomic<int>*>(reinterpret_cast<char*>(pData) -
-                                                    size_t(~pData->nCapacity) * kPackUnit);
+        return CPackedStrings::IsPacked(pData->nCapacity) ? pData->nLength : pData->nCapacity;
     }
     // The counter that keeps a buffer alive.
     static std::atomic<int>& Counter(Data* pData) noexcept
     {
-        return pData->nCapacity >= 0 ? pData->nRefs : PackCounter(pData);
+        return CPackedStrings::IsPacked(pData->nCapacity) ? CPackedStrings::Counter(pData, pData->nCapacity)
+                                                          : pData->nRefs;
     }
     static void AddRef(Data* pData) noexcept
     {
@@ -170,11 +149,6 @@ private:
     }
     // Frees the buffer (or the packed allocation) whose last reference went.
     static void Free(Data* pData) noexcept;
-    // Walks the buffers take(0 .. nCount-1): own(pData) for each buffer of
-    // its own, run(counter, n) once for each run of n neighbours in one
-    // packed allocation.
-    template <class Take, class Own, class Run>
-    static void ForEachRun(size_t nCount, Take take, Own own, Run run) noexcept;
     // Makes the buffer private and able to hold nLength characters.
     char* PrepareWrite(int nLength, bool bKeep);
 

@@ -5,14 +5,17 @@
 // SetSize, Copy, assignment). A reader that keeps something derived from
 // the array (the suggestion list's index) remembers the count and the size:
 // while the count is the same, only entries at or beyond the remembered
-// size are new. Elements are read through GetAt or operator[], which never
-// count, and changed through SetAt.
+// size are new. Elements are read through GetAt, operator[], GetData and
+// iteration, which hand out only const strings and never count, and are
+// changed through SetAt. The one change that is not counted is packed
+// storage putting strings with the same bytes in place (CPackedStrings::
+// PackInPlace, ShareEqual): what a reader derived from the texts still
+// holds.
 #pragma once
 
 #include "platform/String.h"
 
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
 class CStringArray {
@@ -45,14 +48,6 @@ public:
         ++m_nChanges;
         m_items[size_t(nIndex)] = text;
     }
-    // Puts in place of an element a string with the same bytes (for one
-    // whose buffer lies where it is cheaper to read). The contents stay the
-    // same, so this is not counted as a change.
-    void ShareEqual(INT_PTR nIndex, const CString& text)
-    {
-        assert(m_items[size_t(nIndex)] == text);
-        m_items[size_t(nIndex)] = text;
-    }
     const CString& operator[](INT_PTR nIndex) const { return m_items[size_t(nIndex)]; }
 
     INT_PTR Add(const CString& text)
@@ -72,14 +67,14 @@ public:
         size_t nOld = m_items.size();
         if (m_items.capacity() >= nOld + nCount) {
             m_items.resize(nOld + nCount); // in place: the elements stay where they are
-            CString::ShareMany(ppTexts, nCount, m_items.data() + nOld);
+            CPackedStrings::ShareMany(ppTexts, nCount, m_items.data() + nOld);
             return;
         }
         // Copy the texts before the elements move to the larger storage.
         std::vector<CString> items;
         items.reserve(std::max(nOld + nCount, 2 * nOld));
         items.resize(nOld + nCount);
-        CString::ShareMany(ppTexts, nCount, items.data() + nOld);
+        CPackedStrings::ShareMany(ppTexts, nCount, items.data() + nOld);
         for (size_t i = 0; i < nOld; ++i)
             items[i] = std::move(m_items[i]);
         m_items.swap(items);
@@ -87,7 +82,7 @@ public:
     void RemoveAll() noexcept
     {
         ++m_nChanges;
-        CString::EmptyMany(m_items.data(), m_items.size());
+        CPackedStrings::EmptyMany(m_items.data(), m_items.size());
         m_items.clear();
     }
     void Copy(const CStringArray& source)
@@ -110,6 +105,10 @@ public:
     auto end() const noexcept { return m_items.end(); }
 
 private:
+    // Packed storage puts equal strings in place of elements.
+    friend class CPackedStrings;
+    CString* Elements() noexcept { return m_items.data(); }
+
     std::vector<CString> m_items;
     unsigned long long m_nChanges = 0;
 };

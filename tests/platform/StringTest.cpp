@@ -54,58 +54,6 @@ TEST(CString, FormatsAndCompares)
     EXPECT_EQ(CString("a") + "b" + CString("c") + 'd', "abcd");
 }
 
-// Packed copies outlive their sources and each other in any order (the
-// sanitizers see a leaked or early freed allocation), lie one after another,
-// and change like any other string.
-TEST(CString, PackedCopiesAreOrdinaryStrings)
-{
-    std::vector<CString> sources = {CString("prva"), CString(), CString("a\0b", 3), CString(std::string(70000, 'x')),
-                                    CString("druga")};
-    for (int i = 0; i < 3000; ++i) // enough for several allocations
-        sources.push_back(CString("pjesma " + std::to_string(i)));
-    std::vector<const CString*> order;
-    for (const CString& s : sources)
-        order.push_back(&s);
-    std::vector<CString> copies(sources.size());
-    CString::CopyPacked(order.data(), order.size(), copies.data());
-    for (size_t i = 0; i < sources.size(); ++i) {
-        ASSERT_EQ(copies[i], sources[i]) << i;
-        if (!sources[i].IsEmpty()) {
-            EXPECT_NE(copies[i].GetString(), sources[i].GetString()) << i;
-        }
-    }
-    EXPECT_EQ(copies[2].GetLength(), 3) << "NUL bytes are copied too";
-    // "pjesma 0" and "pjesma 1" follow one another: a 12-byte header, the
-    // text and its NUL, rounded up to 4 bytes.
-    EXPECT_EQ(copies[6].GetString(), copies[5].GetString() + 24);
-    sources.clear();
-
-    CString kept = copies[4];
-    CString changed = copies[0];
-    changed += "!";
-    EXPECT_EQ(changed, "prva!");
-    EXPECT_EQ(copies[0], "prva") << "a change gives the string its own buffer";
-    char* pBuffer = kept.GetBufferSetLength(2);
-    pBuffer[0] = 'D';
-    kept.ReleaseBuffer();
-    EXPECT_EQ(kept, "Dr");
-    EXPECT_EQ(copies[4], "druga");
-
-    // An array takes and lets go of packed and other strings together; the
-    // allocations go with the array's last references, not before.
-    CStringArray array;
-    std::vector<const CString*> some = {&copies[5], &copies[6], &changed, &copies[0], &copies[7], &copies[1]};
-    array.AddAll(some.data(), some.size());
-    for (size_t i = copies.size(); i-- > 0;) // from the end: the last allocation goes first
-        copies[i].Empty();
-    std::vector<std::string> texts;
-    for (const CString& s : array)
-        texts.emplace_back(s.View());
-    EXPECT_EQ(texts, (std::vector<std::string>{"pjesma 0", "pjesma 1", "prva!", "prva", "pjesma 2", ""}));
-    array.RemoveAll();
-    EXPECT_EQ(changed, "prva!");
-}
-
 TEST(CStringArray, CopyKeepsOrderAndSharesText)
 {
     CStringArray a;
@@ -144,18 +92,24 @@ TEST(CStringArray, AddAllTakesCopiesOfItsOwnElements)
 // other than an append always does.
 TEST(CStringArray, OnlyChangesOtherThanAppendsAreCounted)
 {
-    static_assert(std::is_same_v<decltype(std::declval<CStringArray&>()[0]), const CString&>,
-                  "reading an element of a modifiable array must not be able to change it");
+    // Every way of reading a modifiable array gives const strings.
+    using Array = CStringArray&;
+    static_assert(std::is_same_v<decltype(std::declval<Array>()[0]), const CString&>);
+    static_assert(std::is_same_v<decltype(std::declval<Array>().GetAt(0)), const CString&>);
+    static_assert(std::is_same_v<decltype(std::declval<Array>().GetData()), const CString*>);
+    static_assert(std::is_same_v<decltype(*std::declval<Array>().begin()), const CString&>);
+    static_assert(std::is_same_v<decltype(*std::declval<Array>().end()), const CString&>);
     CStringArray arr;
     arr.Add("a");
     arr.Add("b");
     const unsigned long long nStart = arr.GetChangeCount();
     EXPECT_EQ(arr[1], "b");
     EXPECT_EQ(arr.GetAt(0), "a");
-    arr.ShareEqual(0, CString("a"));
+    for (const CString& s : arr)
+        EXPECT_FALSE(s.IsEmpty());
     const CString* p = &arr.GetAt(1);
     arr.AddAll(&p, 1);
-    EXPECT_EQ(arr.GetChangeCount(), nStart) << "reads, appends and an equal text put in place";
+    EXPECT_EQ(arr.GetChangeCount(), nStart) << "reads and appends";
     arr.SetAt(0, "c");
     EXPECT_EQ(arr.GetChangeCount(), nStart + 1);
 }
