@@ -1,5 +1,6 @@
 #include "autocomplete/SuggestionIndex.h"
 
+#include "autocomplete/FirstByteGroups.h"
 #include "autocomplete/FoldedSearch.h"
 #include "platform/CodePage.h"
 #include "platform/PackedStrings.h"
@@ -268,6 +269,9 @@ struct CSuggestionIndex::Pending {
     Parts parts;
     std::vector<uint32_t> rank;
     std::vector<CString> released; // entries of an index that no longer belongs to the list
+    // While no index belongs to the list (after loading or a refill), the
+    // copies grouped by their first letter.
+    CFirstByteGroups groups;
     std::atomic<bool> bDone{false};
     std::atomic<bool> bCancel{false};
     bool bMade = false;
@@ -386,35 +390,30 @@ void CSuggestionIndex::StartBuild(const CStringArray& arrSearch, bool bAnywhere)
     m_pPending = std::move(pPending);
 }
 
-void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
+void CSuggestionIndex::CopyForBuild(const CStringArray& arrSearch)
 {
     Pending& pending = *m_pPending;
     if (pending.worker.joinable())
         return;
-    // A million copies take tens of milliseconds: a share now, the rest in
-    // later calls, so that no keystroke waits long. While no index belongs
-    // to the list (after loading or a refill), the texts are copied into
-    // allocations in list order, and the search list takes the copies: a
-    // loaded list's texts lie wherever the reader allocated them, and the
-    // searches that scan the list until the index is ready then read
-    // memory front to back. After appends the index still serves, and
-    // references do.
-    constexpr size_t kShare = 64 * 1024;
+    // Copies are references (of a loaded list, one per allocation of
+    // neighbours), but a million of them still take a few milliseconds: a
+    // share now, the rest in later calls, so that no keystroke waits long.
+    constexpr size_t kShare = 256 * 1024;
     size_t nFrom = pending.source.size();
     size_t nTo = std::min(nFrom + kShare, pending.nSource);
     const CString* texts = arrSearch.GetData();
-    if (m_bBuilt) {
-        pending.source.insert(pending.source.end(), texts + nFrom, texts + nTo);
-        if (nTo == pending.nSource)
-            StartWorker();
+    std::vector<const CString*> share(nTo - nFrom);
+    for (size_t i = nFrom; i < nTo; ++i)
+        share[i - nFrom] = &texts[i];
+    pending.source.resize(nTo);
+    CPackedStrings::ShareMany(share.data(), share.size(), pending.source.data() + nFrom);
+    if (!m_bBuilt)
+        pending.groups.Note(texts + nFrom, nTo - nFrom);
+    if (nTo < pending.nSource)
         return;
-    }
-    std::vector<CString> copies(nTo - nFrom);
-    CPackedStrings::PackInPlace(arrSearch, nFrom, copies.size(), copies.data());
-    pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
-                          std::make_move_iterator(copies.end()));
-    if (nTo == pending.nSource)
-        StartWorker();
+    if (!m_bBuilt)
+        pending.groups.Group();
+    StartWorker();
 }
 
 void CSuggestionIndex::StartWorker()
@@ -588,7 +587,8 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
         }
     }
     MergeTail(
-        arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result);
+        arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result,
+        static_cast<unsigned char>(upperText[0]));
 }
 
 void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
@@ -621,8 +621,17 @@ void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CStr
         arrSearch, [](const CString&) { return true; }, result);
 }
 
+const CSuggestionIndex::Pending* CSuggestionIndex::Groups(const CStringArray& arrSearch) const noexcept
+{
+    if (m_nIndexed != 0 || !m_pPending || !m_pPending->groups.IsGrouped() ||
+        m_pPending->nChanges != arrSearch.GetChangeCount())
+        return nullptr;
+    return m_pPending.get();
+}
+
 template <class Match>
-void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const
+void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result,
+                                 int nPrefixFirst) const
 {
     // With no index the tail is the whole list: sorted by the eight-byte
     // keys of the build, which also keeps equal texts in search-list order.
@@ -633,7 +642,19 @@ void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, st
     thread_local SortKeys tail;
     wide.clear();
     tail.clear();
-    for (size_t i = m_nIndexed; i < size_t(arrSearch.GetSize()); ++i)
+    size_t nFrom = m_nIndexed;
+    if (const Pending* pGroups = nPrefixFirst >= 0 ? Groups(arrSearch) : nullptr) {
+        const uint32_t* pFrom = pGroups->groups.GroupBegin(static_cast<unsigned char>(nPrefixFirst));
+        const uint32_t* pTo = pGroups->groups.GroupEnd(static_cast<unsigned char>(nPrefixFirst));
+        for (const uint32_t* p = pFrom; p != pTo; ++p) {
+            if (pTo - p > ptrdiff_t(kAhead))
+                texts[p[kAhead]].Prefetch();
+            if (bMatch(texts[*p]))
+                wide.push_back(MakeWideKey(texts[*p], *p));
+        }
+        nFrom = pGroups->nSource;
+    }
+    for (size_t i = nFrom; i < size_t(arrSearch.GetSize()); ++i)
         if (bMatch(texts[i]))
             wide.push_back(MakeWideKey(texts[i], uint32_t(i)));
     if (wide.empty())

@@ -104,7 +104,7 @@ private:
     void StartBuild(const CStringArray& arrSearch, bool bAnywhere);
     // Takes the next share of the copies a build starts from; starts the
     // worker once all are taken.
-    void CopyForBuild(CStringArray& arrSearch);
+    void CopyForBuild(const CStringArray& arrSearch);
     void StartWorker();
     // Puts the finished build in place if the list is still the one it was
     // made from, and lets it go.
@@ -125,9 +125,15 @@ private:
     void AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
                  std::vector<const CString*>& result) const;
     // Adds the tail's entries that pass bMatch, merged into the sorted
-    // entries already in result.
+    // entries already in result. nPrefixFirst: for a search of the start of
+    // the entries, the text's upper-cased first byte, by which a build's
+    // grouped copies are searched (-1: every entry of the tail is read).
     template <class Match>
-    void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const;
+    void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result,
+                   int nPrefixFirst = -1) const;
+    // The build whose grouped copies are the search list's first entries
+    // while nothing is indexed; nullptr when there is none.
+    const Pending* Groups(const CStringArray& arrSearch) const noexcept;
 
     unsigned long long m_nChanges = 0;
     size_t m_nIndexed = 0; // 0 while no index belongs to the search list
