@@ -21,10 +21,7 @@ public:
 
     // The entries whose upper-cased first byte is chUpper, ascending.
     const uint32_t* GroupBegin(unsigned char chUpper) const noexcept { return m_entries.data() + m_starts[chUpper]; }
-    const uint32_t* GroupEnd(unsigned char chUpper) const noexcept
-    {
-        return m_entries.data() + m_starts[chUpper + 1];
-    }
+    const uint32_t* GroupEnd(unsigned char chUpper) const noexcept { return m_entries.data() + m_starts[chUpper + 1]; }
 
 private:
     std::vector<unsigned char> m_firsts; // until grouped

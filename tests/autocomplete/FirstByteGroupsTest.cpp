@@ -12,7 +12,7 @@
 TEST(FirstByteGroups, EachEntryIsInTheGroupOfItsUpperCasedFirstByte)
 {
     std::vector<CString> texts;
-    texts.emplace_back();                 // empty
+    texts.emplace_back();                  // empty
     texts.emplace_back(CString("\0a", 2)); // NUL first
     for (int round = 0; round < 2; ++round)
         for (int b = 1; b < 256; ++b)
