@@ -407,8 +407,10 @@ void CSuggestionIndex::CopyForBuild(const CStringArray& arrSearch)
         share[i - nFrom] = &texts[i];
     pending.source.resize(nTo);
     CPackedStrings::ShareMany(share.data(), share.size(), pending.source.data() + nFrom);
-    if (!m_bBuilt)
-        pending.groups.Note(texts + nFrom, nTo - nFrom);
+    if (!m_bBuilt) {
+        for (size_t i = nFrom; i < nTo; ++i)
+            pending.groups.Note({SortPrefix(Key(texts[i])), uint32_t(i)});
+    }
     if (nTo < pending.nSource)
         return;
     if (!m_bBuilt)
@@ -572,6 +574,10 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
             arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
         return;
     }
+    if (const Pending* pGroups = Groups(arrSearch)) {
+        FindInGroups(*pGroups, arrSearch, upperText, result);
+        return;
+    }
     // The runs whose first two bytes upper-case to the text's: in display
     // order, since the runs are ordered by those bytes.
     static const std::vector<unsigned char> kNoIndex;
@@ -587,8 +593,39 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
         }
     }
     MergeTail(
-        arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result,
-        static_cast<unsigned char>(upperText[0]));
+        arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result);
+}
+
+void CSuggestionIndex::FindInGroups(const Pending& pending, const CStringArray& arrSearch, std::string_view upperText,
+                                    std::vector<const CString*>& result) const
+{
+    const unsigned char* upper = crt::UpperTable1250();
+    const CString* texts = arrSearch.GetData();
+    // Kept from one keystroke to the next (see MergeTail).
+    thread_local SortKeys matches;
+    matches.clear();
+    // A key holds the first eight bytes of its text: a text of up to eight
+    // is decided by the key alone.
+    const size_t nKeyed = std::min<size_t>(upperText.size(), 8);
+    auto keyStartsWith = [&](uint64_t nKey) {
+        for (size_t j = 0; j < nKeyed; ++j)
+            if (upper[(nKey >> (56 - 8 * j)) & 0xFF] != static_cast<unsigned char>(upperText[j]))
+                return false; // also past the key's text: upper[0] is 0
+        return true;
+    };
+    const auto chFirst = static_cast<unsigned char>(upperText[0]);
+    for (const auto* p = pending.groups.GroupBegin(chFirst); p != pending.groups.GroupEnd(chFirst); ++p)
+        if (keyStartsWith(p->first) &&
+            (nKeyed == upperText.size() || StartsWith(Key(texts[p->second]), upperText, 8, upper)))
+            matches.push_back(*p);
+    // The entries added since the build started.
+    for (size_t i = pending.nSource; i < size_t(arrSearch.GetSize()); ++i)
+        if (StartsWith(Key(texts[i]), upperText, 0, upper))
+            matches.push_back({SortPrefix(Key(texts[i])), uint32_t(i)});
+    SortByText(texts, matches, 0, matches.size(), 0);
+    result.reserve(matches.size());
+    for (const auto& key : matches)
+        result.push_back(&texts[key.second]);
 }
 
 void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
@@ -630,8 +667,7 @@ const CSuggestionIndex::Pending* CSuggestionIndex::Groups(const CStringArray& ar
 }
 
 template <class Match>
-void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result,
-                                 int nPrefixFirst) const
+void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const
 {
     // With no index the tail is the whole list: sorted by the eight-byte
     // keys of the build, which also keeps equal texts in search-list order.
@@ -642,19 +678,7 @@ void CSuggestionIndex::MergeTail(const CStringArray& arrSearch, Match bMatch, st
     thread_local SortKeys tail;
     wide.clear();
     tail.clear();
-    size_t nFrom = m_nIndexed;
-    if (const Pending* pGroups = nPrefixFirst >= 0 ? Groups(arrSearch) : nullptr) {
-        const uint32_t* pFrom = pGroups->groups.GroupBegin(static_cast<unsigned char>(nPrefixFirst));
-        const uint32_t* pTo = pGroups->groups.GroupEnd(static_cast<unsigned char>(nPrefixFirst));
-        for (const uint32_t* p = pFrom; p != pTo; ++p) {
-            if (pTo - p > ptrdiff_t(kAhead))
-                texts[p[kAhead]].Prefetch();
-            if (bMatch(texts[*p]))
-                wide.push_back(MakeWideKey(texts[*p], *p));
-        }
-        nFrom = pGroups->nSource;
-    }
-    for (size_t i = nFrom; i < size_t(arrSearch.GetSize()); ++i)
+    for (size_t i = m_nIndexed; i < size_t(arrSearch.GetSize()); ++i)
         if (bMatch(texts[i]))
             wide.push_back(MakeWideKey(texts[i], uint32_t(i)));
     if (wide.empty())

@@ -125,15 +125,17 @@ private:
     void AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
                  std::vector<const CString*>& result) const;
     // Adds the tail's entries that pass bMatch, merged into the sorted
-    // entries already in result. nPrefixFirst: for a search of the start of
-    // the entries, the text's upper-cased first byte, by which a build's
-    // grouped copies are searched (-1: every entry of the tail is read).
+    // entries already in result.
     template <class Match>
-    void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result,
-                   int nPrefixFirst = -1) const;
-    // The build whose grouped copies are the search list's first entries
-    // while nothing is indexed; nullptr when there is none.
+    void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const;
+    // The build whose copies are grouped by their first letter, while
+    // nothing is indexed; nullptr when there is none.
     const Pending* Groups(const CStringArray& arrSearch) const noexcept;
+    // Find for the start of the entries from the build's groups: the group
+    // of the text's first letter and the entries added since the build
+    // started, sorted.
+    void FindInGroups(const Pending& pending, const CStringArray& arrSearch, std::string_view upperText,
+                      std::vector<const CString*>& result) const;
 
     unsigned long long m_nChanges = 0;
     size_t m_nIndexed = 0; // 0 while no index belongs to the search list
