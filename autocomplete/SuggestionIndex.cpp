@@ -218,7 +218,8 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 } // namespace
 
 bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts,
-                                 std::vector<uint32_t>& rank, const std::atomic<bool>& cancel)
+                                 std::vector<uint32_t>& rank, const std::atomic<bool>& cancel,
+                                 CFirstByteGroups* pGroups)
 {
     const unsigned char* upper = crt::UpperTable1250();
     // After an earlier build the texts lie in its display order, not in
@@ -229,6 +230,10 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
             __builtin_prefetch(Key(texts[i + kAhead]));
         keys[i] = {SortPrefix(Key(texts[i])), i};
     }
+    // The groups take a fraction of the sort's time, and searches can use
+    // them from then on.
+    if (pGroups)
+        pGroups->Group(keys.data(), n);
     SortByText(texts, keys, 0, n, 0);
     if (cancel.load(std::memory_order_relaxed))
         return false;
@@ -270,7 +275,8 @@ struct CSuggestionIndex::Pending {
     std::vector<uint32_t> rank;
     std::vector<CString> released; // entries of an index that no longer belongs to the list
     // While no index belongs to the list (after loading or a refill), the
-    // copies grouped by their first letter.
+    // copies grouped by their first letter, made first by the worker.
+    bool bGroup = false;
     CFirstByteGroups groups;
     std::atomic<bool> bDone{false};
     std::atomic<bool> bCancel{false};
@@ -281,7 +287,8 @@ struct CSuggestionIndex::Pending {
     {
         try {
             std::vector<CString>().swap(released);
-            bMade = MakeParts(source.data(), uint32_t(source.size()), bGrams, parts, rank, bCancel);
+            bMade = MakeParts(source.data(), uint32_t(source.size()), bGrams, parts, rank, bCancel,
+                              bGroup ? &groups : nullptr);
         } catch (...) { // out of memory: the list's thread builds it, or fails, itself
             bMade = false;
         }
@@ -368,13 +375,20 @@ bool CSuggestionIndex::Prepare(CStringArray& arrSearch, bool bAnywhere)
     return m_pPending != nullptr;
 }
 
+void CSuggestionIndex::StartNow(CStringArray& arrSearch, bool bAnywhere)
+{
+    Update(arrSearch, bAnywhere);
+    while (m_pPending && !m_pPending->worker.joinable())
+        CopyForBuild(arrSearch);
+}
+
 void CSuggestionIndex::Build(CStringArray& arrSearch)
 {
     uint32_t n = uint32_t(arrSearch.GetSize());
     Parts parts;
     std::vector<uint32_t> rank;
     const std::atomic<bool> bNever{false};
-    MakeParts(arrSearch.GetData(), n, false, parts, rank, bNever);
+    MakeParts(arrSearch.GetData(), n, false, parts, rank, bNever, nullptr);
     Adopt(arrSearch, parts, rank, arrSearch.GetChangeCount());
 }
 
@@ -385,8 +399,10 @@ void CSuggestionIndex::StartBuild(const CStringArray& arrSearch, bool bAnywhere)
     pPending->source.reserve(pPending->nSource);
     pPending->nChanges = arrSearch.GetChangeCount();
     pPending->bGrams = bAnywhere;
-    if (!m_bBuilt) // the old entries are released on the worker
+    if (!m_bBuilt) { // the old entries are released on the worker
         pPending->released.swap(m_sorted);
+        pPending->bGroup = true;
+    }
     m_pPending = std::move(pPending);
 }
 
@@ -407,15 +423,8 @@ void CSuggestionIndex::CopyForBuild(const CStringArray& arrSearch)
         share[i - nFrom] = &texts[i];
     pending.source.resize(nTo);
     CPackedStrings::ShareMany(share.data(), share.size(), pending.source.data() + nFrom);
-    if (!m_bBuilt) {
-        for (size_t i = nFrom; i < nTo; ++i)
-            pending.groups.Note({SortPrefix(Key(texts[i])), uint32_t(i)});
-    }
-    if (nTo < pending.nSource)
-        return;
-    if (!m_bBuilt)
-        pending.groups.Group();
-    StartWorker();
+    if (nTo == pending.nSource)
+        StartWorker();
 }
 
 void CSuggestionIndex::StartWorker()
@@ -604,20 +613,7 @@ void CSuggestionIndex::FindInGroups(const Pending& pending, const CStringArray& 
     // Kept from one keystroke to the next (see MergeTail).
     thread_local SortKeys matches;
     matches.clear();
-    // A key holds the first eight bytes of its text: a text of up to eight
-    // is decided by the key alone.
-    const size_t nKeyed = std::min<size_t>(upperText.size(), 8);
-    auto keyStartsWith = [&](uint64_t nKey) {
-        for (size_t j = 0; j < nKeyed; ++j)
-            if (upper[(nKey >> (56 - 8 * j)) & 0xFF] != static_cast<unsigned char>(upperText[j]))
-                return false; // also past the key's text: upper[0] is 0
-        return true;
-    };
-    const auto chFirst = static_cast<unsigned char>(upperText[0]);
-    for (const auto* p = pending.groups.GroupBegin(chFirst); p != pending.groups.GroupEnd(chFirst); ++p)
-        if (keyStartsWith(p->first) &&
-            (nKeyed == upperText.size() || StartsWith(Key(texts[p->second]), upperText, 8, upper)))
-            matches.push_back(*p);
+    pending.groups.FindStartingWith(texts, upperText, matches);
     // The entries added since the build started.
     for (size_t i = pending.nSource; i < size_t(arrSearch.GetSize()); ++i)
         if (StartsWith(Key(texts[i]), upperText, 0, upper))
@@ -660,7 +656,7 @@ void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CStr
 
 const CSuggestionIndex::Pending* CSuggestionIndex::Groups(const CStringArray& arrSearch) const noexcept
 {
-    if (m_nIndexed != 0 || !m_pPending || !m_pPending->groups.IsGrouped() ||
+    if (m_nIndexed != 0 || !m_pPending || !m_pPending->bGroup || !m_pPending->groups.IsGrouped() ||
         m_pPending->nChanges != arrSearch.GetChangeCount())
         return nullptr;
     return m_pPending.get();

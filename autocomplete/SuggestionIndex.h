@@ -31,6 +31,7 @@
 // worker too.
 #pragma once
 
+#include "autocomplete/FirstByteGroups.h"
 #include "autocomplete/GramIndex.h"
 #include "platform/StringArray.h"
 
@@ -59,6 +60,10 @@ public:
     // For idle time: puts a finished build in place, or starts one that is
     // due. True while a build is still running.
     bool Prepare(CStringArray& arrSearch, bool bAnywhere);
+    // For the moment a long list has been filled (the start's loading):
+    // starts a build that is due at once, taking all of its copies now, so
+    // that the index is being made before anyone can type.
+    void StartNow(CStringArray& arrSearch, bool bAnywhere);
     // Lists shorter than this are indexed at once, on the keystroke (that
     // takes a few milliseconds); the default suits a person typing.
     void SetBuildAtOnceBelow(size_t nEntries) noexcept { m_nBuildAtOnceBelow = nEntries; }
@@ -98,8 +103,10 @@ private:
     void Forget() noexcept;
     // Makes a whole index of texts[0 .. n) and, in rank, where each text
     // stands in display order. False when cancel was set on the way.
+    // pGroups, unless nullptr, is given the texts grouped by their first
+    // letter before the sort.
     static bool MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts, std::vector<uint32_t>& rank,
-                          const std::atomic<bool>& cancel);
+                          const std::atomic<bool>& cancel, CFirstByteGroups* pGroups);
     void Build(CStringArray& arrSearch);
     void StartBuild(const CStringArray& arrSearch, bool bAnywhere);
     // Takes the next share of the copies a build starts from; starts the
