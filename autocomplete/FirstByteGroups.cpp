@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-void CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view upperText,
-                                        std::vector<Key>& matches) const
+bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view upperText, Keys& matches) const
 {
     const unsigned char* upper = crt::UpperTable1250();
+    // A key holds the first eight bytes of its text: a text of up to eight
+    // is decided by the keys alone.
     const size_t nKeyed = std::min<size_t>(upperText.size(), 8);
     auto startsWith = [&](const Key& key) {
         for (size_t j = 0; j < nKeyed; ++j)
@@ -20,18 +21,29 @@ void CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view u
                 return false;
         return true;
     };
+    // The groups whose bytes upper-case to the text's first (Š: š and Š;
+    // S: s, since the keys hold no ASCII capitals), ascending, as the
+    // display order has them.
+    bool bInOrder = true;
     const auto chFirst = static_cast<unsigned char>(upperText[0]);
-    for (const Key* p = GroupBegin(chFirst); p != GroupEnd(chFirst); ++p)
-        if (startsWith(*p))
-            matches.push_back(*p);
+    for (int g = 1; g < 256; ++g) {
+        if (upper[g] != chFirst || (g >= 'A' && g <= 'Z'))
+            continue;
+        const bool bSorted = m_bSorted[g].load(std::memory_order_acquire);
+        const Keys& keys = bSorted ? m_sorted : m_grouped;
+        bInOrder = bInOrder && bSorted;
+        for (uint32_t k = m_starts[g]; k < m_starts[g + 1]; ++k)
+            if (startsWith(keys[k]))
+                matches.push_back(keys[k]);
+    }
+    return bInOrder;
 }
 
 void CFirstByteGroups::Group(const Key* keys, size_t nCount)
 {
     // A counting sort: the size of each group, where each starts, and then
     // every key in its place.
-    const unsigned char* upper = crt::UpperTable1250();
-    auto groupOf = [&](const Key& key) { return upper[key.first >> 56]; };
+    auto groupOf = [](const Key& key) { return unsigned(key.first >> 56); };
     for (size_t i = 0; i < nCount; ++i)
         ++m_starts[groupOf(keys[i]) + 1];
     for (int g = 0; g < 256; ++g)

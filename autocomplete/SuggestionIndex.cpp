@@ -47,17 +47,19 @@ uint64_t SortPrefix(const unsigned char* p)
 }
 
 // Sorts keys[first, last) into display order. Each holds the eight bytes
-// of its text from nOffset on (SortPrefix) and its entry number in texts;
-// runs that agree in all eight bytes are settled by the next eight, and so
-// on, and equal texts stay in the order of their numbers. Past a long
-// common start the rest is compared as text, which keeps the recursion
-// shallow.
-void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last, size_t nOffset)
+// of its text from nOffset on (SortPrefix) and its number, whose text is
+// textAt(number); runs that agree in all eight bytes are settled by the
+// next eight, and so on, and equal texts stay in the order of their
+// numbers. Past a long common start the rest is compared as text, which
+// keeps the recursion shallow.
+template <class TextAt>
+void SortByText(TextAt textAt, SortKeys& keys, size_t first, size_t last, size_t nOffset)
 {
     auto from = keys.begin() + ptrdiff_t(first), to = keys.begin() + ptrdiff_t(last);
     if (nOffset >= 256) {
         std::sort(from, to, [&](const auto& a, const auto& b) {
-            int n = crt::stricmp(texts[a.second].GetString() + nOffset, texts[b.second].GetString() + nOffset);
+            int n = crt::stricmp(reinterpret_cast<const char*>(textAt(a.second)) + nOffset,
+                                 reinterpret_cast<const char*>(textAt(b.second)) + nOffset);
             return n < 0 || (n == 0 && a.second < b.second);
         });
         return;
@@ -73,13 +75,19 @@ void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last,
             for (size_t j = r; j < rEnd; ++j) {
                 // The run's texts lie all over memory: fetch ahead.
                 if (j + kAhead < rEnd)
-                    __builtin_prefetch(Key(texts[keys[j + kAhead].second]) + nNext);
-                keys[j].first = SortPrefix(Key(texts[keys[j].second]) + nNext);
+                    __builtin_prefetch(textAt(keys[j + kAhead].second) + nNext);
+                keys[j].first = SortPrefix(textAt(keys[j].second) + nNext);
             }
-            SortByText(texts, keys, r, rEnd, nNext);
+            SortByText(textAt, keys, r, rEnd, nNext);
         }
         r = rEnd;
     }
+}
+
+// The same for keys numbered as the entries of texts.
+void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last, size_t nOffset)
+{
+    SortByText([texts](uint32_t n) { return Key(texts[n]); }, keys, first, last, nOffset);
 }
 
 // The first sixteen bytes of a text as stricmp sees them, and its entry
@@ -230,13 +238,22 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
             __builtin_prefetch(Key(texts[i + kAhead]));
         keys[i] = {SortPrefix(Key(texts[i])), i};
     }
-    // The groups take a fraction of the sort's time, and searches can use
-    // them from then on.
-    if (pGroups)
+    // Searches can use the groups as soon as they are made, and each
+    // group once it is sorted; all of them sorted are the display order.
+    if (pGroups) {
         pGroups->Group(keys.data(), n);
-    SortByText(texts, keys, 0, n, 0);
+        SortKeys().swap(keys);
+        auto sortGroup = [&](SortKeys& groupKeys, const CFirstByteGroups::Key* group) {
+            SortByText([&](uint32_t j) { return Key(texts[group[j].second]); }, groupKeys, 0, groupKeys.size(), 0);
+        };
+        if (!pGroups->SortEach(sortGroup, cancel))
+            return false;
+    } else {
+        SortByText(texts, keys, 0, n, 0);
+    }
     if (cancel.load(std::memory_order_relaxed))
         return false;
+    const SortKeys& order = pGroups ? pGroups->Sorted() : keys;
 
     // The texts, copied in display order.
     std::vector<CString>& sorted = parts.sorted;
@@ -245,8 +262,8 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
     {
         std::vector<const CString*> sources(n);
         for (uint32_t r = 0; r < n; ++r) {
-            sources[r] = &texts[keys[r].second];
-            rank[keys[r].second] = r;
+            sources[r] = &texts[order[r].second];
+            rank[order[r].second] = r;
         }
         SortKeys().swap(keys);
         CPackedStrings::Copy(sources.data(), n, sorted.data());
@@ -613,12 +630,16 @@ void CSuggestionIndex::FindInGroups(const Pending& pending, const CStringArray& 
     // Kept from one keystroke to the next (see MergeTail).
     thread_local SortKeys matches;
     matches.clear();
-    pending.groups.FindStartingWith(texts, upperText, matches);
+    bool bInOrder = pending.groups.FindStartingWith(texts, upperText, matches);
     // The entries added since the build started.
-    for (size_t i = pending.nSource; i < size_t(arrSearch.GetSize()); ++i)
-        if (StartsWith(Key(texts[i]), upperText, 0, upper))
+    for (size_t i = pending.nSource; i < size_t(arrSearch.GetSize()); ++i) {
+        if (StartsWith(Key(texts[i]), upperText, 0, upper)) {
             matches.push_back({SortPrefix(Key(texts[i])), uint32_t(i)});
-    SortByText(texts, matches, 0, matches.size(), 0);
+            bInOrder = false;
+        }
+    }
+    if (!bInOrder)
+        SortByText(texts, matches, 0, matches.size(), 0);
     result.reserve(matches.size());
     for (const auto& key : matches)
         result.push_back(&texts[key.second]);

@@ -4,60 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-// Every entry, whatever its first byte, is in the group of that byte's upper
-// case (as Unicode has it for code page 1250), in list order. The key's
-// highest byte is the first byte as the display order folds it: ASCII
-// letters in lower case, every other byte as it is.
-TEST(FirstByteGroups, EachEntryIsInTheGroupOfItsUpperCasedFirstByte)
-{
-    std::vector<unsigned char> firsts = {0}; // empty, or NUL first
-    for (int round = 0; round < 2; ++round)
-        for (int b = 1; b < 256; ++b)
-            firsts.push_back(static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
-    std::vector<CFirstByteGroups::Key> keys;
-    for (uint32_t i = 0; i < firsts.size(); ++i)
-        keys.push_back({uint64_t(firsts[i]) << 56 | 0x78, i});
-    CFirstByteGroups groups;
-    groups.Group(keys.data(), keys.size());
-
-    size_t nSeen = 0;
-    for (int g = 0; g < 256; ++g) {
-        std::vector<uint32_t> expected;
-        for (uint32_t i = 0; i < firsts.size(); ++i)
-            if (cp1250::UpperByte(firsts[i]) == g)
-                expected.push_back(i);
-        std::vector<uint32_t> actual;
-        for (auto p = groups.GroupBegin(static_cast<unsigned char>(g));
-             p != groups.GroupEnd(static_cast<unsigned char>(g)); ++p)
-            actual.push_back(p->second);
-        EXPECT_EQ(actual, expected) << "group " << g;
-        nSeen += actual.size();
-    }
-    EXPECT_EQ(nSeen, firsts.size());
-}
-
 namespace {
 
-// The first eight bytes as the display order compares them: ASCII letters
-// in lower case, up to the first NUL, the first byte highest.
+// A text up to its first NUL with ASCII letters in lower case: the display
+// order compares these.
+std::string Folded(const CString& text)
+{
+    std::string s(text.GetString());
+    for (char& ch : s)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = char(ch + 32);
+    return s;
+}
+
+// The first eight bytes of the folded text, the first byte highest.
 uint64_t SortKey(const CString& text)
 {
+    const std::string s = Folded(text);
     uint64_t n = 0;
-    const char* p = text.GetString();
-    for (int i = 0; i < 8; ++i) {
-        auto ch = static_cast<unsigned char>(*p ? *p++ : 0);
-        n = n << 8 | (ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-    }
+    for (size_t i = 0; i < 8; ++i)
+        n = n << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
     return n;
 }
 
 } // namespace
 
 // The entries that start with a typed text, found from the keys where they
-// hold enough of it and from the texts after their eighth byte.
+// hold enough of it and from the texts after their eighth byte: first from
+// the groups as they are made (group by group, list order within), then from
+// the sorted groups (display order).
 TEST(FirstByteGroups, FindStartingWithGivesTheEntriesThatStartWithTheText)
 {
     const std::vector<CString> texts = {"Ljubav",
@@ -75,31 +54,71 @@ TEST(FirstByteGroups, FindStartingWithGivesTheEntriesThatStartWithTheText)
                                         "Dubrovnik g2",
                                         "dubrovnik",
                                         "dubrovni",
-                                        "dubrovnjak"};
-    std::vector<CFirstByteGroups::Key> keys;
+                                        "dubrovnjak",
+                                        "\212uma"};
+    CFirstByteGroups::Keys keys;
     for (uint32_t i = 0; i < texts.size(); ++i)
         keys.push_back({SortKey(texts[i]), i});
     CFirstByteGroups groups;
     groups.Group(keys.data(), keys.size());
 
-    for (const char* pszTyped : {"L", "LJ", "LJUBAV", "LJUBAV MOJA", "LJUBAV MOJA D", "\212", "\252", "DUBROVNI",
-                                 "DUBROVNIK", "DUBROVNIK G2", "DUBROVNIK G", "X"}) {
-        const std::string typed(pszTyped);
-        std::vector<uint32_t> expected;
+    const char* const kTyped[] = {"L",    "LJ",       "LJUBAV",    "LJUBAV MOJA",  "LJUBAV MOJA D", "\212",
+                                  "\252", "DUBROVNI", "DUBROVNIK", "DUBROVNIK G2", "DUBROVNIK G",   "X"};
+    auto startingWith = [&](const std::string& typed) {
+        std::vector<uint32_t> entries;
         for (uint32_t i = 0; i < texts.size(); ++i) {
-            const std::string text(texts[i].GetString()); // up to the first NUL
+            const std::string text(texts[i].GetString());
             bool bStarts = text.size() >= typed.size();
             for (size_t j = 0; bStarts && j < typed.size(); ++j)
                 bStarts =
                     cp1250::UpperByte(static_cast<unsigned char>(text[j])) == static_cast<unsigned char>(typed[j]);
             if (bStarts)
-                expected.push_back(i);
+                entries.push_back(i);
         }
-        std::vector<CFirstByteGroups::Key> matches;
-        groups.FindStartingWith(texts.data(), typed, matches);
-        std::vector<uint32_t> actual;
+        return entries;
+    };
+    auto find = [&](const std::string& typed, bool& bInOrder) {
+        CFirstByteGroups::Keys matches;
+        bInOrder = groups.FindStartingWith(texts.data(), typed, matches);
+        std::vector<uint32_t> entries;
         for (const auto& key : matches)
-            actual.push_back(key.second);
-        EXPECT_EQ(actual, expected) << typed;
+            entries.push_back(key.second);
+        return entries;
+    };
+    auto displayOrder = [&](uint32_t a, uint32_t b) {
+        return Folded(texts[a]) != Folded(texts[b]) ? Folded(texts[a]) < Folded(texts[b]) : a < b;
+    };
+
+    for (const char* pszTyped : kTyped) {
+        bool bInOrder = true;
+        std::vector<uint32_t> found = find(pszTyped, bInOrder);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, startingWith(pszTyped)) << pszTyped << ", grouped";
+        EXPECT_FALSE(bInOrder);
     }
+    const std::atomic<bool> bNever{false};
+    ASSERT_TRUE(groups.SortEach(
+        [&](CFirstByteGroups::Keys& keys, const CFirstByteGroups::Key* group) {
+            for (auto& key : keys)
+                key.first = 0; // the groups must keep their own sort keys
+            std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+                return displayOrder(group[a.second].second, group[b.second].second);
+            });
+        },
+        bNever));
+    for (const char* pszTyped : kTyped) {
+        std::vector<uint32_t> expected = startingWith(pszTyped);
+        std::sort(expected.begin(), expected.end(), displayOrder);
+        bool bInOrder = false;
+        EXPECT_EQ(find(pszTyped, bInOrder), expected) << pszTyped << ", sorted";
+        EXPECT_TRUE(bInOrder);
+    }
+    std::vector<uint32_t> all;
+    for (const auto& key : groups.Sorted())
+        all.push_back(key.second);
+    std::vector<uint32_t> expected(texts.size());
+    for (uint32_t i = 0; i < texts.size(); ++i)
+        expected[i] = i;
+    std::sort(expected.begin(), expected.end(), displayOrder);
+    EXPECT_EQ(all, expected) << "the sorted groups are the display order";
 }
