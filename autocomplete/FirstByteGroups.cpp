@@ -32,6 +32,7 @@ bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view u
         const bool bSorted = m_bSorted[g].load(std::memory_order_acquire);
         const Keys& keys = bSorted ? m_sorted : m_grouped;
         bInOrder = bInOrder && bSorted;
+        matches.reserve(matches.size() + (m_starts[g + 1] - m_starts[g]));
         for (uint32_t k = m_starts[g]; k < m_starts[g + 1]; ++k)
             if (startsWith(keys[k]))
                 matches.push_back(keys[k]);
