@@ -53,6 +53,8 @@ BOOL CEntryDlg::OnInitDialog()
     m_editPerformer.Init();
     m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     m_workflow.LoadSuggestionFiles();
+    m_editTitle.StartIndexNow();
+    m_editPerformer.StartIndexNow();
     m_workflow.ShowTodaysEntries();
 
     m_strStartMessages = m_workflow.TakeMessages();

@@ -34,6 +34,10 @@ public:
     // The same for a text that may hold NUL bytes: all of it is kept, so a
     // line of a suggestion file comes back byte for byte when it is saved.
     void AddString(const CString& string);
+    // After many suggestions were added at once (a file loaded before the
+    // window shows): starts indexing them now, on a worker, so that the
+    // index is ready sooner than if it waited for idle time.
+    void StartIndexNow() { m_wndList.StartIndexNow(); }
     // Takes Enter and Esc (and, for a ComboBox, Up, Down and Shift+Delete)
     // before the dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -1,5 +1,6 @@
 #include "autocomplete/SuggestionIndex.h"
 
+#include "autocomplete/FirstByteGroups.h"
 #include "autocomplete/FoldedSearch.h"
 #include "platform/CodePage.h"
 #include "platform/PackedStrings.h"
@@ -46,17 +47,19 @@ uint64_t SortPrefix(const unsigned char* p)
 }
 
 // Sorts keys[first, last) into display order. Each holds the eight bytes
-// of its text from nOffset on (SortPrefix) and its entry number in texts;
-// runs that agree in all eight bytes are settled by the next eight, and so
-// on, and equal texts stay in the order of their numbers. Past a long
-// common start the rest is compared as text, which keeps the recursion
-// shallow.
-void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last, size_t nOffset)
+// of its text from nOffset on (SortPrefix) and its number, whose text is
+// textAt(number); runs that agree in all eight bytes are settled by the
+// next eight, and so on, and equal texts stay in the order of their
+// numbers. Past a long common start the rest is compared as text, which
+// keeps the recursion shallow.
+template <class TextAt>
+void SortByText(TextAt textAt, SortKeys& keys, size_t first, size_t last, size_t nOffset)
 {
     auto from = keys.begin() + ptrdiff_t(first), to = keys.begin() + ptrdiff_t(last);
     if (nOffset >= 256) {
         std::sort(from, to, [&](const auto& a, const auto& b) {
-            int n = crt::stricmp(texts[a.second].GetString() + nOffset, texts[b.second].GetString() + nOffset);
+            int n = crt::stricmp(reinterpret_cast<const char*>(textAt(a.second)) + nOffset,
+                                 reinterpret_cast<const char*>(textAt(b.second)) + nOffset);
             return n < 0 || (n == 0 && a.second < b.second);
         });
         return;
@@ -72,13 +75,19 @@ void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last,
             for (size_t j = r; j < rEnd; ++j) {
                 // The run's texts lie all over memory: fetch ahead.
                 if (j + kAhead < rEnd)
-                    __builtin_prefetch(Key(texts[keys[j + kAhead].second]) + nNext);
-                keys[j].first = SortPrefix(Key(texts[keys[j].second]) + nNext);
+                    __builtin_prefetch(textAt(keys[j + kAhead].second) + nNext);
+                keys[j].first = SortPrefix(textAt(keys[j].second) + nNext);
             }
-            SortByText(texts, keys, r, rEnd, nNext);
+            SortByText(textAt, keys, r, rEnd, nNext);
         }
         r = rEnd;
     }
+}
+
+// The same for keys numbered as the entries of texts.
+void SortByText(const CString* texts, SortKeys& keys, size_t first, size_t last, size_t nOffset)
+{
+    SortByText([texts](uint32_t n) { return Key(texts[n]); }, keys, first, last, nOffset);
 }
 
 // The first sixteen bytes of a text as stricmp sees them, and its entry
@@ -217,7 +226,8 @@ bool StartsWith(const unsigned char* p, std::string_view t, size_t nFrom, const 
 } // namespace
 
 bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts,
-                                 std::vector<uint32_t>& rank, const std::atomic<bool>& cancel)
+                                 std::vector<uint32_t>& rank, const std::atomic<bool>& cancel,
+                                 CFirstByteGroups* pGroups)
 {
     const unsigned char* upper = crt::UpperTable1250();
     // After an earlier build the texts lie in its display order, not in
@@ -228,9 +238,22 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
             __builtin_prefetch(Key(texts[i + kAhead]));
         keys[i] = {SortPrefix(Key(texts[i])), i};
     }
-    SortByText(texts, keys, 0, n, 0);
+    // Searches can use the groups as soon as they are made, and each
+    // group once it is sorted; all of them sorted are the display order.
+    if (pGroups) {
+        pGroups->Group(keys.data(), n);
+        SortKeys().swap(keys);
+        auto sortGroup = [&](SortKeys& groupKeys, const CFirstByteGroups::Key* group) {
+            SortByText([&](uint32_t j) { return Key(texts[group[j].second]); }, groupKeys, 0, groupKeys.size(), 0);
+        };
+        if (!pGroups->SortEach(sortGroup, cancel))
+            return false;
+    } else {
+        SortByText(texts, keys, 0, n, 0);
+    }
     if (cancel.load(std::memory_order_relaxed))
         return false;
+    const SortKeys& order = pGroups ? pGroups->Sorted() : keys;
 
     // The texts, copied in display order.
     std::vector<CString>& sorted = parts.sorted;
@@ -239,8 +262,8 @@ bool CSuggestionIndex::MakeParts(const CString* texts, uint32_t n, bool bGrams, 
     {
         std::vector<const CString*> sources(n);
         for (uint32_t r = 0; r < n; ++r) {
-            sources[r] = &texts[keys[r].second];
-            rank[keys[r].second] = r;
+            sources[r] = &texts[order[r].second];
+            rank[order[r].second] = r;
         }
         SortKeys().swap(keys);
         CPackedStrings::Copy(sources.data(), n, sorted.data());
@@ -268,6 +291,10 @@ struct CSuggestionIndex::Pending {
     Parts parts;
     std::vector<uint32_t> rank;
     std::vector<CString> released; // entries of an index that no longer belongs to the list
+    // While no index belongs to the list (after loading or a refill), the
+    // copies grouped by their first letter, made first by the worker.
+    bool bGroup = false;
+    CFirstByteGroups groups;
     std::atomic<bool> bDone{false};
     std::atomic<bool> bCancel{false};
     bool bMade = false;
@@ -277,7 +304,8 @@ struct CSuggestionIndex::Pending {
     {
         try {
             std::vector<CString>().swap(released);
-            bMade = MakeParts(source.data(), uint32_t(source.size()), bGrams, parts, rank, bCancel);
+            bMade = MakeParts(source.data(), uint32_t(source.size()), bGrams, parts, rank, bCancel,
+                              bGroup ? &groups : nullptr);
         } catch (...) { // out of memory: the list's thread builds it, or fails, itself
             bMade = false;
         }
@@ -364,13 +392,20 @@ bool CSuggestionIndex::Prepare(CStringArray& arrSearch, bool bAnywhere)
     return m_pPending != nullptr;
 }
 
+void CSuggestionIndex::StartNow(CStringArray& arrSearch, bool bAnywhere)
+{
+    Update(arrSearch, bAnywhere);
+    while (m_pPending && !m_pPending->worker.joinable())
+        CopyForBuild(arrSearch);
+}
+
 void CSuggestionIndex::Build(CStringArray& arrSearch)
 {
     uint32_t n = uint32_t(arrSearch.GetSize());
     Parts parts;
     std::vector<uint32_t> rank;
     const std::atomic<bool> bNever{false};
-    MakeParts(arrSearch.GetData(), n, false, parts, rank, bNever);
+    MakeParts(arrSearch.GetData(), n, false, parts, rank, bNever, nullptr);
     Adopt(arrSearch, parts, rank, arrSearch.GetChangeCount());
 }
 
@@ -381,38 +416,30 @@ void CSuggestionIndex::StartBuild(const CStringArray& arrSearch, bool bAnywhere)
     pPending->source.reserve(pPending->nSource);
     pPending->nChanges = arrSearch.GetChangeCount();
     pPending->bGrams = bAnywhere;
-    if (!m_bBuilt) // the old entries are released on the worker
+    if (!m_bBuilt) { // the old entries are released on the worker
         pPending->released.swap(m_sorted);
+        pPending->bGroup = true;
+    }
     m_pPending = std::move(pPending);
 }
 
-void CSuggestionIndex::CopyForBuild(CStringArray& arrSearch)
+void CSuggestionIndex::CopyForBuild(const CStringArray& arrSearch)
 {
     Pending& pending = *m_pPending;
     if (pending.worker.joinable())
         return;
-    // A million copies take tens of milliseconds: a share now, the rest in
-    // later calls, so that no keystroke waits long. While no index belongs
-    // to the list (after loading or a refill), the texts are copied into
-    // allocations in list order, and the search list takes the copies: a
-    // loaded list's texts lie wherever the reader allocated them, and the
-    // searches that scan the list until the index is ready then read
-    // memory front to back. After appends the index still serves, and
-    // references do.
-    constexpr size_t kShare = 64 * 1024;
+    // Copies are references (of a loaded list, one per allocation of
+    // neighbours), but a million of them still take a few milliseconds: a
+    // share now, the rest in later calls, so that no keystroke waits long.
+    constexpr size_t kShare = 256 * 1024;
     size_t nFrom = pending.source.size();
     size_t nTo = std::min(nFrom + kShare, pending.nSource);
     const CString* texts = arrSearch.GetData();
-    if (m_bBuilt) {
-        pending.source.insert(pending.source.end(), texts + nFrom, texts + nTo);
-        if (nTo == pending.nSource)
-            StartWorker();
-        return;
-    }
-    std::vector<CString> copies(nTo - nFrom);
-    CPackedStrings::PackInPlace(arrSearch, nFrom, copies.size(), copies.data());
-    pending.source.insert(pending.source.end(), std::make_move_iterator(copies.begin()),
-                          std::make_move_iterator(copies.end()));
+    std::vector<const CString*> share(nTo - nFrom);
+    for (size_t i = nFrom; i < nTo; ++i)
+        share[i - nFrom] = &texts[i];
+    pending.source.resize(nTo);
+    CPackedStrings::ShareMany(share.data(), share.size(), pending.source.data() + nFrom);
     if (nTo == pending.nSource)
         StartWorker();
 }
@@ -573,6 +600,10 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
             arrSearch, [&](const CString& text) { return search.IsIn(text); }, result);
         return;
     }
+    if (const Pending* pGroups = Groups(arrSearch)) {
+        FindInGroups(*pGroups, arrSearch, upperText, result);
+        return;
+    }
     // The runs whose first two bytes upper-case to the text's: in display
     // order, since the runs are ordered by those bytes.
     static const std::vector<unsigned char> kNoIndex;
@@ -589,6 +620,29 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, std::string_view uppe
     }
     MergeTail(
         arrSearch, [&](const CString& text) { return StartsWith(Key(text), upperText, 0, upper); }, result);
+}
+
+void CSuggestionIndex::FindInGroups(const Pending& pending, const CStringArray& arrSearch, std::string_view upperText,
+                                    std::vector<const CString*>& result) const
+{
+    const unsigned char* upper = crt::UpperTable1250();
+    const CString* texts = arrSearch.GetData();
+    // Kept from one keystroke to the next (see MergeTail).
+    thread_local SortKeys matches;
+    matches.clear();
+    bool bInOrder = pending.groups.FindStartingWith(texts, upperText, matches);
+    // The entries added since the build started.
+    for (size_t i = pending.nSource; i < size_t(arrSearch.GetSize()); ++i) {
+        if (StartsWith(Key(texts[i]), upperText, 0, upper)) {
+            matches.push_back({SortPrefix(Key(texts[i])), uint32_t(i)});
+            bInOrder = false;
+        }
+    }
+    if (!bInOrder)
+        SortByText(texts, matches, 0, matches.size(), 0);
+    result.reserve(matches.size());
+    for (const auto& key : matches)
+        result.push_back(&texts[key.second]);
 }
 
 void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, std::string_view upperText,
@@ -619,6 +673,14 @@ void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CStr
         result.push_back(&m_sorted[i]);
     MergeTail(
         arrSearch, [](const CString&) { return true; }, result);
+}
+
+const CSuggestionIndex::Pending* CSuggestionIndex::Groups(const CStringArray& arrSearch) const noexcept
+{
+    if (m_nIndexed != 0 || !m_pPending || !m_pPending->bGroup || !m_pPending->groups.IsGrouped() ||
+        m_pPending->nChanges != arrSearch.GetChangeCount())
+        return nullptr;
+    return m_pPending.get();
 }
 
 template <class Match>

@@ -31,6 +31,7 @@
 // worker too.
 #pragma once
 
+#include "autocomplete/FirstByteGroups.h"
 #include "autocomplete/GramIndex.h"
 #include "platform/StringArray.h"
 
@@ -59,6 +60,10 @@ public:
     // For idle time: puts a finished build in place, or starts one that is
     // due. True while a build is still running.
     bool Prepare(CStringArray& arrSearch, bool bAnywhere);
+    // For the moment a long list has been filled (the start's loading):
+    // starts a build that is due at once, taking all of its copies now, so
+    // that the index is being made before anyone can type.
+    void StartNow(CStringArray& arrSearch, bool bAnywhere);
     // Lists shorter than this are indexed at once, on the keystroke (that
     // takes a few milliseconds); the default suits a person typing.
     void SetBuildAtOnceBelow(size_t nEntries) noexcept { m_nBuildAtOnceBelow = nEntries; }
@@ -98,13 +103,15 @@ private:
     void Forget() noexcept;
     // Makes a whole index of texts[0 .. n) and, in rank, where each text
     // stands in display order. False when cancel was set on the way.
+    // pGroups, unless nullptr, is given the texts grouped by their first
+    // letter before the sort.
     static bool MakeParts(const CString* texts, uint32_t n, bool bGrams, Parts& parts, std::vector<uint32_t>& rank,
-                          const std::atomic<bool>& cancel);
+                          const std::atomic<bool>& cancel, CFirstByteGroups* pGroups);
     void Build(CStringArray& arrSearch);
     void StartBuild(const CStringArray& arrSearch, bool bAnywhere);
     // Takes the next share of the copies a build starts from; starts the
     // worker once all are taken.
-    void CopyForBuild(CStringArray& arrSearch);
+    void CopyForBuild(const CStringArray& arrSearch);
     void StartWorker();
     // Puts the finished build in place if the list is still the one it was
     // made from, and lets it go.
@@ -128,6 +135,14 @@ private:
     // entries already in result.
     template <class Match>
     void MergeTail(const CStringArray& arrSearch, Match bMatch, std::vector<const CString*>& result) const;
+    // The build whose copies are grouped by their first letter, while
+    // nothing is indexed; nullptr when there is none.
+    const Pending* Groups(const CStringArray& arrSearch) const noexcept;
+    // Find for the start of the entries from the build's groups: the group
+    // of the text's first letter and the entries added since the build
+    // started, sorted.
+    void FindInGroups(const Pending& pending, const CStringArray& arrSearch, std::string_view upperText,
+                      std::vector<const CString*>& result) const;
 
     unsigned long long m_nChanges = 0;
     size_t m_nIndexed = 0; // 0 while no index belongs to the search list

@@ -61,6 +61,11 @@ void CSuggestionList::ShowAll()
     ShowDisplayList(m_arrDisplay.GetSize());
 }
 
+void CSuggestionList::StartIndexNow()
+{
+    m_index.StartNow(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
+}
+
 bool CSuggestionList::PrepareIndex()
 {
     return m_index.Prepare(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);

@@ -45,6 +45,9 @@ public:
     // For idle time: gets the search index ready (see CSuggestionIndex::
     // Prepare). True while it is still being built on a worker.
     bool PrepareIndex();
+    // After the search list was filled at once (loading): starts its index
+    // now rather than a share at a time (see CSuggestionIndex::StartNow).
+    void StartIndexNow();
     // Lists of at least this many entries are indexed on a worker thread.
     void SetBackgroundIndexFrom(size_t nEntries) noexcept { m_index.SetBuildAtOnceBelow(nEntries); }
     // Bytes held by the search index (measured by the benchmarks).

@@ -78,8 +78,11 @@ void Files(const std::string& strPath, int nLines)
     std::printf("load %d lines:  %8.1f ms\nsave %d lines:  %8.1f ms\n", nLines, load, nLines, save);
 }
 
-// Loads the file into a fresh list and types one letter: the time of the
-// keystroke, and of the wait until the index is ready.
+// Loads the file into a fresh list, starts its index as the dialog does,
+// and types one letter at once (before the worker has grouped the entries:
+// the slowest case) and again 100 ms later (about when the window shows):
+// the times of the start and the keystrokes, and of the wait until the
+// index is ready.
 void FirstKeystroke(const std::string& strPath)
 {
     for (int nRun = 0; nRun < 3; ++nRun) {
@@ -87,6 +90,13 @@ void FirstKeystroke(const std::string& strPath)
         ListBox<CSuggestionList> box{*list};
         LoadSuggestionFile(strPath.c_str(), box);
         double t = Now();
+        list->StartIndexNow();
+        double start = Now() - t;
+        t = Now();
+        list->ShowMatches("l");
+        double atOnce = Now() - t;
+        ::Sleep(100);
+        t = Now();
         list->ShowMatches("l");
         double first = Now() - t;
         t = Now();
@@ -99,9 +109,9 @@ void FirstKeystroke(const std::string& strPath)
         t = Now();
         list->ShowMatches("l");
         double indexed = Now() - t;
-        std::printf("first keystroke after loading: %7.2f ms, the next one %7.2f ms (%d matches); index ready "
-                    "%7.1f ms later, then the keystroke %7.2f ms\n",
-                    first, second, list->m_nItemCount, ready, indexed);
+        std::printf("index started in %5.1f ms; keystroke at once %7.2f ms, 100 ms later %7.2f ms, the next one "
+                    "%7.2f ms (%d matches); index ready %7.1f ms later, then the keystroke %7.2f ms\n",
+                    start, atOnce, first, second, list->m_nItemCount, ready, indexed);
     }
 }
 

@@ -77,14 +77,15 @@ void CPackedStrings::EmptyMany(CString* pStrings, size_t nCount) noexcept
         });
 }
 
-void CPackedStrings::Copy(const CString* const* ppSources, size_t nCount, CString* pCopies)
+template <class TextAt>
+void CPackedStrings::CopyFrom(size_t nCount, TextAt textAt, CString* pCopies)
 {
     using Data = CString::Data;
     static_assert(kUnit % alignof(Data) == 0, "every member of a string's Data is placed at a multiple of kUnit");
     // An allocation starts with its counter; the strings follow, each at a
     // multiple of kUnit bytes.
     constexpr auto roundUp = [](size_t nBytes) { return (nBytes + kUnit - 1) / kUnit * kUnit; };
-    auto size = [&](int nLength) { return roundUp(offsetof(Data, chars) + size_t(nLength) + 1); };
+    auto size = [&](size_t nLength) { return roundUp(offsetof(Data, chars) + nLength + 1); };
     constexpr size_t kFirst = roundUp(sizeof(std::atomic<int>));
     constexpr size_t kSize = 64 * 1024;
     size_t i = 0;
@@ -93,7 +94,7 @@ void CPackedStrings::Copy(const CString* const* ppSources, size_t nCount, CStrin
         size_t nBytes = kFirst, nEnd = i;
         int nStrings = 0;
         for (; nEnd < nCount; ++nEnd) {
-            int nLength = ppSources[nEnd]->GetLength();
+            size_t nLength = textAt(nEnd, false).size();
             if (nLength == 0)
                 continue;
             if (nStrings > 0 && nBytes + size(nLength) > kSize)
@@ -112,36 +113,41 @@ void CPackedStrings::Copy(const CString* const* ppSources, size_t nCount, CStrin
         new (pPack) std::atomic<int>(nStrings); // each copy holds one reference
         size_t nOffset = kFirst;
         for (; i < nEnd; ++i) {
-            // The sources lie wherever they were allocated: fetch ahead.
-            if (i + kAhead < nEnd)
-                __builtin_prefetch(ppSources[i + kAhead]->m_pData);
-            const Data* pSource = ppSources[i]->m_pData;
-            if (!pSource || pSource->nLength == 0) {
+            std::string_view text = textAt(i, i + kAhead < nEnd);
+            if (text.empty()) {
                 pCopies[i].Empty();
                 continue;
             }
             auto* pData = reinterpret_cast<Data*>(pPack + nOffset);
             new (&pData->nRefs) std::atomic<int>(0);
-            pData->nLength = pSource->nLength;
+            pData->nLength = int(text.size());
             pData->nCapacity = ~int(nOffset / kUnit);
-            std::memcpy(pData->chars, pSource->chars, size_t(pSource->nLength) + 1);
-            nOffset += size(pSource->nLength);
+            std::memcpy(pData->chars, text.data(), text.size());
+            pData->chars[text.size()] = '\0';
+            nOffset += size(text.size());
             CString::Release(pCopies[i].m_pData);
             pCopies[i].m_pData = pData;
         }
     }
 }
 
-void CPackedStrings::PackInPlace(CStringArray& arr, size_t nFirst, size_t nCount, CString* pCopies)
+void CPackedStrings::Copy(const CString* const* ppSources, size_t nCount, CString* pCopies)
 {
-    assert(nFirst + nCount <= size_t(arr.GetSize()));
-    CString* elements = arr.Elements() + nFirst;
-    std::vector<const CString*> sources(nCount);
-    for (size_t i = 0; i < nCount; ++i)
-        sources[i] = &elements[i];
-    Copy(sources.data(), nCount, pCopies);
-    for (size_t i = 0; i < nCount; ++i)
-        elements[i] = pCopies[i];
+    CopyFrom(
+        nCount,
+        [&](size_t i, bool bFetchAhead) {
+            // The sources lie wherever they were allocated: fetch ahead.
+            if (bFetchAhead)
+                __builtin_prefetch(ppSources[i + kAhead]->m_pData);
+            return ppSources[i]->View();
+        },
+        pCopies);
+}
+
+void CPackedStrings::Copy(const std::string_view* pTexts, size_t nCount, CString* pCopies)
+{
+    CopyFrom(
+        nCount, [&](size_t i, bool) { return pTexts[i]; }, pCopies);
 }
 
 void CPackedStrings::ShareEqual(CStringArray& arr, const CString* equal, const uint32_t* order, size_t nCount) noexcept

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 class CString;
 class CStringArray;
@@ -32,20 +33,18 @@ public:
     // one string kept for long keeps little memory alive. The copies must
     // not be among the sources.
     static void Copy(const CString* const* ppSources, size_t nCount, CString* pCopies);
+    // The same from texts that are not strings yet (lines read from a file).
+    static void Copy(const std::string_view* pTexts, size_t nCount, CString* pCopies);
     // Makes the empty strings pEmpty[i] copies of *ppSources[i].
     static void ShareMany(const CString* const* ppSources, size_t nCount, CString* pEmpty) noexcept;
     // Empties the strings.
     static void EmptyMany(CString* pStrings, size_t nCount) noexcept;
 
-    // Two ways to put in place of an array's elements strings with the
-    // same bytes, in storage that is cheaper to read. The contents stay
-    // as they were, so the array does not count a change, and nothing else
-    // can be put there this way.
-    // PackInPlace packs copies of the elements [nFirst, nFirst + nCount) in
-    // their order; the array and pCopies[0 .. nCount) both hold them.
-    static void PackInPlace(CStringArray& arr, size_t nFirst, size_t nCount, CString* pCopies);
-    // ShareEqual makes element i a copy of equal[order[i]] for i < nCount,
-    // which must have the element's bytes.
+    // Puts in place of an array's elements strings with the same bytes, in
+    // storage that is cheaper to read: element i becomes a copy of
+    // equal[order[i]] for i < nCount, which must have the element's bytes.
+    // The contents stay as they were, so the array does not count a
+    // change, and nothing else can be put there this way.
     static void ShareEqual(CStringArray& arr, const CString* equal, const uint32_t* order, size_t nCount) noexcept;
 
 private:
@@ -67,6 +66,10 @@ private:
     }
     static void Free(void* pData, int nCapacity) noexcept;
 
+    // Copy of nCount texts; textAt(i, bFetchAhead) gives the i-th, and may
+    // fetch the kPrefetchDistance-th after it when asked to.
+    template <class TextAt>
+    static void CopyFrom(size_t nCount, TextAt textAt, CString* pCopies);
     // Walks the buffers take(0 .. nCount-1): own(pData) for each buffer of
     // its own, run(counter, n) once for each run of n neighbours in one
     // packed allocation.

@@ -90,7 +90,18 @@ bool CStdioFile::FillReadBuffer()
 
 BOOL CStdioFile::ReadString(CString& rString)
 {
-    std::string line; // used only for a line that spans buffer fills
+    std::string_view line;
+    if (!ReadLine(line)) {
+        rString.Empty();
+        return FALSE;
+    }
+    rString = CString(line);
+    return TRUE;
+}
+
+BOOL CStdioFile::ReadLine(std::string_view& line)
+{
+    m_spannedLine.clear();
     bool bAny = false;
     for (;;) {
         if (m_nReadPos >= m_readBuffer.size() && !FillReadBuffer())
@@ -99,31 +110,27 @@ BOOL CStdioFile::ReadString(CString& rString)
         size_t nAvail = m_readBuffer.size() - m_nReadPos;
         const char* pLf = static_cast<const char*>(std::memchr(pStart, '\n', nAvail));
         if (!pLf) {
-            line.append(pStart, nAvail);
+            m_spannedLine.append(pStart, nAvail);
             m_nReadPos = m_readBuffer.size();
             bAny = true;
             continue;
         }
         size_t nLength = size_t(pLf - pStart);
         m_nReadPos += nLength + 1;
-        if (line.empty()) {
+        if (m_spannedLine.empty()) {
             if (nLength > 0 && pStart[nLength - 1] == '\r')
                 --nLength;
-            rString = CString(pStart, int(nLength));
+            line = std::string_view(pStart, nLength);
         } else {
-            line.append(pStart, nLength);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            rString = CString(line);
+            m_spannedLine.append(pStart, nLength);
+            if (m_spannedLine.back() == '\r')
+                m_spannedLine.pop_back();
+            line = m_spannedLine;
         }
         return TRUE;
     }
-    if (!bAny) {
-        rString.Empty();
-        return FALSE;
-    }
-    rString = CString(line);
-    return TRUE;
+    line = m_spannedLine;
+    return bAny;
 }
 
 void CStdioFile::WriteText(const char* pch, size_t nLength)

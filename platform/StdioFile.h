@@ -8,6 +8,7 @@
 #include "platform/File.h"
 
 #include <string>
+#include <string_view>
 
 class CStdioFile : public CFile {
 public:
@@ -22,6 +23,9 @@ public:
     // Reads one line without its line end. FALSE only at the end of the file
     // with nothing read; an empty line is TRUE with an empty text.
     BOOL ReadString(CString& rString);
+    // The same without making a string: the line stays readable until the
+    // next read, for a reader that keeps many lines in few allocations.
+    BOOL ReadLine(std::string_view& line);
     // Writes the text (all of its bytes) with every LF turned into CR LF.
     void WriteString(const CString& text);
     void WriteString(LPCTSTR psz);
@@ -45,6 +49,7 @@ private:
     void ResetBuffers() noexcept;
 
     std::string m_readBuffer;
+    std::string m_spannedLine; // a line that spans buffer fills
     size_t m_nReadPos = 0;
     bool m_bReadEnd = false;
     BOOL m_bCutAtCtrlZ = FALSE;

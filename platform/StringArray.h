@@ -8,8 +8,8 @@
 // size are new. Elements are read through GetAt, operator[], GetData and
 // iteration, which hand out only const strings and never count, and are
 // changed through SetAt. The one change that is not counted is packed
-// storage putting strings with the same bytes in place (CPackedStrings::
-// PackInPlace, ShareEqual): what a reader derived from the texts still
+// storage putting strings with the same bytes in place
+// (CPackedStrings::ShareEqual): what a reader derived from the texts still
 // holds.
 #pragma once
 

@@ -1,12 +1,15 @@
 #include "records/SuggestionFile.h"
 
 #include "platform/OsError.h"
+#include "platform/PackedStrings.h"
 #include "platform/StdioFile.h"
 
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,41 @@ void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
     }
 }
 
+// Hands the file's lines to pfnAdd as strings that lie one after another
+// in few allocations (CPackedStrings): a million lines cost a few
+// hundred allocations instead of a million, and the lines a search reads
+// one after another are neighbours in memory.
+void ReadPacked(CStdioFile& file, void (*pfnAdd)(void* pBox, CString& line), void* pBox)
+{
+    constexpr size_t kBatchBytes = 64 * 1024;
+    std::string text;         // the batch's lines, one after another
+    std::vector<size_t> ends; // where each of them ends in text
+    std::vector<std::string_view> lines;
+    std::vector<CString> packed;
+    auto handOver = [&] {
+        lines.clear();
+        size_t nStart = 0;
+        for (size_t nEnd : ends) {
+            lines.emplace_back(text.data() + nStart, nEnd - nStart);
+            nStart = nEnd;
+        }
+        packed.assign(lines.size(), CString());
+        CPackedStrings::Copy(lines.data(), lines.size(), packed.data());
+        for (CString& line : packed)
+            pfnAdd(pBox, line);
+        text.clear();
+        ends.clear();
+    };
+    std::string_view line;
+    while (file.ReadLine(line)) {
+        text.append(line);
+        ends.push_back(text.size());
+        if (text.size() >= kBatchBytes)
+            handOver();
+    }
+    handOver();
+}
+
 SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException* pError)
 {
     CStdioFile file;
@@ -100,9 +138,7 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
             *pError = error;
         return SuggestionLoad::unreadable;
     }
-    CString line;
-    while (file.ReadString(line))
-        pfnAdd(pBox, line);
+    ReadPacked(file, pfnAdd, pBox);
     BOOL bCut = file.IsCutAtCtrlZ();
     file.Close();
     if (!bCut)

@@ -115,7 +115,7 @@ TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
 // build stops it (the sanitizers see a leak or a late access).
 TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
 {
-    const char* const kTexts[] = {"\232uma", "Zadar", "zadar", "abc", "ABC", "\212uma", "s", "Split"};
+    const char* const kTexts[] = {"\232uma", "Zadar", "zadar", "abc", "ABC", "\212uma", "s", "Split", "Dubrovnik grad"};
     auto fill = [&](CList& c, int nCopies) {
         for (int i = 0; i < nCopies; ++i)
             for (const char* psz : kTexts)
@@ -132,7 +132,8 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
     c.list.SetBackgroundIndexFrom(100);
     fill(c, 300);
     for (int nMode : {0, int(AC_MODE_ANYWHERE)}) {
-        for (const char* pszText : {"\212", "za", "s", "UMA3"}) {
+        // The first is typed as the build starts: longer than a sort key.
+        for (const char* pszText : {"dubrovnik grad3", "\212", "za", "s", "UMA3", "DUBROVNIK G"}) {
             SCOPED_TRACE(std::string(pszText) + (nMode ? " anywhere" : ""));
             EXPECT_EQ(show(c, pszText, nMode), show(reference, pszText, nMode));
         }

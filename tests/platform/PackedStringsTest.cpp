@@ -81,20 +81,12 @@ TEST(CPackedStrings, EqualStringsPutInPlaceAreNoChange)
     const CString before = arr[0];
     const unsigned long long nChanges = arr.GetChangeCount();
 
-    // The middle three packed in list order, kept by the caller too.
-    std::vector<CString> copies(3);
-    CPackedStrings::PackInPlace(arr, 1, 3, copies.data());
-    EXPECT_EQ(Texts(arr), texts);
-    EXPECT_EQ(arr[2].GetString(), copies[1].GetString());
-    EXPECT_EQ(arr[3].GetString(), arr[2].GetString() + 16) << "a 12-byte header, a\\0b and its NUL";
-
     // All five shared from a copy in another order: element i takes
     // sorted[rank[i]].
     std::vector<const CString*> byText = {&arr[1], &arr[2], &arr[3], &arr[0], &arr[4]};
     const std::vector<uint32_t> rank = {3, 0, 1, 2, 4};
     std::vector<CString> sorted(byText.size());
     CPackedStrings::Copy(byText.data(), byText.size(), sorted.data());
-    copies.clear();
     CPackedStrings::ShareEqual(arr, sorted.data(), rank.data(), rank.size());
     sorted.clear(); // the array holds the last references now
     EXPECT_EQ(Texts(arr), texts);

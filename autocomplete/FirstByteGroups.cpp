@@ -1,0 +1,58 @@
+#include "autocomplete/FirstByteGroups.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view upperText, Keys& matches) const
+{
+    const unsigned char* upper = crt::UpperTable1250();
+    // A key holds the first eight bytes of its text: a text of up to eight
+    // is decided by the keys alone.
+    const size_t nKeyed = std::min<size_t>(upperText.size(), 8);
+    auto startsWith = [&](const Key& key) {
+        for (size_t j = 0; j < nKeyed; ++j)
+            if (upper[(key.first >> (56 - 8 * j)) & 0xFF] != static_cast<unsigned char>(upperText[j]))
+                return false; // also past the text's end: upper[0] is 0
+        // The rest from the text, which is at least eight bytes long.
+        const auto* p = reinterpret_cast<const unsigned char*>(texts[key.second].GetString());
+        for (size_t j = nKeyed; j < upperText.size(); ++j)
+            if (upper[p[j]] != static_cast<unsigned char>(upperText[j]))
+                return false;
+        return true;
+    };
+    // The groups whose bytes upper-case to the text's first (Š: š and Š;
+    // S: s, since the keys hold no ASCII capitals), ascending, as the
+    // display order has them.
+    bool bInOrder = true;
+    const auto chFirst = static_cast<unsigned char>(upperText[0]);
+    for (int g = 1; g < 256; ++g) {
+        if (upper[g] != chFirst || (g >= 'A' && g <= 'Z'))
+            continue;
+        const bool bSorted = m_bSorted[g].load(std::memory_order_acquire);
+        const Keys& keys = bSorted ? m_sorted : m_grouped;
+        bInOrder = bInOrder && bSorted;
+        matches.reserve(matches.size() + (m_starts[g + 1] - m_starts[g]));
+        for (uint32_t k = m_starts[g]; k < m_starts[g + 1]; ++k)
+            if (startsWith(keys[k]))
+                matches.push_back(keys[k]);
+    }
+    return bInOrder;
+}
+
+void CFirstByteGroups::Group(const Key* keys, size_t nCount)
+{
+    // A counting sort: the size of each group, where each starts, and then
+    // every key in its place.
+    auto groupOf = [](const Key& key) { return unsigned(key.first >> 56); };
+    for (size_t i = 0; i < nCount; ++i)
+        ++m_starts[groupOf(keys[i]) + 1];
+    for (int g = 0; g < 256; ++g)
+        m_starts[g + 1] += m_starts[g];
+    m_grouped.resize(nCount);
+    uint32_t next[256];
+    std::copy(m_starts, m_starts + 256, next);
+    for (size_t i = 0; i < nCount; ++i)
+        m_grouped[next[groupOf(keys[i])]++] = keys[i];
+    m_bGrouped.store(true, std::memory_order_release);
+}
