@@ -32,6 +32,9 @@ for n in ${SIZES:-200 1000000}; do
     cd "$E2E_WORK"
     rm -f QV*.log
     [ "$(wc -l < titles.txt 2>/dev/null || echo 0)" = "$n" ] || make_titles "$n"
+    # The list written by the last close (or made above) goes to the disk
+    # now, not while the next start is measured.
+    sync
     t0=$(now_ms)
     launch_entry
     t_window=$(($(now_ms) - t0))
