@@ -117,11 +117,16 @@ void ReadPacked(CStdioFile& file, void (*pfnAdd)(void* pBox, CString& line), voi
         ends.clear();
     };
     std::string_view line;
-    while (file.ReadLine(line)) {
-        text.append(line);
-        ends.push_back(text.size());
-        if (text.size() >= kBatchBytes)
-            handOver();
+    try {
+        while (file.ReadLine(line)) {
+            text.append(line);
+            ends.push_back(text.size());
+            if (text.size() >= kBatchBytes)
+                handOver();
+        }
+    } catch (const CFileException&) {
+        handOver(); // a read error: the lines read before it are the caller's
+        throw;
     }
     handOver();
 }

@@ -114,6 +114,45 @@ protected:
 
 } // namespace
 
+// A read that fails part way through a list raises, with every line read
+// before it handed on: the later the failing read, the more lines, and
+// always the list's first lines.
+TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
+{
+    CTempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "line " + std::to_string(i) + "\r\n";
+    WriteAll(dir / "titles.txt", bytes);
+    const std::vector<std::string> all = Lines(bytes);
+    std::vector<size_t> counts; // lines handed on, for each failing read
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("call " + std::to_string(n));
+        CStringArray lines;
+        ArmFileFault({n, kHardIO, 1, false});
+        bool bRaised = false;
+        try {
+            ReadSuggestionLines(
+                dir / "titles.txt", [](void* p, CString& line) { static_cast<CStringArray*>(p)->Add(line); }, &lines);
+        } catch (const CFileException&) {
+            bRaised = true;
+        }
+        const int nCalls = FileCallsSinceArmed();
+        DisarmFileFault();
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            ASSERT_EQ(std::string(lines[i].GetString()), all[size_t(i)]);
+        if (bRaised)
+            counts.push_back(size_t(lines.GetSize()));
+        if (nCalls < n) {
+            EXPECT_EQ(size_t(lines.GetSize()), all.size());
+            break;
+        }
+    }
+    ASSERT_GE(counts.size(), 3u) << "the list takes several reads";
+    for (size_t k = 1; k < counts.size() && counts[k - 1] < all.size(); ++k)
+        EXPECT_GT(counts[k], counts[k - 1]) << "a read that succeeded handed its lines on";
+}
+
 TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndRaises)
 {
     const std::string old = "a\r\nb\r\n";
