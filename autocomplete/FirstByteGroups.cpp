@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view upperText, Keys& matches) const
+bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view upperText,
+                                        const std::vector<unsigned char>& firstBytes, Keys& matches) const
 {
     const unsigned char* upper = crt::UpperTable1250();
     // A key holds the first eight bytes of its text: a text of up to eight
@@ -21,14 +22,8 @@ bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view u
                 return false;
         return true;
     };
-    // The groups whose bytes upper-case to the text's first (Š: š and Š;
-    // S: s, since the keys hold no ASCII capitals), ascending, as the
-    // display order has them.
     bool bInOrder = true;
-    const auto chFirst = static_cast<unsigned char>(upperText[0]);
-    for (int g = 1; g < 256; ++g) {
-        if (upper[g] != chFirst || (g >= 'A' && g <= 'Z'))
-            continue;
+    for (unsigned char g : firstBytes) {
         const bool bSorted = m_bSorted[g].load(std::memory_order_acquire);
         const Keys& keys = bSorted ? m_sorted : m_grouped;
         bInOrder = bInOrder && bSorted;

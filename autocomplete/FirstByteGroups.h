@@ -44,11 +44,14 @@ public:
     // The keys of every entry in display order, once SortEach returned true.
     const Keys& Sorted() const noexcept { return m_sorted; }
 
-    // Adds to matches the keys of the entries whose text (texts[entry], up
-    // to its first NUL, upper-cased) starts with upperText (upper-cased, not
-    // empty, without NUL). True when they were added in display order; else
-    // they come group by group, in list order within a group.
-    bool FindStartingWith(const CString* texts, std::string_view upperText, Keys& matches) const;
+    // Adds to matches the keys of the entries in the groups of firstBytes
+    // (ascending: the folded first bytes that upper-case to the text's
+    // first) whose text (texts[entry], up to its first NUL, upper-cased)
+    // starts with upperText (upper-cased, not empty, without NUL). True
+    // when they were added in display order; else they come group by
+    // group, in list order within a group.
+    bool FindStartingWith(const CString* texts, std::string_view upperText,
+                          const std::vector<unsigned char>& firstBytes, Keys& matches) const;
 
 private:
     Keys m_grouped;              // group by group, in list order within a group

@@ -377,9 +377,7 @@ void CSuggestionIndex::Update(CStringArray& arrSearch, bool bAnywhere)
 
 void CSuggestionIndex::Complete(CStringArray& arrSearch, bool bAnywhere)
 {
-    Update(arrSearch, bAnywhere);
-    while (m_pPending && !m_pPending->worker.joinable())
-        CopyForBuild(arrSearch);
+    StartNow(arrSearch, bAnywhere);
     if (m_pPending)
         TakeBuild(arrSearch);
     if (!IsCurrent(arrSearch)) // the build failed: without the CGramIndex, then
@@ -630,7 +628,8 @@ void CSuggestionIndex::FindInGroups(const Pending& pending, const CStringArray& 
     // Kept from one keystroke to the next (see MergeTail).
     thread_local SortKeys matches;
     matches.clear();
-    bool bInOrder = pending.groups.FindStartingWith(texts, upperText, matches);
+    bool bInOrder = pending.groups.FindStartingWith(
+        texts, upperText, g_foldedVariants.of[static_cast<unsigned char>(upperText[0])], matches);
     // The entries added since the build started.
     for (size_t i = pending.nSource; i < size_t(arrSearch.GetSize()); ++i) {
         if (StartsWith(Key(texts[i]), upperText, 0, upper)) {
@@ -677,7 +676,7 @@ void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CStr
 
 const CSuggestionIndex::Pending* CSuggestionIndex::Groups(const CStringArray& arrSearch) const noexcept
 {
-    if (m_nIndexed != 0 || !m_pPending || !m_pPending->bGroup || !m_pPending->groups.IsGrouped() ||
+    if (m_nIndexed != 0 || !m_pPending || !m_pPending->groups.IsGrouped() ||
         m_pPending->nChanges != arrSearch.GetChangeCount())
         return nullptr;
     return m_pPending.get();

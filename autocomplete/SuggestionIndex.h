@@ -26,9 +26,11 @@
 // taken when the build starts, so that no keystroke waits for it: until
 // the new index is in place a search scans the entries it does not cover
 // (all of them after a refill) and sorts the matches, which gives the same
-// result. The finished index is put in place by the next Update or Prepare
-// on the list's own thread; buffers that the change lets go are freed on a
-// worker too.
+// result. After a refill the worker first groups the entries by their first
+// letter and sorts the groups one by one (CFirstByteGroups), so that a
+// search for the start of the entries soon reads only its letter's groups,
+// and once they are sorted need not sort what it finds. The finished index is put in place by the next Update or
+// Prepare on the list's own thread; buffers that the change lets go are freed on a worker too.
 #pragma once
 
 #include "autocomplete/FirstByteGroups.h"
