@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/TempDir.h"
+#include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,7 @@ public:
         m_strText[titleBox] = pszTitle;
         m_strText[performerBox] = pszPerformer;
     }
-    std::vector<std::string> List(Box box) const
-    {
-        std::vector<std::string> lines;
-        for (const CString& text : m_arrSearch[box])
-            lines.emplace_back(text.View());
-        return lines;
-    }
+    std::vector<std::string> List(Box box) const { return Strings(m_arrSearch[box]); }
 
     CString m_strText[2];
     CStringArray m_arrSearch[2];

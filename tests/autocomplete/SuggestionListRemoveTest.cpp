@@ -1,6 +1,7 @@
 #include "autocomplete/SuggestionList.h"
 
 #include "tests/autocomplete/RecordingView.h"
+#include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-std::vector<std::string> Strings(const CStringArray& arr)
-{
-    std::vector<std::string> v;
-    for (const CString& s : arr)
-        v.emplace_back(s.View());
-    return v;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "autocomplete/AutoCompleteModes.h"
 #include "tests/autocomplete/RecordingView.h"
 #include "tests/autocomplete/ReferenceSuggestionList.h"
+#include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ using Calls = std::vector<std::string>;
 
 std::vector<std::string> Display(const CSuggestionList& list)
 {
-    std::vector<std::string> v;
-    for (const CString& s : list.m_arrDisplay)
-        v.emplace_back(s.View());
-    return v;
+    return Strings(list.m_arrDisplay);
 }
 
 void Fill(CSuggestionList& list, std::initializer_list<const char*> entries)
@@ -101,10 +99,8 @@ TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
     unsigned long long nChanges = c.list.m_arrSearch.GetChangeCount();
     c.list.ShowMatches("\212");
     EXPECT_EQ(Display(c.list), (std::vector<std::string>{"\212uma", "\232uma"}));
-    std::vector<std::string> texts;
-    for (const CString& s : c.list.m_arrSearch)
-        texts.emplace_back(s.View());
-    EXPECT_EQ(texts, (std::vector<std::string>{"\232uma", "Zadar", std::string("a\0b", 3), "", "\212uma", "zadar"}));
+    EXPECT_EQ(Strings(c.list.m_arrSearch),
+              (std::vector<std::string>{"\232uma", "Zadar", std::string("a\0b", 3), "", "\212uma", "zadar"}));
     EXPECT_EQ(c.list.m_arrSearch.GetChangeCount(), nChanges);
     EXPECT_EQ(before, "\232uma");
 }
@@ -441,10 +437,7 @@ TEST(SuggestionList, SortStringsIsStableAndLeavesShortArrays)
     for (const char* psz : {"\350aj", "b", "\310aj", "B", "zadar", "a"})
         arr.Add(psz);
     CSuggestionList::SortStrings(arr);
-    std::vector<std::string> got;
-    for (const CString& s : arr)
-        got.emplace_back(s.View());
-    EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "B", "zadar", "\310aj", "\350aj"}));
+    EXPECT_EQ(Strings(arr), (std::vector<std::string>{"a", "b", "B", "zadar", "\310aj", "\350aj"}));
 }
 
 TEST(SuggestionList, TextsWithLongCommonStartsSortLikeShortOnes)

@@ -1,6 +1,7 @@
 #include "platform/PackedStrings.h"
 
 #include "platform/StringArray.h"
+#include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Texts(const CStringArray& arr)
-{
-    std::vector<std::string> texts;
-    for (const CString& s : arr)
-        texts.emplace_back(s.View());
-    return texts;
-}
 
 } // namespace
 
@@ -63,7 +56,7 @@ TEST(CPackedStrings, CopiesAreOrdinaryStrings)
     array.AddAll(some.data(), some.size());
     for (size_t i = copies.size(); i-- > 0;) // from the end: the last allocation goes first
         copies[i].Empty();
-    EXPECT_EQ(Texts(array), (std::vector<std::string>{"pjesma 0", "pjesma 1", "prva!", "prva", "pjesma 2", ""}));
+    EXPECT_EQ(Strings(array), (std::vector<std::string>{"pjesma 0", "pjesma 1", "prva!", "prva", "pjesma 2", ""}));
     array.RemoveAll();
     EXPECT_EQ(changed, "prva!");
 }
@@ -77,7 +70,7 @@ TEST(CPackedStrings, EqualStringsPutInPlaceAreNoChange)
     CStringArray arr;
     for (const CString& s : {CString("c"), CString(), CString("a\0b", 3), CString("b"), CString("\232uma")})
         arr.Add(s);
-    const std::vector<std::string> texts = Texts(arr);
+    const std::vector<std::string> texts = Strings(arr);
     const CString before = arr[0];
     const unsigned long long nChanges = arr.GetChangeCount();
 
@@ -89,7 +82,7 @@ TEST(CPackedStrings, EqualStringsPutInPlaceAreNoChange)
     CPackedStrings::Copy(byText.data(), byText.size(), sorted.data());
     CPackedStrings::ShareEqual(arr, sorted.data(), rank.data(), rank.size());
     sorted.clear(); // the array holds the last references now
-    EXPECT_EQ(Texts(arr), texts);
+    EXPECT_EQ(Strings(arr), texts);
     EXPECT_EQ(arr[3].GetString(), arr[2].GetString() + 16) << "neighbours in the copy's order";
     EXPECT_EQ(arr[0].GetString(), arr[3].GetString() + 16);
     EXPECT_EQ(arr.GetChangeCount(), nChanges);

@@ -1,4 +1,5 @@
 #include "platform/StringArray.h"
+#include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -79,11 +80,8 @@ TEST(CStringArray, AddAllTakesCopiesOfItsOwnElements)
         a.Add(CString(std::string(40, 'y')));
         std::vector<const CString*> own = {&a.GetAt(1), &a.GetAt(0), &a.GetAt(1)};
         a.AddAll(own.data(), own.size());
-        std::vector<std::string> texts;
-        for (const CString& s : a)
-            texts.emplace_back(s.View());
         const std::string y(40, 'y');
-        EXPECT_EQ(texts, (std::vector<std::string>{"x", y, y, "x", y}));
+        EXPECT_EQ(Strings(a), (std::vector<std::string>{"x", y, y, "x", y}));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/StdioFile.h"
 #include "tests/TempDir.h"
+#include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ struct ListBox {
     CStringArray list;
     void AddString(CString text) { list.Add(std::move(text)); }
 };
-
-std::vector<std::string> Lines(const CStringArray& list)
-{
-    std::vector<std::string> lines;
-    for (const CString& text : list)
-        lines.emplace_back(text.View());
-    return lines;
-}
 
 CStringArray ListOf(const std::vector<std::string>& lines)
 {
@@ -87,7 +80,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         WriteAll(dir / "titles.txt", row.bytes);
         ListBox box;
         EXPECT_EQ(LoadSuggestionFile(dir / "titles.txt", box), row.result);
-        EXPECT_EQ(Lines(box.list), row.lines);
+        EXPECT_EQ(Strings(box.list), row.lines);
         if (row.result != SuggestionLoad::loaded)
             continue;
         EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", box.list));
@@ -104,7 +97,7 @@ TEST(SuggestionFile, LineOfSeveralMegabytesIsOneEntry)
     WriteAll(dir / "titles.txt", "a\r\n" + longLine + "\r\nb");
     ListBox box;
     ASSERT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::loaded);
-    EXPECT_EQ(Lines(box.list), (std::vector<std::string>{"a", longLine, "b"}));
+    EXPECT_EQ(Strings(box.list), (std::vector<std::string>{"a", longLine, "b"}));
     SaveSuggestionFile(dir / "titles.txt", box.list);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\n" + longLine + "\r\nb\r\n");
 }

@@ -101,17 +101,8 @@ protected:
         MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
         return m_pEdit->PreTranslateMessage(&msg);
     }
-    std::string Text() const
-    {
-        CString s;
-        m_pEdit->GetWindowText(s);
-        return s.GetString();
-    }
-    std::pair<int, int> Selection() const
-    {
-        DWORD dw = DWORD(::SendMessageA(Input(), EM_GETSEL, 0, 0));
-        return {LOWORD(dw), HIWORD(dw)};
-    }
+    std::string Text() const { return WindowText(*m_pEdit); }
+    std::pair<int, int> Selection() const { return EditSelection(Input()); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible(); }
     std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
 

@@ -106,12 +106,7 @@ protected:
     std::vector<std::string> Displayed() const { return Sorted(m_pEdit->m_wndList.m_arrDisplay); }
     unsigned long long SearchChanges() const { return m_pEdit->m_wndList.m_arrSearch.GetChangeCount(); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
-    std::string Text() const
-    {
-        CString str;
-        m_pEdit->GetWindowText(str);
-        return str.GetString();
-    }
+    std::string Text() const { return WindowText(*m_pEdit); }
     std::string LastDir() const { return m_pEdit->m_strLastDir.GetString(); }
 
     static inline CWnd* s_pHost = nullptr;

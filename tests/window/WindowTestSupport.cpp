@@ -75,10 +75,15 @@ void MouseDrag(POINT ptFrom, POINT ptTo)
     ::SendInput(3, inputs, sizeof inputs[0]);
 }
 
-std::vector<std::string> Strings(const CStringArray& arr)
+std::string WindowText(const CWnd& wnd)
 {
-    std::vector<std::string> out;
-    for (const CString& str : arr)
-        out.emplace_back(str.View());
-    return out;
+    CString str;
+    wnd.GetWindowText(str);
+    return str.GetString();
+}
+
+std::pair<int, int> EditSelection(HWND hEdit)
+{
+    DWORD dw = DWORD(::SendMessageA(hEdit, EM_GETSEL, 0, 0));
+    return {LOWORD(dw), HIWORD(dw)};
 }

@@ -4,13 +4,14 @@
 // delivers as ordinary input messages.
 #pragma once
 
-#include "platform/StringArray.h"
+#include "tests/ArrayStrings.h"
 #include "platform/win32/Wnd.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Dispatches messages until the condition holds or the time is up; returns
@@ -24,6 +25,11 @@ void PumpFor(DWORD dwMs);
 // window waits two seconds.
 BOOL CreateTestHost(CWnd& host, LPCSTR pszTitle, int x, int y);
 
+// A window's text up to its first NUL.
+std::string WindowText(const CWnd& wnd);
+// An edit control's selection (EM_GETSEL): start and end.
+std::pair<int, int> EditSelection(HWND hEdit);
+
 // Moves the pointer to a screen point.
 void MouseMoveTo(POINT pt);
 // Presses and releases a button at a screen point; both events are queued
@@ -31,6 +37,3 @@ void MouseMoveTo(POINT pt);
 void MouseClickAt(POINT pt, bool bRightButton = false);
 // Presses at one screen point, moves to another and releases there.
 void MouseDrag(POINT ptFrom, POINT ptTo);
-
-// The texts of an array, in its order, byte for byte.
-std::vector<std::string> Strings(const CStringArray& arr);

@@ -1,0 +1,9 @@
+#include "tests/ArrayStrings.h"
+
+std::vector<std::string> Strings(const CStringArray& arr)
+{
+    std::vector<std::string> out;
+    for (const CString& str : arr)
+        out.emplace_back(str.View());
+    return out;
+}
