@@ -10,7 +10,6 @@ namespace {
 
 const char kTitlesFile[] = "titles.txt";
 const char kPerformersFile[] = "performers.txt";
-const char kEntryPath[] = "\\\\manually\\entered\\song.mp3";
 
 // The texts for the operator, in code page 1250; each is followed by the
 // full path and, on a line of its own, the system's reason.
@@ -80,9 +79,11 @@ CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
 void CEntryWorkflow::Start()
 {
     m_playLog.OpenNewFile();
-    const CFileException& error = m_playLog.GetOpenError();
-    if (error.m_cause != CFileException::none)
-        Tell(Told(m_playLog.m_bOpen ? kPlayLogNotSynced : kPlayLogNotOpened, error));
+    switch (m_playLog.GetState()) {
+    case CPlayLog::State::closed: Tell(Told(kPlayLogNotOpened, m_playLog.GetOpenError())); break;
+    case CPlayLog::State::openNotDurable: Tell(Told(kPlayLogNotSynced, m_playLog.GetOpenError())); break;
+    case CPlayLog::State::open: break;
+    }
 }
 
 void CEntryWorkflow::LoadSuggestionFiles()
@@ -130,7 +131,7 @@ void CEntryWorkflow::OnBnClickedEnter()
     CString strTitle = m_screen.GetBoxText(IEntryScreen::titleBox);
     CString strPerformer = m_screen.GetBoxText(IEntryScreen::performerBox);
     try {
-        m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
+        m_playLog.WriteEntry(strTitle, strPerformer);
     } catch (const CFileException& e) {
         if (!m_playLog.MayHoldPartOfRecord())
             throw;
@@ -150,7 +151,7 @@ void CEntryWorkflow::OnDestroy()
     for (List& list : m_lists)
         Save(list);
     try {
-        m_playLog.WriteRecord(100, 201, 202, "", "", "");
+        m_playLog.WriteClosing();
     } catch (const CFileException& e) {
         CString strText = Told(kClosingRecordFailed, e);
         if (m_playLog.MayHoldPartOfRecord())

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "records/PlayLogFormat.h"
 #include "tests/TempDir.h"
 #include "tests/ArrayStrings.h"
 
@@ -287,22 +288,23 @@ TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
 
 TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)
 {
-    m_playLog.m_strDir = "no such folder\\";
-    m_workflow.Start();
-    EXPECT_FALSE(m_playLog.m_bOpen);
-    m_workflow.LoadSuggestionFiles();
-    CString strTold = m_workflow.TakeMessages();
-    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\346e otvoriti: " + m_playLog.GetOpenError().m_strFileName + "\n"), 0)
+    CPlayLog playLog("no such folder\\");
+    CEntryWorkflow workflow(m_screen, playLog);
+    workflow.Start();
+    EXPECT_EQ(playLog.GetState(), CPlayLog::State::closed);
+    workflow.LoadSuggestionFiles();
+    CString strTold = workflow.TakeMessages();
+    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\346e otvoriti: " + playLog.GetOpenError().m_strFileName + "\n"), 0)
         << strTold.GetString();
-    EXPECT_EQ(m_playLog.GetOpenError().m_strFileName.Find(CFile::GetFullPath("no such folder")), 0);
+    EXPECT_EQ(playLog.GetOpenError().m_strFileName.Find(CFile::GetFullPath("no such folder")), 0);
     m_screen.Type("t", "p");
-    m_workflow.OnBnClickedEnter();
-    m_workflow.OnDestroy();
+    workflow.OnBnClickedEnter();
+    workflow.OnDestroy();
 
     EXPECT_EQ(m_screen.m_rows.size(), 1u);
     EXPECT_EQ(ReadAll("titles.txt"), "t\r\n");
     EXPECT_EQ(ReadAll("performers.txt"), "p\r\n");
-    EXPECT_EQ(m_workflow.TakeMessages(), "");
+    EXPECT_EQ(workflow.TakeMessages(), "");
 }
 
 // Two copies of the tool in one folder, each with its own new title and
@@ -390,13 +392,13 @@ TEST(EntryWorkflow, WriteErrorEndsTheOperation)
     screen.AddString(kTitles, std::string(100 * 1024, 'x').c_str());
     workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\n");
-    EXPECT_EQ(ReadAll(playLog.m_file.GetFilePath()), "");
+    EXPECT_EQ(ReadAll(playLog.GetFilePath()), "");
     std::string told(workflow.TakeMessages().View());
     std::string strTitles(CFile::GetFullPath("titles.txt").View());
     EXPECT_EQ(told.find("Popis nije mogu\346e spremiti: " + strTitles + "\n"), 0u) << told;
     EXPECT_NE(told.find("nisu spremljeni ni u " + strTitles + ".unsaved\n"), std::string::npos) << told;
     EXPECT_NE(told.find("Zapis o zatvaranju nije mogu\346e upisati u dnevnik: " +
-                        std::string(playLog.m_file.GetFilePath().View()) + "\n"),
+                        std::string(playLog.GetFilePath().View()) + "\n"),
               std::string::npos)
         << told;
 }

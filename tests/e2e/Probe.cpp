@@ -10,8 +10,12 @@
 //                                    its line breaks written as " | ")
 // Texts are the raw bytes of the ANSI code page (1250 here).
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// Without a running tool:
+// "e2e_probe.exe record STAMP [TITLE PERFORMER]" prints the line of an entry
+// record (the closing record without texts), as the tool writes it.
 // The history rows live in the tool's memory, so they are read through a
 // buffer placed in that process (LVM_GETITEMTEXT does not cross processes).
+#include "records/PlayLogFormat.h"
 #include "res/resource.h"
 
 #include <windows.h>
@@ -163,10 +167,25 @@ int PrintState(const Windows& w)
     return 0;
 }
 
+int PrintRecord(int argc, char** argv)
+{
+    CString strLine;
+    if (argc == 3)
+        strLine = FormatClosingRecord(argv[2]);
+    else if (argc == 5)
+        strLine = FormatEntryRecord(argv[2], argv[3], argv[4]);
+    else
+        return 2;
+    std::printf("%s\n", strLine.GetString());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "record") == 0)
+        return PrintRecord(argc, argv);
     Windows w;
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
     if (!w.hDialog) {
