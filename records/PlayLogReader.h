@@ -5,7 +5,9 @@
 // or read is passed over. Only lines exactly in the form that CPlayLog
 // writes for an entry are taken (ParsePlayLogRecord); anything else (a line
 // torn by a crash, other codes, lines of other programs) is skipped and the
-// file left as it is.
+// file left as it is. Each log is read from its end, as far back as the
+// history needs, so that a log of any size costs one read buffer and the
+// rows kept.
 #pragma once
 
 #include "records/PlayLogFormat.h"
@@ -21,10 +23,14 @@ public:
 
     // The entry records of today's play logs in the working folder.
     std::vector<PlayLogEntry> ReadToday() const;
-    // The entry records of the play logs of the day (strDay as "%Y%m%d",
-    // names starting with "QV" and the day) in the working folder: newest
-    // first (by timestamp; for equal ones the later file, then the later
-    // line), at most the newest m_nMaxEntries.
+    // The entry records of the play logs of the day (strDay as "%Y%m%d") in
+    // the working folder: only files named exactly as CPlayLog names its
+    // logs (IsPlayLogNameOfDay), so a copy made by hand is not read twice.
+    // Newest first (by timestamp; for equal ones the later file, then the
+    // later line), at most the newest m_nMaxEntries. A log's records are
+    // taken from its last line back, at most m_nMaxEntries of each. A Ctrl-Z
+    // byte is a byte like any other here: older copies of the tool could log
+    // one inside a record, and the records after it still count.
     std::vector<PlayLogEntry> ReadLogs(const CString& strDay) const;
 
 private:

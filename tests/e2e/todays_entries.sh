@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A restart in the middle of a shift: the history starts with the entries of
 # today's play logs (two earlier runs, one of them torn by a crash), newest
-# first, and without yesterday's; the new entry goes on top of them. The old
-# logs are only read. Then a day of 10,000 entries: the history holds the
-# newest 1,000 and the start stays quick.
+# first, and without yesterday's or a copy made by hand; the new entry goes on
+# top of them. The old logs are only read. Then a day of 10,000 entries: the
+# history holds the newest 1,000 and the start stays quick.
 source "$(dirname "$0")/lib/harness.bash"
 
 cd "$E2E_WORK"
@@ -16,6 +16,8 @@ entry() { printf '%s\r\n' "$(log_line "$day $1" "$2" "$3")"; }
   entry 06:04:00 'Čaša vina' 'Đuro Šaš'
   printf '%s\r\n' "$(log_line "$day 06:05:00")"
 } > "QV${today}0600001.log"
+# A copy made by hand is no log of its own.
+cp "QV${today}0600001.log" "QV${today}0600001 - Copy.log"
 { entry 07:10:00 'Pjesma "X", opet' 'Oliver'
   torn="$(log_line "$day 07:12:00" 'Potrgana' 'X')"
   printf '%s' "${torn:0:37}" # torn by a crash
