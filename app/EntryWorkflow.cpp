@@ -4,7 +4,9 @@
 #include "platform/CodePage.h"
 #include "records/PlayLogReader.h"
 
+#include <algorithm>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +47,27 @@ CString Reason(const CFileException& e)
 CString Told(const char* pszWhat, const CFileException& e)
 {
     return pszWhat + e.m_strFileName + "\n" + Reason(e);
+}
+
+// The text as a browser's single-line box takes a paste: each line break
+// (CR LF, CR or LF) becomes a space and the other control characters go. A
+// record then stays one line of the play log, an entry one line of its list,
+// and a Ctrl-Z never cuts a file short for a reader in text mode.
+CString OneLine(const CString& text)
+{
+    std::string_view view = text.View();
+    if (std::none_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
+        return text;
+    CString strLine;
+    for (size_t i = 0; i < view.size(); ++i) {
+        char ch = view[i];
+        bool bCrLf = ch == '\r' && i + 1 < view.size() && view[i + 1] == '\n';
+        if ((ch == '\r' && !bCrLf) || ch == '\n')
+            strLine += ' ';
+        else if (static_cast<unsigned char>(ch) >= 32)
+            strLine += ch;
+    }
+    return strLine;
 }
 
 // The history's time of day; empty, unlike the record's timestamp, when the
@@ -128,8 +151,8 @@ void CEntryWorkflow::ShowTodaysEntries()
 
 void CEntryWorkflow::OnBnClickedEnter()
 {
-    CString strTitle = m_screen.GetBoxText(IEntryScreen::titleBox);
-    CString strPerformer = m_screen.GetBoxText(IEntryScreen::performerBox);
+    CString strTitle = OneLine(m_screen.GetBoxText(IEntryScreen::titleBox));
+    CString strPerformer = OneLine(m_screen.GetBoxText(IEntryScreen::performerBox));
     try {
         m_playLog.WriteEntry(strTitle, strPerformer);
     } catch (const CFileException& e) {

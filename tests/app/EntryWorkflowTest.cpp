@@ -272,10 +272,11 @@ TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
     WriteAll("titles.txt", "old\r\n");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
-    for (const char* pszTitle : {"a\032b", "new"}) {
-        m_screen.Type(pszTitle, "p");
-        m_workflow.OnBnClickedEnter();
-    }
+    // Enter takes no Ctrl-Z into a list; an entry that got there another way
+    // is still kept out of the file.
+    m_screen.AddString(kTitles, "a\032b");
+    m_screen.Type("new", "p");
+    m_workflow.OnBnClickedEnter();
     m_workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\032b\r\n");
@@ -284,6 +285,64 @@ TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
                         std::string(CFile::GetFullPath("titles.txt").View()) +
                         "\nNovi unosi ove sesije spremljeni su u " +
                         std::string(CFile::GetFullPath("titles.txt.unsaved").View()) + ".");
+}
+
+// A paste may bring line breaks and control characters into a box; the
+// record, both lists, the history and the next session's history all get
+// the same single line.
+TEST(EntryWorkflow, PastedLineBreaksBecomeSpacesAndControlCharactersGo)
+{
+    struct Row {
+        const char* name;
+        std::string pasted;
+        std::string entered;
+    } rows[] = {
+        {"CR", "Prvi\rdrugi", "Prvi drugi"},
+        {"LF", "Prvi\ndrugi", "Prvi drugi"},
+        {"CR LF", "Prvi\r\ndrugi\r\n", "Prvi drugi "},
+        {"two line breaks", "a\n\r\nb", "a  b"},
+        {"NUL", std::string("a\0b", 3), "ab"},
+        {"Ctrl-Z", "a\032b", "ab"},
+        {"the rest below 32, and DEL stays", "\001\ta\037b\177", "ab\177"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        std::string told;
+        {
+            ScreenStandIn screen;
+            CPlayLog playLog;
+            CEntryWorkflow workflow(screen, playLog);
+            workflow.Start();
+            workflow.LoadSuggestionFiles();
+            screen.m_strText[IEntryScreen::titleBox] = CString(row.pasted);
+            screen.m_strText[IEntryScreen::performerBox] = CString("x" + row.pasted);
+            workflow.OnBnClickedEnter();
+            ASSERT_EQ(screen.m_rows.size(), 1u);
+            EXPECT_EQ(screen.m_rows[0][1], row.entered);
+            EXPECT_EQ(screen.m_rows[0][2], "x" + row.entered);
+            workflow.OnDestroy();
+            told = workflow.TakeMessages().View();
+        }
+        EXPECT_EQ(told, "");
+        std::vector<std::string> records = RecordsWithoutStamp(ReadAll(FindPlayLog().c_str()));
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0],
+                  std::string(FormatEntryRecord("", CString(row.entered), CString("x" + row.entered)).View()));
+        EXPECT_EQ(ReadAll("titles.txt"), row.entered + "\r\n");
+        EXPECT_EQ(ReadAll("performers.txt"), "x" + row.entered + "\r\n");
+
+        ScreenStandIn screen;
+        CPlayLog playLog;
+        CEntryWorkflow next(screen, playLog);
+        next.LoadSuggestionFiles();
+        next.ShowTodaysEntries();
+        EXPECT_EQ(screen.List(kTitles), std::vector<std::string>{row.entered});
+        ASSERT_EQ(screen.m_rows.size(), 1u);
+        EXPECT_EQ(screen.m_rows[0][1], row.entered);
+        EXPECT_EQ(screen.m_rows[0][2], "x" + row.entered);
+    }
 }
 
 TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)

@@ -13,6 +13,8 @@
 // Without a running tool:
 // "e2e_probe.exe record STAMP [TITLE PERFORMER]" prints the line of an entry
 // record (the closing record without texts), as the tool writes it.
+// "e2e_probe.exe clipboard TEXT" puts the text on the clipboard; \r, \n
+// and \\ in it stand for CR, LF and a backslash.
 // The history rows live in the tool's memory, so they are read through a
 // buffer placed in that process (LVM_GETITEMTEXT does not cross processes).
 #include "records/PlayLogFormat.h"
@@ -180,12 +182,42 @@ int PrintRecord(int argc, char** argv)
     return 0;
 }
 
+int PutOnClipboard(const char* pszEscaped)
+{
+    std::string text;
+    for (const char* p = pszEscaped; *p; ++p) {
+        if (*p == '\\' && (p[1] == 'r' || p[1] == 'n' || p[1] == '\\')) {
+            ++p;
+            text += *p == 'r' ? '\r' : *p == 'n' ? '\n' : '\\';
+        } else {
+            text += *p;
+        }
+    }
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!hText)
+        return 1;
+    std::memcpy(GlobalLock(hText), text.c_str(), text.size() + 1);
+    GlobalUnlock(hText);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(hText);
+        return 1;
+    }
+    EmptyClipboard();
+    bool bSet = SetClipboardData(CF_TEXT, hText) != nullptr;
+    CloseClipboard();
+    if (!bSet)
+        GlobalFree(hText);
+    return bSet ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "record") == 0)
         return PrintRecord(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "clipboard") == 0)
+        return PutOnClipboard(argv[2]);
     Windows w;
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
     if (!w.hDialog) {
