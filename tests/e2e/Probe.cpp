@@ -12,7 +12,7 @@
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
-//   dpi: <dpi of the dialog>        vscroll: <the system's scroll bar width>
+//   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
 //   dropdown: <width> <height> <width of its scroll bar> (while one shows)
 // The history rows live in the tool's memory, so they are read through a
@@ -204,10 +204,12 @@ int Height(HWND hWnd)
 
 int PrintScaling(const Windows& w)
 {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    auto pfnDpi = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    std::printf("dpi: %u\n", pfnDpi ? pfnDpi(w.hDialog) : 0u);
+    // The probe's own: Wine answers GetDpiForWindow about another process's
+    // window with no certain value, and every program started since the
+    // setting has the same.
+    HDC hScreen = GetDC(nullptr);
+    std::printf("dpi: %d\n", GetDeviceCaps(hScreen, LOGPIXELSY));
+    ReleaseDC(nullptr, hScreen);
     std::printf("vscroll: %d\n", GetSystemMetrics(SM_CXVSCROLL));
     std::printf("dialog: %d %d\n", Width(w.hDialog), Height(w.hDialog));
     HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);

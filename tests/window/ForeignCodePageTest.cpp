@@ -327,9 +327,9 @@ TEST_F(ForeignCodePage, ListingsOfferOnlyTheNamesTheCodePageHolds)
     edit.SendMessage(WM_CHAR, 't', 1);
     CString strDir = dir.Path() + "\\\232\\";
     EXPECT_EQ(Bytes(strDir), Bytes(edit.m_strLastDir));
-    EXPECT_EQ((std::vector<std::string>{Bytes(strDir + "QV\350.log"), Bytes(strDir + "a.txt"),
-                                        Bytes(strDir + "a\350.txt")}),
-              Sorted(edit.m_wndList.m_arrSearch));
+    EXPECT_EQ(
+        (std::vector<std::string>{Bytes(strDir + "QV\350.log"), Bytes(strDir + "a.txt"), Bytes(strDir + "a\350.txt")}),
+        Sorted(edit.m_wndList.m_arrSearch));
 
     CWideWorkingDir cwd(strFolder);
     ASSERT_TRUE(cwd.m_bChanged);
