@@ -30,15 +30,13 @@ std::wstring SystemText(LONG lOsError, DWORD dwLanguage)
 CString OsErrorText(LONG lOsError)
 {
     // The messages are code page 1250: a system whose language the code page
-    // cannot write (Japanese, Russian) gives its English text instead, not a
-    // line of question marks.
+    // cannot write (Japanese, Russian) gives its English text instead, or
+    // the error's number when it has no English texts, never a line of
+    // question marks.
     std::wstring strText = SystemText(lOsError, 0);
-    if (FindUnwritable(strText) != std::wstring_view::npos) {
-        std::wstring strEnglish = SystemText(lOsError, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-        if (!strEnglish.empty())
-            strText = strEnglish;
-    }
-    if (strText.empty()) {
+    if (FindUnwritable(strText) != std::wstring_view::npos)
+        strText = SystemText(lOsError, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (strText.empty() || FindUnwritable(strText) != std::wstring_view::npos) {
         CString strCode;
         strCode.Format("Error %ld.", long(lOsError));
         return strCode;

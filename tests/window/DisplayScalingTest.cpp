@@ -46,8 +46,8 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 40),
-                                    s_pHost, 1400));
+        ASSERT_TRUE(
+            m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 40), s_pHost, 1400));
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
         for (int i = 0; i < 12; ++i)
@@ -57,14 +57,7 @@ protected:
         ASSERT_TRUE(m_list.IsWindowVisible());
     }
 
-    COLORREF PixelAt(int x, int y)
-    {
-        m_list.UpdateWindow();
-        HDC hDC = ::GetDC(m_list);
-        COLORREF clr = ::GetPixel(hDC, x, y);
-        ::ReleaseDC(m_list, hDC);
-        return clr;
-    }
+    COLORREF PixelAt(int x, int y) { return PaintedPixel(m_list, x, y); }
 
     // How many pixel rows of the first row hold ink of its text.
     int InkHeightOfFirstRow()
@@ -177,8 +170,8 @@ public:
         ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                           &m_hKey, nullptr);
         DWORD cb = sizeof m_dwOld;
-        m_bHadValue = ::RegQueryValueExW(m_hKey, L"LogPixels", nullptr, nullptr,
-                                         reinterpret_cast<BYTE*>(&m_dwOld), &cb) == ERROR_SUCCESS;
+        m_bHadValue = ::RegQueryValueExW(m_hKey, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&m_dwOld),
+                                         &cb) == ERROR_SUCCESS;
     }
     ~CSystemDpi()
     {
