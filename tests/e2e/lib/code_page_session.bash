@@ -5,6 +5,47 @@
 # a letter that code page 1250 cannot hold is refused on Enter, named in the
 # message, and never recorded as something else.
 # Usage, after sourcing harness.bash: code_page_session LOCALE REFUSED_LETTER
+
+# A text as the probe shows it: code page 1250, and <U+XXXX> for a letter
+# that code page cannot hold.
+probe_form() {
+  local text="$1" out="" letter i
+  for ((i = 0; i < ${#text}; i++)); do
+    letter="${text:i:1}"
+    if ! out+="$(cp1250 "$letter" 2>/dev/null)"; then
+      out+="$(printf '<U+%04X>' "'$letter")"
+    fi
+  done
+  printf '%s' "$out"
+}
+
+# Types a text into a box (title or performer) that holds ALREADY before the
+# caret, and waits for each piece in the box. A letter outside the keyboard
+# map, which xdotool binds to a spare key for a moment, now and then never
+# reaches Wine when the machine is busy: such letters go one at a time and a
+# lost one is typed again, up to three times; a letter the box loses every
+# time fails the test. Runs of ASCII letters, always in the map, go at once.
+# Usage: type_into BOX TEXT [ALREADY]
+type_into() {
+  local box="$1" text="$2" typed="${3:-}" piece want got deadline
+  while [ -n "$text" ]; do
+    piece="${text%%[^ -~]*}"
+    [ -n "$piece" ] || piece="${text:0:1}"
+    text="${text:${#piece}}"
+    want="$(probe_form "$typed$piece")"
+    for _ in 1 2 3; do
+      xdo type --delay 250 "$piece"
+      deadline=$((SECONDS + 5))
+      until got="$(probe_get "$box")"; [ "$got" = "$want" ] || [ $SECONDS -ge $deadline ]; do
+        sleep 0.2
+      done
+      [ "$got" = "$(probe_form "$typed")" ] || break
+    done
+    typed+="$piece"
+  done
+  expect_eq "$box box" "$(probe_form "$typed")" "$(probe_get "$box")"
+}
+
 code_page_session() {
   local locale="$1" refused="$2"
   cd "$E2E_WORK"
@@ -13,14 +54,13 @@ code_page_session() {
 
   LC_ALL="$locale" start_entry
   # Lower-case č finds the title that starts with a capital Č.
-  type_text 'ča'
+  type_into title 'ča'
   wait_for "the dropdown offering Čaj za dvoje" dropdown_is shown
   press Down
   title_is 'Čaj za dvoje' || fail "Down did not write the offer: [$(probe_get title)]"
   press Return Tab
   wait_for "the performer box to have the focus" focus_is performer
-  type_text 'Đurđevak čćšžĐ'
-  expect_eq "performer box" "$(cp1250 'Đurđevak čćšžĐ')" "$(probe_get performer)"
+  type_into performer 'Đurđevak čćšžĐ'
   press Return
   local log
   log="$(play_log)"
@@ -28,7 +68,7 @@ code_page_session() {
 
   # A letter outside code page 1250: Enter refuses the entry and names it.
   wait_for "the focus back in the title box" focus_is title
-  type_text "Žuta $refused"
+  type_into title "Žuta $refused"
   press Return
   wait_for "the message about $refused" messagebox_shown
   local code text
@@ -42,7 +82,7 @@ code_page_session() {
   refocus
   wait_for "the focus back in the title box" focus_is title
   expect_eq "the refused letter selected" "5 6" "$(selection)"
-  type_text 'n'
+  type_into title 'n' 'Žuta '
   press Return
   wait_for "the second record" test "$(lines_in "$log")" = 2
   expect_eq "history, newest first" "$(cp1250 'Žuta n|Đurđevak čćšžĐ')
