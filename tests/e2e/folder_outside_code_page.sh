@@ -4,6 +4,7 @@
 # the same, and a message names the folder as well as the code page can,
 # with '?' for each character it cannot hold.
 source "$(dirname "$0")/lib/harness.bash"
+source "$(dirname "$0")/lib/typing.bash"
 
 folder="$E2E_WORK/Glazba 音乐"
 mkdir "$folder"
@@ -20,12 +21,12 @@ probe dismiss
 wait_for "the message box to close" no_messagebox
 refocus
 wait_for "the focus in the title box" focus_is title
-type_text 'ča'
+type_into title 'ča'
 wait_for "the dropdown offering the folder's title" dropdown_is shown
 press Escape
-type_text 'j'
+type_into title 'j' 'ča'
 press Tab
-type_text 'Đuro'
+type_into performer 'Đuro'
 press Return
 log="$(play_log "$folder")"
 wait_for "the record" test "$(lines_in "$log")" = 1
