@@ -8,9 +8,15 @@
 //   button: <x> <y>                 (screen point in the middle of the button)
 //   messagebox: <text>              (a message box of the tool, if one shows;
 //                                    its line breaks written as " | ")
-// Texts are the raw bytes of the ANSI code page (1250 here).
+// Texts are bytes of code page 1250, whatever the system's code page; a
+// character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
-// Without a running tool:
+// "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
+//   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
+//   dialog: <width> <height>        columns: <widths of the history's columns>
+//   dropdown: <width> <height> <width of its scroll bar> (while one shows)
+// Without a running tool, with texts taken as given, whatever the system's
+// code page:
 // "e2e_probe.exe record STAMP [TITLE PERFORMER]" prints the line of an entry
 // record (the closing record without texts), as the tool writes it.
 // "e2e_probe.exe clipboard TEXT" puts the text on the clipboard; \r, \n
@@ -22,9 +28,11 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -45,11 +53,27 @@ std::string ClassOf(HWND hWnd)
     return sz;
 }
 
+// A UTF-16 text as code page 1250 bytes, without a look-alike for what that
+// code page cannot hold.
+std::string Narrow(const wchar_t* pszText)
+{
+    std::string text;
+    for (const wchar_t* p = pszText; *p; ++p) {
+        char sz[16] = {};
+        BOOL bUnwritable = FALSE;
+        int n = WideCharToMultiByte(1250, WC_NO_BEST_FIT_CHARS, p, 1, sz, sizeof sz, nullptr, &bUnwritable);
+        if (n != 1 || bUnwritable)
+            n = std::snprintf(sz, sizeof sz, "<U+%04X>", unsigned(*p));
+        text.append(sz, size_t(n));
+    }
+    return text;
+}
+
 std::string TextOf(HWND hWnd)
 {
-    char sz[4096] = {};
-    SendMessageA(hWnd, WM_GETTEXT, sizeof sz, reinterpret_cast<LPARAM>(sz));
-    return sz;
+    wchar_t sz[4096] = {};
+    SendMessageW(hWnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(sz));
+    return Narrow(sz);
 }
 
 BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
@@ -102,20 +126,28 @@ std::string MessageBoxText(HWND hBox)
 std::string CellText(HANDLE hProcess, HWND hList, int nRow, int nSub)
 {
     constexpr SIZE_T kText = 1024;
-    char* pRemote =
-        static_cast<char*>(VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+    char* pRemote = static_cast<char*>(
+        VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMW) + kText * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
     if (!pRemote)
         return "<no memory>";
-    LVITEMA item = {};
+    LVITEMW item = {};
     item.iSubItem = nSub;
-    item.pszText = pRemote + sizeof(LVITEMA);
+    item.pszText = reinterpret_cast<wchar_t*>(pRemote + sizeof(LVITEMW));
     item.cchTextMax = kText;
     WriteProcessMemory(hProcess, pRemote, &item, sizeof item, nullptr);
-    SendMessageA(hList, LVM_GETITEMTEXTA, nRow, reinterpret_cast<LPARAM>(pRemote));
-    char sz[kText] = {};
-    ReadProcessMemory(hProcess, pRemote + sizeof(LVITEMA), sz, kText - 1, nullptr);
+    SendMessageW(hList, LVM_GETITEMTEXTW, nRow, reinterpret_cast<LPARAM>(pRemote));
+    wchar_t sz[kText] = {};
+    ReadProcessMemory(hProcess, pRemote + sizeof(LVITEMW), sz, (kText - 1) * sizeof(wchar_t), nullptr);
     VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
-    return sz;
+    return Narrow(sz);
+}
+
+HWND ShownDropdown(const Windows& w)
+{
+    for (HWND h : w.others)
+        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId && IsWindowVisible(h))
+            return h;
+    return nullptr;
 }
 
 const char* FocusName(HWND hDialog, HWND hFocus)
@@ -141,15 +173,11 @@ int PrintState(const Windows& w)
     GetGUIThreadInfo(GetWindowThreadProcessId(w.hDialog, nullptr), &gui);
     std::printf("focus: %s\n", FocusName(w.hDialog, gui.hwndFocus));
     if (gui.hwndFocus && ClassOf(gui.hwndFocus) == "Edit") {
-        DWORD dwSel = static_cast<DWORD>(SendMessageA(gui.hwndFocus, EM_GETSEL, 0, 0));
+        DWORD dwSel = static_cast<DWORD>(SendMessageW(gui.hwndFocus, EM_GETSEL, 0, 0));
         std::printf("selection: %u %u\n", LOWORD(dwSel), HIWORD(dwSel));
     }
 
-    bool bShown = false;
-    for (HWND h : w.others)
-        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId && IsWindowVisible(h))
-            bShown = true;
-    std::printf("dropdown: %s\n", bShown ? "shown" : "hidden");
+    std::printf("dropdown: %s\n", ShownDropdown(w) ? "shown" : "hidden");
 
     RECT rcButton = {};
     GetWindowRect(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON), &rcButton);
@@ -169,41 +197,91 @@ int PrintState(const Windows& w)
     return 0;
 }
 
-int PrintRecord(int argc, char** argv)
+int Width(HWND hWnd)
 {
+    RECT rc = {};
+    GetWindowRect(hWnd, &rc);
+    return int(rc.right - rc.left);
+}
+
+int Height(HWND hWnd)
+{
+    RECT rc = {};
+    GetWindowRect(hWnd, &rc);
+    return int(rc.bottom - rc.top);
+}
+
+int PrintScaling(const Windows& w)
+{
+    // The probe's own: Wine answers GetDpiForWindow about another process's
+    // window with no certain value, and every program started since the
+    // setting has the same.
+    HDC hScreen = GetDC(nullptr);
+    std::printf("dpi: %d\n", GetDeviceCaps(hScreen, LOGPIXELSY));
+    ReleaseDC(nullptr, hScreen);
+    std::printf("vscroll: %d\n", GetSystemMetrics(SM_CXVSCROLL));
+    std::printf("dialog: %d %d\n", Width(w.hDialog), Height(w.hDialog));
+    HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);
+    std::printf("columns:");
+    for (int i = 0; i < 3; ++i)
+        std::printf(" %d", int(SendMessageW(hList, LVM_GETCOLUMNWIDTH, i, 0)));
+    std::printf("\n");
+    if (HWND hDropdown = ShownDropdown(w)) {
+        HWND hBar = GetWindow(hDropdown, GW_CHILD);
+        std::printf("dropdown: %d %d %d\n", Width(hDropdown), Height(hDropdown),
+                    hBar && IsWindowVisible(hBar) ? Width(hBar) : 0);
+    }
+    return 0;
+}
+
+// The command line's arguments as the system's UTF-16 has them, not in the
+// system's code page, which may lack the letters of code page 1250.
+std::vector<std::wstring> WideArguments()
+{
+    int nArgs = 0;
+    LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+    std::vector<std::wstring> args(ppszArgs, ppszArgs + (ppszArgs ? nArgs : 0));
+    LocalFree(ppszArgs);
+    return args;
+}
+
+int PrintRecord(const std::vector<std::wstring>& args)
+{
+    auto text = [&](size_t i) { return CString(Narrow(args[i].c_str())); };
     CString strLine;
-    if (argc == 3)
-        strLine = FormatClosingRecord(argv[2]);
-    else if (argc == 5)
-        strLine = FormatEntryRecord(argv[2], argv[3], argv[4]);
+    if (args.size() == 3)
+        strLine = FormatClosingRecord(text(2));
+    else if (args.size() == 5)
+        strLine = FormatEntryRecord(text(2), text(3), text(4));
     else
         return 2;
     std::printf("%s\n", strLine.GetString());
     return 0;
 }
 
-int PutOnClipboard(const char* pszEscaped)
+int PutOnClipboard(const std::wstring& escaped)
 {
-    std::string text;
-    for (const char* p = pszEscaped; *p; ++p) {
-        if (*p == '\\' && (p[1] == 'r' || p[1] == 'n' || p[1] == '\\')) {
-            ++p;
-            text += *p == 'r' ? '\r' : *p == 'n' ? '\n' : '\\';
-        } else {
-            text += *p;
+    std::wstring text;
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        wchar_t ch = escaped[i];
+        if (ch == L'\\' && i + 1 < escaped.size() && std::wcschr(L"rn\\", escaped[i + 1])) {
+            ch = escaped[++i];
+            ch = ch == L'r' ? L'\r' : ch == L'n' ? L'\n' : L'\\';
         }
+        text += ch;
     }
-    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    size_t nBytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, nBytes);
     if (!hText)
         return 1;
-    std::memcpy(GlobalLock(hText), text.c_str(), text.size() + 1);
+    std::memcpy(GlobalLock(hText), text.c_str(), nBytes);
     GlobalUnlock(hText);
     if (!OpenClipboard(nullptr)) {
         GlobalFree(hText);
         return 1;
     }
     EmptyClipboard();
-    bool bSet = SetClipboardData(CF_TEXT, hText) != nullptr;
+    bool bSet = SetClipboardData(CF_UNICODETEXT, hText) != nullptr;
     CloseClipboard();
     if (!bSet)
         GlobalFree(hText);
@@ -215,9 +293,9 @@ int PutOnClipboard(const char* pszEscaped)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "record") == 0)
-        return PrintRecord(argc, argv);
+        return PrintRecord(WideArguments());
     if (argc == 3 && std::strcmp(argv[1], "clipboard") == 0)
-        return PutOnClipboard(argv[2]);
+        return PutOnClipboard(WideArguments()[2]);
     Windows w;
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
     if (!w.hDialog) {
@@ -232,5 +310,7 @@ int main(int argc, char** argv)
         PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)
+        return PrintScaling(w);
     return PrintState(w);
 }
