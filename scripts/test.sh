@@ -69,17 +69,14 @@ echo "== Windows tests under Wine"
 # Tests that open windows run on desktops of their own, one test at a time on
 # each (tests/desktop.bash, tests/desktops.json): a private Xvfb server and a
 # Wine prefix per desktop. The other tests use the first desktop's prefix.
+source tests/desktop.bash
 desktops=2
 display=89
 for id in $(seq 0 $((desktops - 1))); do
   display=$((display + 1))
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-  done
+  start_xvfb ":$display"
+  xvfb_pids+=("$XVFB_PID")
   prefix="$(mktemp -d /tmp/entry-wine.XXXXXX)"
   prefixes+=("$prefix")
   export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=$prefix"
