@@ -48,8 +48,10 @@ fail() {
 # say). Called with the step's status before anything else can change $?.
 e2e_step_failed() {
   local status="$1" line="$2" command="$3"
-  local where
-  where="line $line of $(basename "${BASH_SOURCE[1]}")${FUNCNAME[1]:+ (in ${FUNCNAME[1]})}: \"$command\" ended with $status"
+  local where function="${FUNCNAME[1]:-main}"
+  where="line $line of $(basename "${BASH_SOURCE[1]}")"
+  [ "$function" = main ] || where+=" (in $function)"
+  where+=": \"$command\" ended with $status"
   if [ "$BASHPID" != "$$" ]; then
     trap - ERR
     [ -s "$E2E_CAUSE" ] || printf '%s\n' "$where" >"$E2E_CAUSE"
@@ -140,8 +142,8 @@ probe() {
   local deadline=$((SECONDS + E2E_TIMEOUT)) out status
   until out="$(probe_once "$@")"; do
     status=$?
-    echo "note: the probe ($*) failed with $status: $out $(cat "$E2E_PROBE_ERR")" >&2
-    [ $SECONDS -lt $deadline ] || fail "the probe ($*) kept failing: $out"
+    echo "note: the probe${*:+ ($*)} failed with $status: $out $(cat "$E2E_PROBE_ERR")" >&2
+    [ $SECONDS -lt $deadline ] || fail "the probe${*:+ ($*)} kept failing: $out"
     sleep 0.2
   done
   [ -z "$out" ] || printf '%s\n' "$out"
