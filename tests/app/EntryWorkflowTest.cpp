@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <regex>
@@ -70,9 +71,10 @@ std::vector<std::string> RecordsWithoutStamp(const std::string& bytes)
     while (nStart < bytes.size()) {
         size_t nEnd = bytes.find("\r\n", nStart);
         EXPECT_NE(nEnd, std::string::npos) << "the last record has its line end";
+        nEnd = std::min(nEnd, bytes.size());
         std::string line = bytes.substr(nStart, nEnd - nStart);
         EXPECT_TRUE(std::regex_match(line.substr(0, 19), stamp)) << line;
-        records.push_back(line.substr(19));
+        records.push_back(line.substr(std::min<size_t>(19, line.size())));
         nStart = nEnd + 2;
     }
     return records;
@@ -305,8 +307,16 @@ TEST(EntryWorkflow, PastedLineBreaksBecomeSpacesAndControlCharactersGo)
         {"Ctrl-Z", "a\032b", "ab"},
         {"the rest below 32, and DEL stays", "\001\ta\037b\177", "ab\177"},
     };
+    // "title|performer" of each history row.
+    auto shown = [](const ScreenStandIn& screen) {
+        std::vector<std::string> texts;
+        for (const auto& cells : screen.m_rows)
+            texts.push_back(cells[1] + "|" + cells[2]);
+        return texts;
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        const std::vector<std::string> history{row.entered + "|x" + row.entered};
         CTempDir dir;
         CWorkingDir cwd(dir.Path());
         std::string told;
@@ -319,17 +329,15 @@ TEST(EntryWorkflow, PastedLineBreaksBecomeSpacesAndControlCharactersGo)
             screen.m_strText[IEntryScreen::titleBox] = CString(row.pasted);
             screen.m_strText[IEntryScreen::performerBox] = CString("x" + row.pasted);
             workflow.OnBnClickedEnter();
-            ASSERT_EQ(screen.m_rows.size(), 1u);
-            EXPECT_EQ(screen.m_rows[0][1], row.entered);
-            EXPECT_EQ(screen.m_rows[0][2], "x" + row.entered);
+            EXPECT_EQ(shown(screen), history);
             workflow.OnDestroy();
             told = workflow.TakeMessages().View();
         }
         EXPECT_EQ(told, "");
-        std::vector<std::string> records = RecordsWithoutStamp(ReadAll(FindPlayLog().c_str()));
-        ASSERT_EQ(records.size(), 2u);
-        EXPECT_EQ(records[0],
-                  std::string(FormatEntryRecord("", CString(row.entered), CString("x" + row.entered)).View()));
+        EXPECT_EQ(RecordsWithoutStamp(ReadAll(FindPlayLog().c_str())),
+                  (std::vector<std::string>{
+                      std::string(FormatEntryRecord("", CString(row.entered), CString("x" + row.entered)).View()),
+                      std::string(FormatClosingRecord("").View())}));
         EXPECT_EQ(ReadAll("titles.txt"), row.entered + "\r\n");
         EXPECT_EQ(ReadAll("performers.txt"), "x" + row.entered + "\r\n");
 
@@ -339,9 +347,7 @@ TEST(EntryWorkflow, PastedLineBreaksBecomeSpacesAndControlCharactersGo)
         next.LoadSuggestionFiles();
         next.ShowTodaysEntries();
         EXPECT_EQ(screen.List(kTitles), std::vector<std::string>{row.entered});
-        ASSERT_EQ(screen.m_rows.size(), 1u);
-        EXPECT_EQ(screen.m_rows[0][1], row.entered);
-        EXPECT_EQ(screen.m_rows[0][2], "x" + row.entered);
+        EXPECT_EQ(shown(screen), history) << "the next session's history";
     }
 }
 
