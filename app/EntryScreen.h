@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/StringArray.h"
-#include "records/PlayLogReader.h"
+#include "records/PlayLogFormat.h"
 
 #include <vector>
 

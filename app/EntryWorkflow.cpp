@@ -4,13 +4,14 @@
 #include "platform/CodePage.h"
 #include "records/PlayLogReader.h"
 
+#include <algorithm>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
 const char kTitlesFile[] = "titles.txt";
 const char kPerformersFile[] = "performers.txt";
-const char kEntryPath[] = "\\\\manually\\entered\\song.mp3";
 
 // The texts for the operator, in code page 1250; each is followed by the
 // full path and, on a line of its own, the system's reason.
@@ -48,6 +49,27 @@ CString Told(const char* pszWhat, const CFileException& e)
     return pszWhat + e.m_strFileName + "\n" + Reason(e);
 }
 
+// The text as a browser's single-line box takes a paste: each line break
+// (CR LF, CR or LF) becomes a space and the other control characters go. A
+// record then stays one line of the play log, an entry one line of its list,
+// and a Ctrl-Z never cuts a file short for a reader in text mode.
+CString OneLine(const CString& text)
+{
+    std::string_view view = text.View();
+    if (std::none_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
+        return text;
+    CString strLine;
+    for (size_t i = 0; i < view.size(); ++i) {
+        char ch = view[i];
+        bool bCrLf = ch == '\r' && i + 1 < view.size() && view[i + 1] == '\n';
+        if ((ch == '\r' && !bCrLf) || ch == '\n')
+            strLine += ' ';
+        else if (static_cast<unsigned char>(ch) >= 32)
+            strLine += ch;
+    }
+    return strLine;
+}
+
 // The history's time of day; empty, unlike the record's timestamp, when the
 // clock cannot be read as local time.
 CString TimeOfDay()
@@ -80,9 +102,11 @@ CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
 void CEntryWorkflow::Start()
 {
     m_playLog.OpenNewFile();
-    const CFileException& error = m_playLog.GetOpenError();
-    if (error.m_cause != CFileException::none)
-        Tell(Told(m_playLog.m_bOpen ? kPlayLogNotSynced : kPlayLogNotOpened, error));
+    switch (m_playLog.GetState()) {
+    case CPlayLog::State::closed: Tell(Told(kPlayLogNotOpened, m_playLog.GetOpenError())); break;
+    case CPlayLog::State::openNotDurable: Tell(Told(kPlayLogNotSynced, m_playLog.GetOpenError())); break;
+    case CPlayLog::State::open: break;
+    }
 }
 
 void CEntryWorkflow::LoadSuggestionFiles()
@@ -127,10 +151,10 @@ void CEntryWorkflow::ShowTodaysEntries()
 
 void CEntryWorkflow::OnBnClickedEnter()
 {
-    CString strTitle = m_screen.GetBoxText(IEntryScreen::titleBox);
-    CString strPerformer = m_screen.GetBoxText(IEntryScreen::performerBox);
+    CString strTitle = OneLine(m_screen.GetBoxText(IEntryScreen::titleBox));
+    CString strPerformer = OneLine(m_screen.GetBoxText(IEntryScreen::performerBox));
     try {
-        m_playLog.WriteRecord(100, 201, 200, strTitle, strPerformer, kEntryPath);
+        m_playLog.WriteEntry(strTitle, strPerformer);
     } catch (const CFileException& e) {
         if (!m_playLog.MayHoldPartOfRecord())
             throw;
@@ -150,7 +174,7 @@ void CEntryWorkflow::OnDestroy()
     for (List& list : m_lists)
         Save(list);
     try {
-        m_playLog.WriteRecord(100, 201, 202, "", "", "");
+        m_playLog.WriteClosing();
     } catch (const CFileException& e) {
         CString strText = Told(kClosingRecordFailed, e);
         if (m_playLog.MayHoldPartOfRecord())

@@ -28,7 +28,9 @@ public:
     // When the dialog is initialised, before any entry: today's entries that
     // the play logs already hold, into the history, newest on top.
     void ShowTodaysEntries();
-    // When the operator presses Enter: record, new suggestions, history row.
+    // When the operator presses Enter: record, new suggestions, history row,
+    // all with the texts made single-line (a pasted line break becomes a
+    // space, other control characters are dropped).
     // A failed record raises CFileException, unless part of it may be left
     // in the play log: that is told instead, and the entry stops there too.
     void OnBnClickedEnter();

@@ -3,31 +3,29 @@
 #include "platform/Clock.h"
 #include "platform/OsError.h"
 #include "platform/Random.h"
+#include "records/PlayLogFormat.h"
 
-CPlayLog::CPlayLog() : m_bOpen(FALSE), m_strDir(".\\") {}
+CPlayLog::CPlayLog(const CString& strDir) : m_strDir(strDir) {}
 
 CPlayLog::~CPlayLog()
 {
-    if (m_bOpen) {
-        m_bOpen = FALSE;
+    if (m_state != State::closed) {
+        m_state = State::closed;
         m_file.Abort(); // every record was flushed when it was written
     }
 }
 
 CString CPlayLog::MakeFileName()
 {
-    CString strName = FormatCurrentTime("QV%Y%m%d%H%M%S");
-    strName += char('0' + crt::rand() % 10);
-    strName += ".log";
-    return strName;
+    return PlayLogFileName(char('0' + crt::rand() % 10));
 }
 
 void CPlayLog::OpenNewFile()
 {
     CSingleLock lock(&m_lock, TRUE);
     CString strName = MakeFileName();
-    if (m_bOpen) {
-        m_bOpen = FALSE;
+    if (m_state != State::closed) {
+        m_state = State::closed;
         m_file.Close();
     }
     m_bNewLineFirst = FALSE;
@@ -51,11 +49,14 @@ BOOL CPlayLog::OpenNamed(const CString& strName)
                      CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyWrite,
                      &m_openError))
         return FALSE;
+    State state = State::open;
     try {
         if (m_file.GetLength() == 0) {
             LONG lOsError = 0;
-            if (!CFile::SyncFolder(m_file.GetFilePath(), &lOsError))
+            if (!CFile::SyncFolder(m_file.GetFilePath(), &lOsError)) {
                 m_openError = CFileException(FileCauseFromOsError(lOsError), lOsError, m_file.GetFilePath());
+                state = State::openNotDurable;
+            }
         }
         m_bNewLineFirst = !m_file.EndsWithLineEnd();
         m_file.Seek(0, CFile::end);
@@ -64,7 +65,7 @@ BOOL CPlayLog::OpenNamed(const CString& strName)
         m_file.Abort();
         return FALSE;
     }
-    m_bOpen = TRUE;
+    m_state = state;
     return TRUE;
 }
 
@@ -82,23 +83,23 @@ BOOL CPlayLog::CutBack()
     return TRUE;
 }
 
-void CPlayLog::WriteRecord(int nCode1, int nCode2, int nCode3, CString strTitle, CString strPerformer, CString strPath)
+void CPlayLog::WriteEntry(const CString& strTitle, const CString& strPerformer)
 {
     CSingleLock lock(&m_lock, TRUE);
-    if (!m_bOpen)
-        return;
-    // Built by appending, not by one Format: the strings may hold NUL bytes.
-    CString strLine = FormatCurrentTime("%Y.%m.%d %H:%M:%S");
-    CString strCodes;
-    strCodes.Format(",%d,%d,%d,\"", nCode1, nCode2, nCode3);
-    strLine += strCodes;
-    strLine += strTitle;
-    strLine += "\",\"";
-    strLine += strPerformer;
-    strLine += "\",\"";
-    strLine += strPath;
-    strLine += "\"\n";
+    WriteLine(FormatEntryRecord(FormatCurrentTime(kPlayLogTimePattern), strTitle, strPerformer));
+}
 
+void CPlayLog::WriteClosing()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    WriteLine(FormatClosingRecord(FormatCurrentTime(kPlayLogTimePattern)));
+}
+
+void CPlayLog::WriteLine(CString strLine)
+{
+    if (m_state == State::closed)
+        return;
+    strLine += '\n';
     if (m_bCutPending && !CutBack()) {
         // The fragment stays, as a line of its own.
         m_bCutPending = FALSE;

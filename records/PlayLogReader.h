@@ -3,23 +3,16 @@
 // logged. It only reads: every log is opened shared, so that the copy of the
 // tool that writes it goes on undisturbed, and a file that cannot be opened
 // or read is passed over. Only lines exactly in the form that CPlayLog
-// writes for an entry are taken; anything else (a line torn by a crash,
-// other codes, lines of other programs) is skipped and the file left as it is.
+// writes for an entry are taken (ParsePlayLogRecord); anything else (a line
+// torn by a crash, other codes, lines of other programs) is skipped and the
+// file left as it is. Each log is read from its end, as far back as the
+// history needs, so that a log of any size costs one read buffer and the
+// rows kept.
 #pragma once
 
-#include "platform/StringArray.h"
+#include "records/PlayLogFormat.h"
 
 #include <vector>
-
-// One entry record as it was logged.
-struct PlayLogEntry {
-    CString strTimestamp; // "%Y.%m.%d %H:%M:%S"
-    CString strTitle;
-    CString strPerformer;
-
-    // The "%H:%M:%S" part of the timestamp, as the history shows it.
-    CString TimeOfDay() const { return strTimestamp.Mid(11, 8); }
-};
 
 class CPlayLogReader {
 public:
@@ -28,20 +21,17 @@ public:
 
     explicit CPlayLogReader(size_t nMaxEntries = kMaxEntries) : m_nMaxEntries(nMaxEntries) {}
 
-    // The entry records of the play logs of today (names starting with
-    // "QV%Y%m%d" for the present day) in the working folder.
+    // The entry records of today's play logs in the working folder.
     std::vector<PlayLogEntry> ReadToday() const;
-    // The entry records of the play logs in the working folder whose names
-    // start with strPrefix: newest first (by timestamp; for equal ones the
-    // later file, then the later line), at most the newest m_nMaxEntries.
-    std::vector<PlayLogEntry> ReadLogs(const CString& strPrefix) const;
-
-    // TRUE when the line is an entry record as CPlayLog writes it:
-    //   YYYY.MM.DD HH:MM:SS,100,201,200,"title","performer","\\manually\entered\song.mp3"
-    // A title or performer may hold quotes and commas (they are logged as
-    // typed), but a line in which "," occurs more than once between the
-    // codes and the path cannot be split for sure and is not taken.
-    static BOOL ParseEntryRecord(const CString& line, PlayLogEntry& entry);
+    // The entry records of the play logs of the day (strDay as "%Y%m%d") in
+    // the working folder: only files named exactly as CPlayLog names its
+    // logs (IsPlayLogNameOfDay), so a copy made by hand is not read twice.
+    // Newest first (by timestamp; for equal ones the later file, then the
+    // later line), at most the newest m_nMaxEntries. A log's records are
+    // taken from its last line back, at most m_nMaxEntries of each. A Ctrl-Z
+    // byte is a byte like any other here: older copies of the tool could log
+    // one inside a record, and the records after it still count.
+    std::vector<PlayLogEntry> ReadLogs(const CString& strDay) const;
 
 private:
     size_t m_nMaxEntries;

@@ -2,11 +2,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "records/PlayLogFormat.h"
 #include "tests/TempDir.h"
 #include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <regex>
@@ -69,9 +71,10 @@ std::vector<std::string> RecordsWithoutStamp(const std::string& bytes)
     while (nStart < bytes.size()) {
         size_t nEnd = bytes.find("\r\n", nStart);
         EXPECT_NE(nEnd, std::string::npos) << "the last record has its line end";
+        nEnd = std::min(nEnd, bytes.size());
         std::string line = bytes.substr(nStart, nEnd - nStart);
         EXPECT_TRUE(std::regex_match(line.substr(0, 19), stamp)) << line;
-        records.push_back(line.substr(19));
+        records.push_back(line.substr(std::min<size_t>(19, line.size())));
         nStart = nEnd + 2;
     }
     return records;
@@ -271,10 +274,11 @@ TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
     WriteAll("titles.txt", "old\r\n");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
-    for (const char* pszTitle : {"a\032b", "new"}) {
-        m_screen.Type(pszTitle, "p");
-        m_workflow.OnBnClickedEnter();
-    }
+    // Enter takes no Ctrl-Z into a list; an entry that got there another way
+    // is still kept out of the file.
+    m_screen.AddString(kTitles, "a\032b");
+    m_screen.Type("new", "p");
+    m_workflow.OnBnClickedEnter();
     m_workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\032b\r\n");
@@ -285,24 +289,87 @@ TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
                         std::string(CFile::GetFullPath("titles.txt.unsaved").View()) + ".");
 }
 
+// A paste may bring line breaks and control characters into a box; the
+// record, both lists, the history and the next session's history all get
+// the same single line.
+TEST(EntryWorkflow, PastedLineBreaksBecomeSpacesAndControlCharactersGo)
+{
+    struct Row {
+        const char* name;
+        std::string pasted;
+        std::string entered;
+    } rows[] = {
+        {"CR", "Prvi\rdrugi", "Prvi drugi"},
+        {"LF", "Prvi\ndrugi", "Prvi drugi"},
+        {"CR LF", "Prvi\r\ndrugi\r\n", "Prvi drugi "},
+        {"two line breaks", "a\n\r\nb", "a  b"},
+        {"NUL", std::string("a\0b", 3), "ab"},
+        {"Ctrl-Z", "a\032b", "ab"},
+        {"the rest below 32, and DEL stays", "\001\ta\037b\177", "ab\177"},
+    };
+    // "title|performer" of each history row.
+    auto shown = [](const ScreenStandIn& screen) {
+        std::vector<std::string> texts;
+        for (const auto& cells : screen.m_rows)
+            texts.push_back(cells[1] + "|" + cells[2]);
+        return texts;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> history{row.entered + "|x" + row.entered};
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        std::string told;
+        {
+            ScreenStandIn screen;
+            CPlayLog playLog;
+            CEntryWorkflow workflow(screen, playLog);
+            workflow.Start();
+            workflow.LoadSuggestionFiles();
+            screen.m_strText[IEntryScreen::titleBox] = CString(row.pasted);
+            screen.m_strText[IEntryScreen::performerBox] = CString("x" + row.pasted);
+            workflow.OnBnClickedEnter();
+            EXPECT_EQ(shown(screen), history);
+            workflow.OnDestroy();
+            told = workflow.TakeMessages().View();
+        }
+        EXPECT_EQ(told, "");
+        EXPECT_EQ(RecordsWithoutStamp(ReadAll(FindPlayLog().c_str())),
+                  (std::vector<std::string>{
+                      std::string(FormatEntryRecord("", CString(row.entered), CString("x" + row.entered)).View()),
+                      std::string(FormatClosingRecord("").View())}));
+        EXPECT_EQ(ReadAll("titles.txt"), row.entered + "\r\n");
+        EXPECT_EQ(ReadAll("performers.txt"), "x" + row.entered + "\r\n");
+
+        ScreenStandIn screen;
+        CPlayLog playLog;
+        CEntryWorkflow next(screen, playLog);
+        next.LoadSuggestionFiles();
+        next.ShowTodaysEntries();
+        EXPECT_EQ(screen.List(kTitles), std::vector<std::string>{row.entered});
+        EXPECT_EQ(shown(screen), history) << "the next session's history";
+    }
+}
+
 TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)
 {
-    m_playLog.m_strDir = "no such folder\\";
-    m_workflow.Start();
-    EXPECT_FALSE(m_playLog.m_bOpen);
-    m_workflow.LoadSuggestionFiles();
-    CString strTold = m_workflow.TakeMessages();
-    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\346e otvoriti: " + m_playLog.GetOpenError().m_strFileName + "\n"), 0)
+    CPlayLog playLog("no such folder\\");
+    CEntryWorkflow workflow(m_screen, playLog);
+    workflow.Start();
+    EXPECT_EQ(playLog.GetState(), CPlayLog::State::closed);
+    workflow.LoadSuggestionFiles();
+    CString strTold = workflow.TakeMessages();
+    EXPECT_EQ(strTold.Find("Dnevnik nije mogu\346e otvoriti: " + playLog.GetOpenError().m_strFileName + "\n"), 0)
         << strTold.GetString();
-    EXPECT_EQ(m_playLog.GetOpenError().m_strFileName.Find(CFile::GetFullPath("no such folder")), 0);
+    EXPECT_EQ(playLog.GetOpenError().m_strFileName.Find(CFile::GetFullPath("no such folder")), 0);
     m_screen.Type("t", "p");
-    m_workflow.OnBnClickedEnter();
-    m_workflow.OnDestroy();
+    workflow.OnBnClickedEnter();
+    workflow.OnDestroy();
 
     EXPECT_EQ(m_screen.m_rows.size(), 1u);
     EXPECT_EQ(ReadAll("titles.txt"), "t\r\n");
     EXPECT_EQ(ReadAll("performers.txt"), "p\r\n");
-    EXPECT_EQ(m_workflow.TakeMessages(), "");
+    EXPECT_EQ(workflow.TakeMessages(), "");
 }
 
 // Two copies of the tool in one folder, each with its own new title and
@@ -390,13 +457,13 @@ TEST(EntryWorkflow, WriteErrorEndsTheOperation)
     screen.AddString(kTitles, std::string(100 * 1024, 'x').c_str());
     workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\n");
-    EXPECT_EQ(ReadAll(playLog.m_file.GetFilePath()), "");
+    EXPECT_EQ(ReadAll(playLog.GetFilePath()), "");
     std::string told(workflow.TakeMessages().View());
     std::string strTitles(CFile::GetFullPath("titles.txt").View());
     EXPECT_EQ(told.find("Popis nije mogu\346e spremiti: " + strTitles + "\n"), 0u) << told;
     EXPECT_NE(told.find("nisu spremljeni ni u " + strTitles + ".unsaved\n"), std::string::npos) << told;
     EXPECT_NE(told.find("Zapis o zatvaranju nije mogu\346e upisati u dnevnik: " +
-                        std::string(playLog.m_file.GetFilePath().View()) + "\n"),
+                        std::string(playLog.GetFilePath().View()) + "\n"),
               std::string::npos)
         << told;
 }

@@ -15,15 +15,24 @@
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
 //   dropdown: <width> <height> <width of its scroll bar> (while one shows)
+// Without a running tool, with texts taken as given, whatever the system's
+// code page:
+// "e2e_probe.exe record STAMP [TITLE PERFORMER]" prints the line of an entry
+// record (the closing record without texts), as the tool writes it.
+// "e2e_probe.exe clipboard TEXT" puts the text on the clipboard; \r, \n
+// and \\ in it stand for CR, LF and a backslash.
 // The history rows live in the tool's memory, so they are read through a
 // buffer placed in that process (LVM_GETITEMTEXT does not cross processes).
+#include "records/PlayLogFormat.h"
 #include "res/resource.h"
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -225,10 +234,68 @@ int PrintScaling(const Windows& w)
     return 0;
 }
 
+// The command line's arguments as the system's UTF-16 has them, not in the
+// system's code page, which may lack the letters of code page 1250.
+std::vector<std::wstring> WideArguments()
+{
+    int nArgs = 0;
+    LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+    std::vector<std::wstring> args(ppszArgs, ppszArgs + (ppszArgs ? nArgs : 0));
+    LocalFree(ppszArgs);
+    return args;
+}
+
+int PrintRecord(const std::vector<std::wstring>& args)
+{
+    auto text = [&](size_t i) { return CString(Narrow(args[i].c_str())); };
+    CString strLine;
+    if (args.size() == 3)
+        strLine = FormatClosingRecord(text(2));
+    else if (args.size() == 5)
+        strLine = FormatEntryRecord(text(2), text(3), text(4));
+    else
+        return 2;
+    std::printf("%s\n", strLine.GetString());
+    return 0;
+}
+
+int PutOnClipboard(const std::wstring& escaped)
+{
+    std::wstring text;
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        wchar_t ch = escaped[i];
+        if (ch == L'\\' && i + 1 < escaped.size() && std::wcschr(L"rn\\", escaped[i + 1])) {
+            ch = escaped[++i];
+            ch = ch == L'r' ? L'\r' : ch == L'n' ? L'\n' : L'\\';
+        }
+        text += ch;
+    }
+    size_t nBytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    if (!hText)
+        return 1;
+    std::memcpy(GlobalLock(hText), text.c_str(), nBytes);
+    GlobalUnlock(hText);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(hText);
+        return 1;
+    }
+    EmptyClipboard();
+    bool bSet = SetClipboardData(CF_UNICODETEXT, hText) != nullptr;
+    CloseClipboard();
+    if (!bSet)
+        GlobalFree(hText);
+    return bSet ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "record") == 0)
+        return PrintRecord(WideArguments());
+    if (argc == 3 && std::strcmp(argv[1], "clipboard") == 0)
+        return PutOnClipboard(WideArguments()[2]);
     Windows w;
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
     if (!w.hDialog) {

@@ -22,7 +22,7 @@ press Escape
 wait_exit
 
 expect_eq "play log" "$(entry_record 'Čaša vina' 'Đuro')
-100,201,202,\"\",\"\",\"\"" "$(records "$log")"
+$(closing_record)" "$(records "$log")"
 expect_eq "titles.txt" "$(printf 'Moja domovina\r\n\xc8a\x9aa vina\r\n' | od -c)" "$(od -c < "$folder/titles.txt")"
 expect_eq "performers.txt" "$(printf '\xd0uro\r\n' | od -c)" "$(od -c < "$folder/performers.txt")"
 expect_eq "files beside the folder" "Glazba Čaša" "$(ls "$E2E_WORK")"

@@ -49,7 +49,7 @@ press Escape
 wait_exit
 expect_eq "play log" "$(entry_record 'Moja domovina' 'Đuro Šaš')
 $(entry_record 'čaj' 'Đuro Šaš')
-100,201,202,\"\",\"\",\"\"" "$(records "$log")"
+$(closing_record)" "$(records "$log")"
 expect_eq "titles.txt" "$(printf 'Moja domovina\r\n\xc8a\x9aa vina\r\nMoja mala\r\n\xe8aj\r\n' | od -c)" "$(od -c < titles.txt)"
 expect_eq "performers.txt" "$(printf 'Hrvatski band aid\r\nOliver Dragojevi\xe6\r\n\xd0uro \x8aa\x9a\r\n' | od -c)" "$(od -c < performers.txt)"
 

@@ -36,7 +36,7 @@ probe dismiss
 wait_exit
 
 expect_eq "play log" "$(entry_record 'čaj' 'Đuro')
-100,201,202,\"\",\"\",\"\"" "$(records "$log")"
+$(closing_record)" "$(records "$log")"
 expect_eq "titles.txt" "$(printf '\xc8a\x9aa vina\r\n\xe8aj\r\n' | od -c)" "$(od -c < "$folder/titles.txt")"
 expect_eq "performers.txt.unsaved" "$(printf '\xd0uro\r\n' | od -c)" "$(od -c < "$folder/performers.txt.unsaved")"
 expect_eq "files beside the folder" "Glazba 音乐" "$(ls "$E2E_WORK")"

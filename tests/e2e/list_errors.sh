@@ -38,7 +38,7 @@ expect_eq "titles.txt.unsaved" "$(printf 'Nova pjesma\r\n' | od -c)" "$(od -c < 
 expect_eq "performers.txt" "$(printf '%s\r\n' "$(cp1250 'Izvođač')" | od -c)" "$(od -c < performers.txt)"
 log="$(play_log)"
 expect_eq "records" "$(entry_record 'Nova pjesma' 'Izvođač')
-$(cp1250 '100,201,202,"","",""')" "$(records "$log")"
+$(closing_record)" "$(records "$log")"
 rm -f "$log" titles.txt.unsaved
 
 # 2. The same list, mended by the operator while the tool runs: at close the

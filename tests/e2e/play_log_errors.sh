@@ -94,5 +94,5 @@ probe dismiss
 wait_exit
 cmp -s titles.txt "$E2E_WORK/titles.txt" || fail "titles.txt changed by the failed save"
 expect_eq "records after the close" "$(records "$E2E_WORK/second.log")
-$(cp1250 '100,201,202,"","",""')" "$(records "$log")"
+$(closing_record)" "$(records "$log")"
 echo "PASS: play log errors"

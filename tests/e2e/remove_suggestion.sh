@@ -37,7 +37,7 @@ wait_for "Shift+Delete to cut the selected text" title_is ''
 press Escape
 wait_exit
 expect_eq "titles.txt" "$(printf 'Moja domovina\r\nMoja mala\r\n' | od -c)" "$(od -c < titles.txt)"
-expect_eq "play log" "100,201,202,\"\",\"\",\"\"" "$(records "$(play_log)")"
+expect_eq "play log" "$(closing_record)" "$(records "$(play_log)")"
 
 sleep 1.1
 start_entry

@@ -40,5 +40,5 @@ kill -0 "$e2e_entry_pid" 2>/dev/null || fail "Esc with the dropdown shown closed
 press Escape
 wait_exit
 expect_eq "records" "5 entries and the closing record" \
-  "$(grep -c ',100,201,200,"a","",' "$log") entries and the $(grep -q ',100,201,202,"","",""' "$log" && echo closing record)"
+  "$(records "$log" | grep -cxF "$(entry_record a '')") entries and the $(records "$log" | grep -qxF "$(closing_record)" && echo closing record)"
 echo "PASS: tab stops"

@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
 # A restart in the middle of a shift: the history starts with the entries of
 # today's play logs (two earlier runs, one of them torn by a crash), newest
-# first, and without yesterday's; the new entry goes on top of them. The old
-# logs are only read. Then a day of 10,000 entries: the history holds the
-# newest 1,000 and the start stays quick.
+# first, and without yesterday's or a copy made by hand; the new entry goes on
+# top of them. The old logs are only read. Then a day of 10,000 entries: the
+# history holds the newest 1,000 and the start stays quick.
 source "$(dirname "$0")/lib/harness.bash"
 
 cd "$E2E_WORK"
 today="$(date +%Y%m%d)"; day="$(date +%Y.%m.%d)"
 yesterday="$(date -d yesterday +%Y%m%d)"
-path='"\\manually\entered\song.mp3"'
 # An entry record in code page 1250 with CR LF: time, title, performer.
-entry() { printf '%s %s,100,201,200,"%s","%s",%s\r\n' "$day" "$1" "$2" "$3" "$path" | iconv -f UTF-8 -t CP1250; }
+entry() { printf '%s\r\n' "$(log_line "$day $1" "$2" "$3")"; }
 
 { entry 06:00:01 'Moja domovina' 'Hrvatski band aid'
   entry 06:04:00 'Čaša vina' 'Đuro Šaš'
-  printf '%s 06:05:00,100,201,202,"","",""\r\n' "$day"
+  printf '%s\r\n' "$(log_line "$day 06:05:00")"
 } > "QV${today}0600001.log"
+# A copy made by hand is no log of its own.
+cp "QV${today}0600001.log" "QV${today}0600001 - Copy.log"
 { entry 07:10:00 'Pjesma "X", opet' 'Oliver'
-  printf '%s 07:12:00,100,201,200,"Potr' "$day"
+  torn="$(log_line "$day 07:12:00" 'Potrgana' 'X')"
+  printf '%s' "${torn:0:37}" # torn by a crash
 } > "QV${today}0710001.log"
-printf '%s 23:00:00,100,201,200,"Jučer","Netko",%s\r\n' "$(date -d yesterday +%Y.%m.%d)" "$path" \
-  > "QV${yesterday}2300001.log"
+printf '%s\r\n' "$(log_line "$(date -d yesterday +%Y.%m.%d) 23:00:00" 'Jučer' 'Netko')" > "QV${yesterday}2300001.log"
 old_logs=(QV*.log)
 sums="$(md5sum "${old_logs[@]}")"
 
@@ -42,12 +43,15 @@ expect_eq "the old logs after the close" "$sums" "$(md5sum "${old_logs[@]}")"
 
 # A long day in one log.
 rm -f QV*.log
-# The path through the environment: awk -v would take its backslashes as escapes.
-day="$day" path="$path" awk 'BEGIN {
-  for (i = 0; i < 10000; i++)
-    printf "%s %02d:%02d:%02d,100,201,200,\"Naslov %05d\",\"Izvođač\",%s\r\n",
-      ENVIRON["day"], i / 3600, i / 60 % 60, i % 60, i, ENVIRON["path"]
-}' | iconv -f UTF-8 -t CP1250 > "QV${today}0000001.log"
+template="$(log_line "$day 00:00:00" 'Naslov NNNNN' 'Izvođač')"
+template="$template" LC_ALL=C awk 'BEGIN {
+  for (i = 0; i < 10000; i++) {
+    line = ENVIRON["template"]
+    sub(/00:00:00/, sprintf("%02d:%02d:%02d", i / 3600, i / 60 % 60, i % 60), line)
+    sub(/NNNNN/, sprintf("%05d", i), line)
+    printf "%s\r\n", line
+  }
+}' > "QV${today}0000001.log"
 started=$(date +%s%N)
 launch_entry
 elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))

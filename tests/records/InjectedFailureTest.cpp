@@ -9,6 +9,7 @@
 #include "platform/FileFault.h"
 #include "platform/Random.h"
 #include "records/PlayLog.h"
+#include "records/PlayLogFormat.h"
 #include "records/SuggestionFile.h"
 #include "tests/TempDir.h"
 
@@ -16,6 +17,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@
 #endif
 
 namespace {
+
+// The line of an entry record with an empty performer.
+std::string Record(const std::string& stamp, const std::string& title)
+{
+    return std::string(FormatEntryRecord(CString(stamp), CString(title), "").View());
+}
 
 struct FaultKind {
     const char* name;
@@ -196,14 +204,14 @@ TEST_F(InjectedFailureTest, RecordIsWholeOrToldAndTheNextOneStartsALine)
         crt::srand(1);
         CPlayLog log;
         log.OpenNewFile();
-        EXPECT_TRUE(log.m_bOpen);
-        log.WriteRecord(1, 0, 0, "first", "", "");
-        const std::string first = Lines(ReadAll(log.m_file.GetFilePath()))[0];
+        EXPECT_EQ(log.GetState(), CPlayLog::State::open);
+        log.WriteEntry("first", "");
+        const std::string first = Lines(ReadAll(log.GetFilePath()))[0];
         bool bRaised = false;
         bool bMayHoldPart = false;
         bool bTouched = RunWithFault(kind, n, [&] {
             try {
-                log.WriteRecord(2, 0, 0, "second", "", "");
+                log.WriteEntry("second", "");
             } catch (const CFileException& e) {
                 bRaised = true;
                 bMayHoldPart = log.MayHoldPartOfRecord();
@@ -211,10 +219,10 @@ TEST_F(InjectedFailureTest, RecordIsWholeOrToldAndTheNextOneStartsALine)
             }
         });
         EXPECT_EQ(bRaised, bTouched);
-        log.WriteRecord(3, 0, 0, "third", "", "");
-        std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
-        const std::string second = first.substr(0, 19) + ",2,0,0,\"second\",\"\",\"\"";
-        const std::string third = first.substr(0, 19) + ",3,0,0,\"third\",\"\",\"\"";
+        log.WriteEntry("third", "");
+        std::vector<std::string> lines = Lines(ReadAll(log.GetFilePath()));
+        const std::string second = Record(first.substr(0, 19), "second");
+        const std::string third = Record(first.substr(0, 19), "third");
         if (lines.size() < 2) {
             ADD_FAILURE() << "records are missing";
             return false;
@@ -245,18 +253,18 @@ TEST_F(InjectedFailureTest, CutThatFailsTwiceLeavesTheFragmentAsALineOfItsOwn)
     // The write puts half the record in; the cut-back after it and the one
     // tried again before the next record fail too.
     ArmFileFault({1, kDiskFull, 3, true});
-    EXPECT_THROW(log.WriteRecord(2, 0, 0, "second", "", ""), CFileException);
+    EXPECT_THROW(log.WriteEntry("second", ""), CFileException);
     EXPECT_TRUE(log.MayHoldPartOfRecord());
-    log.WriteRecord(3, 0, 0, "third", "", "");
+    log.WriteEntry("third", "");
     DisarmFileFault();
     EXPECT_FALSE(log.MayHoldPartOfRecord());
-    std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
+    std::vector<std::string> lines = Lines(ReadAll(log.GetFilePath()));
     ASSERT_EQ(lines.size(), 2u);
     const std::string stamp = lines[0].substr(0, 19);
-    const std::string second = stamp + ",2,0,0,\"second\",\"\",\"\"";
+    const std::string second = Record(stamp, "second");
     EXPECT_EQ(second.find(lines[0]), 0u) << "a piece of the failed record: " << lines[0];
     EXPECT_LT(lines[0].size(), second.size());
-    EXPECT_EQ(lines[1], stamp + ",3,0,0,\"third\",\"\",\"\"");
+    EXPECT_EQ(lines[1], Record(stamp, "third"));
 }
 
 namespace {
@@ -304,12 +312,52 @@ TEST_F(InjectedFailureTest, CloseKeepsOrTellsEveryNewEntryAndTheClosingRecord)
             EXPECT_EQ(performers, "<missing>");
             EXPECT_TRUE(Contains(told, "performers.txt")) << told;
         }
-        std::vector<std::string> records = Lines(ReadAll(playLog.m_file.GetFilePath()));
+        std::vector<std::string> records = Lines(ReadAll(playLog.GetFilePath()));
         if (records.size() < 2 || !Contains(records.back(), ",202,")) {
             EXPECT_TRUE(Contains(told, "Zapis o zatvaranju")) << told;
         }
         return bTouched;
     });
+}
+
+// Whatever fails while the log opens, the operator learns which of the two
+// it left: no log, or a log whose folder entry a crash may still lose, which
+// takes records all the same.
+TEST_F(InjectedFailureTest, StartTellsALogNotOpenedOrNotOnTheDisk)
+{
+    std::set<CPlayLog::State> seen;
+    ForEveryFault([&](const FaultKind& kind, int n) -> bool {
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        crt::srand(1);
+        Screen screen;
+        CPlayLog playLog;
+        CEntryWorkflow workflow(screen, playLog);
+        bool bTouched = RunWithFault(kind, n, [&] { workflow.Start(); });
+        std::string told(workflow.TakeMessages().View());
+        seen.insert(playLog.GetState());
+        switch (playLog.GetState()) {
+        case CPlayLog::State::open: EXPECT_EQ(told, ""); break;
+        case CPlayLog::State::closed:
+            EXPECT_EQ(told.find("Dnevnik nije mogu\346e otvoriti: " + std::string(CFile::GetFullPath("QV").View())), 0u)
+                << told;
+            break;
+        case CPlayLog::State::openNotDurable:
+            EXPECT_EQ(told.find("Novi dnevnik nije mogu\346e trajno upisati u mapu: " +
+                                std::string(playLog.GetFilePath().View()) + "\n"),
+                      0u)
+                << told;
+            workflow.OnBnClickedEnter();
+            EXPECT_EQ(Lines(ReadAll(playLog.GetFilePath())).size(), 1u);
+            break;
+        }
+        EXPECT_EQ(playLog.GetState() == CPlayLog::State::open, !bTouched);
+        return bTouched;
+    });
+    EXPECT_EQ(seen.count(CPlayLog::State::closed), 1u);
+#ifndef _WIN32 // Windows puts a folder's entries on the disk by itself
+    EXPECT_EQ(seen.count(CPlayLog::State::openNotDurable), 1u);
+#endif
 }
 
 #ifndef _WIN32
@@ -373,24 +421,23 @@ TEST_F(InjectedFailureTest, PlayLogKilledAtAnyStepGluesNoRecordToTheTornLine)
             crt::srand(1);
             CPlayLog log;
             log.OpenNewFile();
-            log.WriteRecord(1, 0, 0, "first", "", "");
-            log.WriteRecord(2, 0, 0, std::string(100000, 's').c_str(), "", "");
+            log.WriteEntry("first", "");
+            log.WriteEntry(std::string(100000, 's').c_str(), "");
         });
         // Started again in the same second: the same file.
         crt::srand(1);
         CPlayLog log;
         log.OpenNewFile();
-        ASSERT_TRUE(log.m_bOpen);
-        log.WriteRecord(3, 0, 0, "third", "", "");
-        std::vector<std::string> lines = Lines(ReadAll(log.m_file.GetFilePath()));
+        ASSERT_EQ(log.GetState(), CPlayLog::State::open);
+        log.WriteEntry("third", "");
+        std::vector<std::string> lines = Lines(ReadAll(log.GetFilePath()));
         ASSERT_GE(lines.size(), 1u);
         const std::string stamp = lines.back().substr(0, 19);
-        EXPECT_EQ(lines.back(), stamp + ",3,0,0,\"third\",\"\",\"\"");
+        EXPECT_EQ(lines.back(), Record(stamp, "third"));
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             const std::string& line = lines[i];
-            EXPECT_TRUE(line == stamp + ",1,0,0,\"first\",\"\",\"\"" || line.find(stamp + ",2,0,0,\"ss") == 0 ||
-                        (stamp + ",2,0,0,\"s").find(line) == 0)
-                << line.substr(0, 40);
+            const std::string second = Record(stamp, std::string(100000, 's'));
+            EXPECT_TRUE(line == Record(stamp, "first") || second.find(line) == 0) << line.substr(0, 40);
         }
     }
 }

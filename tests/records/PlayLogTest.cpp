@@ -1,5 +1,7 @@
 #include "records/PlayLog.h"
 
+#include "records/PlayLogFormat.h"
+
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/TempDir.h"
@@ -59,29 +61,32 @@ TEST_F(PlayLogTest, NameIsStartTimeAndTheDigitOne)
     EXPECT_EQ(log.MakeFileName(), "Invalid DateTime1.log");
 }
 
-TEST_F(PlayLogTest, RecordIsWholeInTheFileWhenWriteRecordReturns)
+TEST_F(PlayLogTest, RecordIsWholeInTheFileWhenWritten)
 {
     struct Row {
         const char* name;
-        int nCode3;
-        std::string title, performer, path;
+        bool bClosing;
+        std::string title, performer;
         std::string fields; // the line after the timestamp
     } rows[] = {
-        {"entry record", 200, "Moja domovina", "Hrvatski band aid", "\\\\manually\\entered\\song.mp3",
+        {"entry record", false, "Moja domovina", "Hrvatski band aid",
          ",100,201,200,\"Moja domovina\",\"Hrvatski band aid\",\"\\\\manually\\entered\\song.mp3\"\r\n"},
-        {"closing record", 202, "", "", "", ",100,201,202,\"\",\"\",\"\"\r\n"},
-        {"quotes and commas unchanged", 200, "a \"b\", c", ",", "\"", ",100,201,200,\"a \"b\", c\",\",\",\"\"\"\r\n"},
-        {"code page 1250 and NUL bytes", 200, "\350aj\0x"s, "\212", "",
-         ",100,201,200,\"\350aj\0x\",\"\212\",\"\"\r\n"s},
-        {"negative code", -7, "", "", "", ",100,201,-7,\"\",\"\",\"\"\r\n"},
+        {"closing record", true, "", "", ",100,201,202,\"\",\"\",\"\"\r\n"},
+        {"quotes and commas unchanged", false, "a \"b\", c", ",",
+         ",100,201,200,\"a \"b\", c\",\",\",\"\\\\manually\\entered\\song.mp3\"\r\n"},
+        {"code page 1250 and NUL bytes", false, "\350aj\0x"s, "\212",
+         ",100,201,200,\"\350aj\0x\",\"\212\",\"\\\\manually\\entered\\song.mp3\"\r\n"s},
     };
     CPlayLog log;
     log.OpenNewFile();
-    ASSERT_TRUE(log.m_bOpen);
+    ASSERT_EQ(log.GetState(), CPlayLog::State::open);
     std::string expected;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        log.WriteRecord(100, 201, row.nCode3, CString(row.title), CString(row.performer), CString(row.path));
+        if (row.bClosing)
+            log.WriteClosing();
+        else
+            log.WriteEntry(CString(row.title), CString(row.performer));
         expected += Stamp().GetString() + row.fields;
         // Read by another program while the writer still holds the file.
         EXPECT_EQ(ReadAll(LogName()), expected);
@@ -93,7 +98,7 @@ TEST_F(PlayLogTest, FileOfTheSameNameIsAppendedTo)
     WriteAll(LogName(), "earlier run\r\n");
     CPlayLog log;
     log.OpenNewFile();
-    log.WriteRecord(100, 201, 202, "", "", "");
+    log.WriteClosing();
     EXPECT_EQ(ReadAll(LogName()),
               "earlier run\r\n" + std::string(Stamp().GetString()) + ",100,201,202,\"\",\"\",\"\"\r\n");
 }
@@ -102,21 +107,21 @@ TEST_F(PlayLogTest, SecondWriterOfTheSameSecondTakesTheNextFreeDigit)
 {
     CPlayLog first;
     first.OpenNewFile();
-    ASSERT_TRUE(first.m_bOpen);
+    ASSERT_EQ(first.GetState(), CPlayLog::State::open);
     EXPECT_EQ(first.GetOpenError().m_cause, CFileException::none);
 
     crt::srand(1); // a second run, started in the same second
     CPlayLog second;
     second.OpenNewFile();
-    ASSERT_TRUE(second.m_bOpen);
+    ASSERT_EQ(second.GetState(), CPlayLog::State::open);
     CString strSecond = LogName();
     strSecond.GetBufferSetLength(21)[16] = '2';
-    EXPECT_EQ(second.m_file.GetFilePath(), CFile::GetFullPath(strSecond));
+    EXPECT_EQ(second.GetFilePath(), CFile::GetFullPath(strSecond));
 
-    first.WriteRecord(100, 201, 200, "first", "", "");
-    second.WriteRecord(100, 201, 200, "second", "", "");
-    EXPECT_EQ(ReadAll(LogName()), std::string(Stamp().GetString()) + ",100,201,200,\"first\",\"\",\"\"\r\n");
-    EXPECT_EQ(ReadAll(strSecond), std::string(Stamp().GetString()) + ",100,201,200,\"second\",\"\",\"\"\r\n");
+    first.WriteEntry("first", "");
+    second.WriteEntry("second", "");
+    EXPECT_EQ(ReadAll(LogName()), std::string(FormatEntryRecord(Stamp(), "first", "").View()) + "\r\n");
+    EXPECT_EQ(ReadAll(strSecond), std::string(FormatEntryRecord(Stamp(), "second", "").View()) + "\r\n");
 }
 
 TEST_F(PlayLogTest, WriterIsRefusedWhenEveryDigitIsHeld)
@@ -130,10 +135,10 @@ TEST_F(PlayLogTest, WriterIsRefusedWhenEveryDigitIsHeld)
     }
     CPlayLog log;
     log.OpenNewFile();
-    EXPECT_FALSE(log.m_bOpen);
+    EXPECT_EQ(log.GetState(), CPlayLog::State::closed);
     EXPECT_EQ(log.GetOpenError().m_cause, CFileException::sharingViolation);
     EXPECT_FALSE(log.GetOpenError().GetOsErrorText().IsEmpty());
-    log.WriteRecord(100, 201, 200, "lost", "", "");
+    log.WriteEntry("lost", "");
     for (auto& file : held) {
         file->Close();
         EXPECT_EQ(ReadAll(file->GetFilePath()), "");
@@ -158,8 +163,8 @@ TEST_F(PlayLogTest, LineLeftTornByACrashKeepsALineOfItsOwn)
             CPlayLog log;
             crt::srand(1);
             log.OpenNewFile();
-            log.WriteRecord(100, 201, 202, "", "", "");
-            log.WriteRecord(100, 201, 202, "", "", "");
+            log.WriteClosing();
+            log.WriteClosing();
         }
         std::string record = std::string(Stamp().GetString()) + ",100,201,202,\"\",\"\",\"\"\r\n";
         EXPECT_EQ(ReadAll(LogName()), row.after + record + record);
@@ -169,7 +174,8 @@ TEST_F(PlayLogTest, LineLeftTornByACrashKeepsALineOfItsOwn)
 TEST_F(PlayLogTest, ClosedWriterWritesNothingAndRaisesNothing)
 {
     CPlayLog log;
-    EXPECT_NO_THROW(log.WriteRecord(100, 201, 200, "a", "b", "c"));
+    EXPECT_NO_THROW(log.WriteEntry("a", "b"));
+    EXPECT_NO_THROW(log.WriteClosing());
     EXPECT_EQ(ReadAll(LogName()), "<missing>");
 }
 
@@ -180,9 +186,9 @@ TEST_F(PlayLogTest, OpeningAgainClosesTheFirstFile)
     CString strFirst = LogName();
     SetClockForTesting(InvalidClock);
     log.OpenNewFile(); // draws 18467: digit 7
-    ASSERT_TRUE(log.m_bOpen);
-    log.WriteRecord(1, 2, 3, "", "", "");
-    EXPECT_EQ(ReadAll("Invalid DateTime7.log"), "Invalid DateTime,1,2,3,\"\",\"\",\"\"\r\n");
+    ASSERT_EQ(log.GetState(), CPlayLog::State::open);
+    log.WriteClosing();
+    EXPECT_EQ(ReadAll("Invalid DateTime7.log"), "Invalid DateTime,100,201,202,\"\",\"\",\"\"\r\n");
     EXPECT_EQ(ReadAll(strFirst), "");
     CFile other;
     EXPECT_TRUE(other.Open(strFirst, CFile::modeWrite | CFile::shareExclusive)) << "the first file is still held";
@@ -197,26 +203,27 @@ TEST(PlayLog, FailedWriteLeavesNoTornLine)
     CWorkingDir cwd(dir.Path());
     CPlayLog log;
     log.OpenNewFile();
-    ASSERT_TRUE(log.m_bOpen);
-    log.WriteRecord(100, 201, 200, "first", "", "");
-    std::string first = ReadAll(log.m_file.GetFilePath());
+    ASSERT_EQ(log.GetState(), CPlayLog::State::open);
+    log.WriteEntry("first", "");
+    std::string first = ReadAll(log.GetFilePath());
     ASSERT_TRUE(FillDisk(dir.Path(), 8192));
 
     // Part of this record fits on the disk before it is full.
     CString strLong(std::string(100 * 1024, 'x'));
     try {
-        log.WriteRecord(100, 201, 200, strLong, "", "");
+        log.WriteEntry(strLong, "");
         FAIL() << "a write onto a full disk raised nothing";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_EQ(e.m_strFileName, log.m_file.GetFilePath());
+        EXPECT_EQ(e.m_strFileName, log.GetFilePath());
     }
-    EXPECT_EQ(ReadAll(log.m_file.GetFilePath()), first);
+    EXPECT_EQ(ReadAll(log.GetFilePath()), first);
 
     // Room again: the next record follows the first one directly.
     CFile::Remove("filler");
-    log.WriteRecord(100, 201, 202, "", "", "");
-    std::string all = ReadAll(log.m_file.GetFilePath());
+    log.WriteClosing();
+    std::string all = ReadAll(log.GetFilePath());
     EXPECT_EQ(all.substr(0, first.size()), first);
-    EXPECT_EQ(all.size(), 2 * first.size() - 5);
+    // The closing record, after a timestamp of its own.
+    EXPECT_EQ(all.substr(first.size() + 19), std::string(FormatClosingRecord("").View()) + "\r\n");
 }

@@ -53,7 +53,7 @@ $(cp1250 'Čaj za dvoje|Đurđevak čćšžĐ')" "$(history | cut -d'|' -f2-)"
 
   expect_eq "play log" "$(entry_record 'Čaj za dvoje' 'Đurđevak čćšžĐ')
 $(entry_record 'Žuta n' 'Đurđevak čćšžĐ')
-100,201,202,\"\",\"\",\"\"" "$(records "$log")"
+$(closing_record)" "$(records "$log")"
   expect_eq "titles.txt" "$(printf 'Čaj za dvoje\r\nMoja domovina\r\nŽuta n\r\n' | iconv -f UTF-8 -t CP1250 | od -c)" \
     "$(od -c < titles.txt)"
   expect_eq "performers.txt" "$(printf 'Šljivci\r\nĐurđevak čćšžĐ\r\n' | iconv -f UTF-8 -t CP1250 | od -c)" \

@@ -218,8 +218,13 @@ play_log() {
   echo "${logs[0]}"
 }
 
-# The expected entry record without its timestamp, in code page 1250.
-entry_record() { cp1250 "100,201,200,\"$1\",\"$2\",\"\\\\manually\\entered\\song.mp3\""; }
+# A line of the play log as the tool writes it, made by the tool's own code
+# (e2e_probe.exe), in code page 1250 without its line end: an entry record
+# for STAMP TITLE PERFORMER, the closing record for STAMP alone.
+log_line() { "$WINE" "$PROBE_EXE" record "$@" 2>/dev/null | tr -d '\r'; }
+# The expected records without their timestamps, as records() gives them.
+entry_record() { log_line "0000.00.00 00:00:00" "$1" "$2" | cut -b21-; }
+closing_record() { log_line "0000.00.00 00:00:00" | cut -b21-; }
 
 # The records of a play log without their 19-character timestamps.
 records() { cut -b21- "$1" | tr -d '\r'; }
