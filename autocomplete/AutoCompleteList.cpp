@@ -233,7 +233,7 @@ void CAutoCompleteList::OnPaint()
 void CAutoCompleteList::DrawRow(CDC* pDC, int nIndex, int nWidth)
 {
     int nRow = nIndex - m_nTopIndex;
-    CRect rcRow(2, nRow * m_nItemHeight, nWidth, (nRow + 1) * m_nItemHeight);
+    CRect rcRow(kRowMargin, nRow * m_nItemHeight, nWidth, (nRow + 1) * m_nItemHeight);
     pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
     if (nIndex == m_nSelected) {
         CRect rcHighlight = rcRow;

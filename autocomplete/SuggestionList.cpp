@@ -185,9 +185,9 @@ BOOL CSuggestionList::ScrollToItem(int nIndex, BOOL bAnimate)
 
 int CSuggestionList::HitTestRow(int x, int y)
 {
-    // Row r covers x from 2 (the margin) to the row width and y from
+    // Row r covers x from the margin to the row width and y from
     // r * height to (r + 1) * height, for the rows that hold entries.
-    if (m_nItemHeight <= 0 || x < 2 || x >= m_view.GetRowWidth() || y < 0)
+    if (m_nItemHeight <= 0 || x < kRowMargin || x >= m_view.GetRowWidth() || y < 0)
         return -1;
     int nIndex = m_nTopIndex + y / m_nItemHeight;
     if (nIndex >= m_nItemCount)

@@ -53,6 +53,10 @@ public:
     // Bytes held by the search index (measured by the benchmarks).
     size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 
+    // The pixels left of a row's text: the highlight covers them, but a
+    // click or the pointer there finds no row.
+    static constexpr int kRowMargin = 2;
+
     int m_nMode = 0;
     CStringArray m_arrSearch;
     CStringArray m_arrDisplay;
