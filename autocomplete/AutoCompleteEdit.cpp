@@ -264,6 +264,7 @@ void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
     SetWindowText(m_strText);
     ::SendMessageW(EditControl(), EM_SETSEL, n, n);
     ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
+    m_wndList.AnnounceSelection();
     NotifyParent(CN_ACCEPTED);
 }
 
@@ -280,6 +281,7 @@ void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
     m_wndList.EnsureSelectionVisible();
     int g = s.GetLength();
     SetWindowText(strNew);
+    m_wndList.AnnounceSelection();
     NotifyParent(CN_ACCEPTED);
     ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
     ::SendMessageW(EditControl(), EM_SETSEL, f, f + g);

@@ -97,6 +97,9 @@ protected:                                                   \
 // void OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 #define ON_WM_GETMINMAXINFO() \
     AFX_ENTRY(WM_GETMINMAXINFO, p->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;)
+// void OnWindowPosChanged(WINDOWPOS* lpwndpos)
+#define ON_WM_WINDOWPOSCHANGED() \
+    AFX_ENTRY(WM_WINDOWPOSCHANGED, p->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); return 0;)
 // void OnDestroy()
 #define ON_WM_DESTROY() AFX_ENTRY(WM_DESTROY, p->OnDestroy(); return 0;)
 // HCURSOR OnQueryDragIcon()
