@@ -11,6 +11,15 @@
 // Texts are bytes of code page 1250, whatever the system's code page; a
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// "e2e_probe.exe access" prints what a screen reader finds, asked from
+// outside through Active Accessibility and the controls' own messages:
+//   focused: <role> "<name>"        (the focused control's object)
+//   label: <title|performer> "<text>" (the static text just before a box
+//                                    in tab order, which names it)
+//   headings: <heading>|<heading>|... (the history's column headers)
+//   list: "<name>" <rows> <shown|hidden> (each dropdown's object)
+//   offer: "<name>" <states>        (its highlighted row: selected,
+//                                    focused, offscreen)
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
@@ -21,6 +30,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -225,6 +235,124 @@ int PrintScaling(const Windows& w)
     return 0;
 }
 
+// Heading of a list-view column, read through memory in the tool's process.
+std::string ColumnHeading(HANDLE hProcess, HWND hList, int nColumn)
+{
+    constexpr SIZE_T kText = 256;
+    char* pRemote = static_cast<char*>(
+        VirtualAllocEx(hProcess, nullptr, sizeof(LVCOLUMNW) + kText * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    if (!pRemote)
+        return "<no memory>";
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = reinterpret_cast<wchar_t*>(pRemote + sizeof(LVCOLUMNW));
+    column.cchTextMax = kText;
+    WriteProcessMemory(hProcess, pRemote, &column, sizeof column, nullptr);
+    wchar_t sz[kText] = {};
+    if (SendMessageW(hList, LVM_GETCOLUMNW, nColumn, reinterpret_cast<LPARAM>(pRemote)))
+        ReadProcessMemory(hProcess, pRemote + sizeof(LVCOLUMNW), sz, (kText - 1) * sizeof(wchar_t), nullptr);
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    return Narrow(sz);
+}
+
+VARIANT Child(LONG nId)
+{
+    VARIANT var;
+    VariantInit(&var);
+    var.vt = VT_I4;
+    var.lVal = nId;
+    return var;
+}
+
+std::string NameOf(IAccessible* pAcc, LONG nChild)
+{
+    BSTR bstr = nullptr;
+    std::string text = SUCCEEDED(pAcc->get_accName(Child(nChild), &bstr)) && bstr ? Narrow(bstr) : "";
+    SysFreeString(bstr);
+    return text;
+}
+
+LONG NumberOf(HRESULT hr, const VARIANT& var)
+{
+    return SUCCEEDED(hr) && var.vt == VT_I4 ? var.lVal : -1;
+}
+
+IAccessible* ObjectOf(HWND hWnd)
+{
+    IAccessible* pAcc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hWnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&pAcc))))
+        return nullptr;
+    return pAcc;
+}
+
+void PrintLabel(HWND hDialog, const char* pszBox, int nId)
+{
+    HWND hLabel = GetWindow(GetDlgItem(hDialog, nId), GW_HWNDPREV);
+    std::printf("label: %s \"%s\"\n", pszBox, hLabel && ClassOf(hLabel) == "Static" ? TextOf(hLabel).c_str() : "");
+}
+
+void PrintDropdown(HWND hDropdown)
+{
+    IAccessible* pAcc = ObjectOf(hDropdown);
+    if (!pAcc) {
+        std::printf("list: <no object>\n");
+        return;
+    }
+    LONG nRows = -1;
+    pAcc->get_accChildCount(&nRows);
+    std::printf("list: \"%s\" %ld %s\n", NameOf(pAcc, CHILDID_SELF).c_str(), long(nRows),
+                IsWindowVisible(hDropdown) ? "shown" : "hidden");
+    VARIANT var;
+    LONG nFocus = NumberOf(pAcc->get_accFocus(&var), var);
+    if (nFocus > 0) {
+        LONG nState = NumberOf(pAcc->get_accState(Child(nFocus), &var), var);
+        std::printf("offer: \"%s\"%s%s%s\n", NameOf(pAcc, nFocus).c_str(),
+                    nState & STATE_SYSTEM_SELECTED ? " selected" : "", nState & STATE_SYSTEM_FOCUSED ? " focused" : "",
+                    nState & STATE_SYSTEM_OFFSCREEN ? " offscreen" : "");
+    }
+    pAcc->Release();
+}
+
+int PrintAccess(const Windows& w)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(w.hDialog, nullptr), &gui);
+    if (IAccessible* pAcc = gui.hwndFocus ? ObjectOf(gui.hwndFocus) : nullptr) {
+        VARIANT var;
+        wchar_t szRole[64] = L"?";
+        LONG nRole = NumberOf(pAcc->get_accRole(Child(CHILDID_SELF), &var), var);
+        if (nRole >= 0)
+            GetRoleTextW(DWORD(nRole), szRole, 64);
+        std::printf("focused: %s \"%s\"\n", Narrow(szRole).c_str(), NameOf(pAcc, CHILDID_SELF).c_str());
+        pAcc->Release();
+    }
+    PrintLabel(w.hDialog, "title", IDC_TITLE_EDIT);
+    PrintLabel(w.hDialog, "performer", IDC_PERFORMER_EDIT);
+
+    HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);
+    HWND hHeader = reinterpret_cast<HWND>(SendMessageW(hList, LVM_GETHEADER, 0, 0));
+    int nColumns = hHeader ? int(SendMessageW(hHeader, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);
+    std::string strHeadings;
+    for (int i = 0; hProcess && i < nColumns; ++i) {
+        if (i > 0)
+            strHeadings += '|';
+        strHeadings += ColumnHeading(hProcess, hList, i);
+    }
+    if (hProcess)
+        CloseHandle(hProcess);
+    std::printf("headings: %s\n", strHeadings.c_str());
+
+    for (HWND h : w.others)
+        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId)
+            PrintDropdown(h);
+    CoUninitialize();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,5 +373,7 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)
         return PrintScaling(w);
+    if (argc > 1 && std::strcmp(argv[1], "access") == 0)
+        return PrintAccess(w);
     return PrintState(w);
 }
