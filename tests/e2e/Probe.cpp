@@ -20,6 +20,11 @@
 //   list: "<name>" <rows> <shown|hidden> (each dropdown's object)
 //   offer: "<name>" <states>        (its highlighted row: selected,
 //                                    focused, offscreen)
+// "e2e_probe.exe listen" prints "listening", then, until the tool ends, each
+// event of the tool's client objects that a screen reader speaks by, with
+// the object it names:
+//   event: <show|hide|reorder|focus|selection|value> <role> "<name>"
+// (roles: list, list item, text, button, other ones by number).
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
@@ -34,6 +39,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -277,6 +283,18 @@ LONG NumberOf(HRESULT hr, const VARIANT& var)
     return SUCCEEDED(hr) && var.vt == VT_I4 ? var.lVal : -1;
 }
 
+// A role in words that do not depend on the system's language.
+std::string RoleName(LONG nRole)
+{
+    switch (nRole) {
+    case ROLE_SYSTEM_LIST: return "list";
+    case ROLE_SYSTEM_LISTITEM: return "list item";
+    case ROLE_SYSTEM_TEXT: return "text";
+    case ROLE_SYSTEM_PUSHBUTTON: return "button";
+    default: return std::to_string(nRole);
+    }
+}
+
 IAccessible* ObjectOf(HWND hWnd)
 {
     IAccessible* pAcc = nullptr;
@@ -322,11 +340,8 @@ int PrintAccess(const Windows& w)
     GetGUIThreadInfo(GetWindowThreadProcessId(w.hDialog, nullptr), &gui);
     if (IAccessible* pAcc = gui.hwndFocus ? ObjectOf(gui.hwndFocus) : nullptr) {
         VARIANT var;
-        wchar_t szRole[64] = L"?";
         LONG nRole = NumberOf(pAcc->get_accRole(Child(CHILDID_SELF), &var), var);
-        if (nRole >= 0)
-            GetRoleTextW(DWORD(nRole), szRole, 64);
-        std::printf("focused: %s \"%s\"\n", Narrow(szRole).c_str(), NameOf(pAcc, CHILDID_SELF).c_str());
+        std::printf("focused: %s \"%s\"\n", RoleName(nRole).c_str(), NameOf(pAcc, CHILDID_SELF).c_str());
         pAcc->Release();
     }
     PrintLabel(w.hDialog, "title", IDC_TITLE_EDIT);
@@ -353,6 +368,83 @@ int PrintAccess(const Windows& w)
     return 0;
 }
 
+// The events of the tool's client objects, in the order they came: one
+// that arrives while an earlier one is described (a call into the tool lets
+// messages in) waits its turn.
+struct Event {
+    DWORD dwEvent;
+    HWND hWnd;
+    LONG idChild;
+};
+std::deque<Event> g_events;
+bool g_bDescribing = false;
+
+const char* EventName(DWORD dwEvent)
+{
+    switch (dwEvent) {
+    case EVENT_OBJECT_SHOW: return "show";
+    case EVENT_OBJECT_HIDE: return "hide";
+    case EVENT_OBJECT_REORDER: return "reorder";
+    case EVENT_OBJECT_FOCUS: return "focus";
+    case EVENT_OBJECT_SELECTION: return "selection";
+    case EVENT_OBJECT_VALUECHANGE: return "value";
+    default: return nullptr;
+    }
+}
+
+void PrintEvent(const Event& e)
+{
+    IAccessible* pAcc = nullptr;
+    VARIANT varChild;
+    VariantInit(&varChild);
+    std::string strObject = "<no object>";
+    if (SUCCEEDED(AccessibleObjectFromEvent(e.hWnd, OBJID_CLIENT, e.idChild, &pAcc, &varChild)) && pAcc) {
+        VARIANT var;
+        LONG nChild = varChild.vt == VT_I4 ? varChild.lVal : CHILDID_SELF;
+        strObject = RoleName(NumberOf(pAcc->get_accRole(varChild, &var), var)) + " \"" + NameOf(pAcc, nChild) + "\"";
+        pAcc->Release();
+    }
+    std::printf("event: %s %s\n", EventName(e.dwEvent), strObject.c_str());
+    std::fflush(stdout);
+}
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild, DWORD, DWORD)
+{
+    if (idObject != OBJID_CLIENT || !hWnd || !EventName(dwEvent))
+        return;
+    g_events.push_back(Event{dwEvent, hWnd, idChild});
+    if (g_bDescribing)
+        return;
+    g_bDescribing = true;
+    while (!g_events.empty()) {
+        Event e = g_events.front();
+        g_events.pop_front();
+        PrintEvent(e);
+    }
+    g_bDescribing = false;
+}
+
+int Listen(const Windows& w)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE, FALSE, w.dwProcess);
+    HWINEVENTHOOK hHook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, w.dwProcess, 0,
+                                          WINEVENT_OUTOFCONTEXT);
+    if (!hProcess || !hHook)
+        return 1;
+    std::printf("listening\n");
+    std::fflush(stdout);
+    while (MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    UnhookWinEvent(hHook);
+    CloseHandle(hProcess);
+    CoUninitialize();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -375,5 +467,7 @@ int main(int argc, char** argv)
         return PrintScaling(w);
     if (argc > 1 && std::strcmp(argv[1], "access") == 0)
         return PrintAccess(w);
+    if (argc > 1 && std::strcmp(argv[1], "listen") == 0)
+        return Listen(w);
     return PrintState(w);
 }
