@@ -51,7 +51,8 @@ VARIANT Child(LONG nId)
 // A BSTR answer as a string; "<hr>" when the call failed or gave none.
 std::wstring BstrText(HRESULT hr, BSTR bstr)
 {
-    std::wstring text = SUCCEEDED(hr) && bstr ? std::wstring(bstr, ::SysStringLen(bstr)) : L"<" + std::to_wstring(hr) + L">";
+    std::wstring text =
+        SUCCEEDED(hr) && bstr ? std::wstring(bstr, ::SysStringLen(bstr)) : L"<" + std::to_wstring(hr) + L">";
     ::SysFreeString(bstr);
     return text;
 }
