@@ -62,7 +62,7 @@ void CAutoCompleteEdit::Init()
     wchar_t szClass[32] = {};
     ::GetClassNameW(m_hWnd, szClass, 32);
     if (std::wcscmp(szClass, L"Edit") == 0) {
-        m_nKind = 1;
+        m_kind = Kind::edit;
     } else if (std::wcscmp(szClass, L"ComboBox") == 0) {
         // Only a ComboBox with an edit inside can be completed; a drop-down
         // list (no child) or a foreign first child stays unattached, so no
@@ -72,17 +72,17 @@ void CAutoCompleteEdit::Init()
         if (hChild)
             ::GetClassNameW(hChild, szChild, 32);
         if (std::wcscmp(szChild, L"Edit") == 0) {
-            m_nKind = 2;
+            m_kind = Kind::comboBox;
             m_hInnerEdit = hChild;
         }
     }
-    if (m_nKind != -1)
+    if (m_kind != Kind::unattached)
         m_wndList.Init(this);
 }
 
 void CAutoCompleteEdit::SetMode(DWORD dwMode)
 {
-    if (m_nKind == -1)
+    if (m_kind == Kind::unattached)
         Init();
     m_dwMode = dwMode == AC_MODE_SHOW_ALL ? (AC_MODE_SHOW_ALL | AC_MODE_WHOLE_TEXT) : dwMode;
     if (dwMode & AC_MODE_PATH)
@@ -98,7 +98,7 @@ void CAutoCompleteEdit::AddString(LPCTSTR lpszString)
 
 void CAutoCompleteEdit::AddString(const CString& string)
 {
-    if (m_nKind == -1)
+    if (m_kind == Kind::unattached)
         return;
     m_wndList.m_arrSearch.Add(string);
     m_wndList.PrepareIndexSoon();
@@ -142,7 +142,7 @@ void CAutoCompleteEdit::NotifyParent(UINT nCode)
 
 void CAutoCompleteEdit::OnChangeReflect()
 {
-    if (m_nKind == -1)
+    if (m_kind == Kind::unattached)
         return;
     GetWindowText(m_strText);
     if (!m_bBusy) {
@@ -264,6 +264,7 @@ void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
     SetWindowText(m_strText);
     ::SendMessageW(EditControl(), EM_SETSEL, n, n);
     ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
+    m_wndList.AnnounceSelection();
     NotifyParent(CN_ACCEPTED);
 }
 
@@ -280,10 +281,11 @@ void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
     m_wndList.EnsureSelectionVisible();
     int g = s.GetLength();
     SetWindowText(strNew);
+    m_wndList.AnnounceSelection();
     NotifyParent(CN_ACCEPTED);
     ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
     ::SendMessageW(EditControl(), EM_SETSEL, f, f + g);
-    if (m_nKind == 1)
+    if (m_kind == Kind::edit)
         ::SendMessageW(m_hWnd, EM_SCROLLCARET, 0, 0);
 }
 
@@ -297,7 +299,8 @@ BOOL CAutoCompleteEdit::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && m_wndList.m_hWnd && m_wndList.IsWindowVisible()) {
         UINT nKey = UINT(pMsg->wParam);
-        if (m_nKind == 2 && (nKey == VK_DOWN || nKey == VK_UP || nKey == VK_DELETE) && HandleKey(nKey, false))
+        if (m_kind == Kind::comboBox && (nKey == VK_DOWN || nKey == VK_UP || nKey == VK_DELETE) &&
+            HandleKey(nKey, false))
             return TRUE;
         if ((nKey == VK_ESCAPE || nKey == VK_RETURN) && HandleKey(nKey, false))
             return TRUE;

@@ -19,6 +19,10 @@
 
 class CAutoCompleteEdit : public CWnd {
 public:
+    // The control the edit is attached to; an unattached edit neither
+    // filters nor keeps suggestions.
+    enum class Kind { unattached, edit, comboBox };
+
     CAutoCompleteEdit() = default;
     ~CAutoCompleteEdit() override;
 
@@ -50,8 +54,7 @@ public:
     CString m_strLastDir;
     DWORD m_dwMode = AC_MODE_WHOLE_TEXT;
     bool m_bBusy = false;
-    // -1 not attached, 1 an Edit control, 2 a ComboBox.
-    int m_nKind = -1;
+    Kind m_kind = Kind::unattached;
     HWND m_hInnerEdit = nullptr;
     char m_szDrive[_MAX_DRIVE] = {};
     char m_szDir[_MAX_DIR] = {};
@@ -90,7 +93,7 @@ protected:
 
 private:
     // The window that holds the caret, the selection and the modified flag.
-    HWND EditControl() const { return m_nKind == 2 ? m_hInnerEdit : m_hWnd; }
+    HWND EditControl() const { return m_kind == Kind::comboBox ? m_hInnerEdit : m_hWnd; }
     // Character index of the caret in the edit control (EM_CHARFROMPOS).
     int CaretIndex() const;
     void HideList();

@@ -1,7 +1,9 @@
 // CAutoCompleteList: the dropdown window. Geometry, painting, the frame and
-// size grip, and the messages that show, hide and resize it.
+// size grip, the messages that show, hide and resize it, and what it tells
+// assistive technology.
 #include "autocomplete/AutoCompleteList.h"
 
+#include "autocomplete/AutoCompleteListAccessible.h"
 #include "autocomplete/AutoCompleteModes.h"
 #include "platform/win32/Bitmap.h"
 #include "platform/win32/Dpi.h"
@@ -10,6 +12,7 @@
 #include "platform/win32/WindowDC.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -22,6 +25,8 @@ constexpr UINT kIndexPeriod = 10;
 constexpr int kMaxRowsWithoutResize = 8;
 // Lines of the grip at 96 DPI; enough to stripe its whole square.
 constexpr int kGripLines = 20;
+// Posted by TakeRowSoon, the row in wParam.
+constexpr UINT WM_TAKE_ROW = WM_USER + 1;
 
 } // namespace
 
@@ -44,6 +49,10 @@ BEGIN_MESSAGE_MAP(CAutoCompleteList, CWnd)
     ON_WM_TIMER()
     ON_WM_GETMINMAXINFO()
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
+    ON_WM_WINDOWPOSCHANGED()
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_MESSAGE(WM_TAKE_ROW, OnTakeRow)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CAutoCompleteList::CAutoCompleteList() : CSuggestionList(static_cast<ISuggestionListView&>(*this)) {}
@@ -53,6 +62,7 @@ CAutoCompleteList::~CAutoCompleteList()
     m_arrSearch.RemoveAll();
     m_arrDisplay.RemoveAll();
     DestroyWindow();
+    ReleaseAccessible();
 }
 
 BOOL CAutoCompleteList::Create(CWnd* pOwnerEdit)
@@ -140,6 +150,14 @@ void CAutoCompleteList::UpdateScrollInfo()
 
 void CAutoCompleteList::ShowBelowOwner()
 {
+    // New rows in a dropdown that already shows: a screen reader reads the
+    // list again. (Showing it is told as it shows.)
+    if (m_nRowChanges != m_nToldRowChanges) {
+        m_nToldRowChanges = m_nRowChanges;
+        m_nToldSelected = -1;
+        if (m_bToldShown)
+            ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    }
     CRect rcOwner;
     m_pOwner->GetWindowRect(rcOwner);
     PlaceScrollBar();
@@ -233,7 +251,7 @@ void CAutoCompleteList::OnPaint()
 void CAutoCompleteList::DrawRow(CDC* pDC, int nIndex, int nWidth)
 {
     int nRow = nIndex - m_nTopIndex;
-    CRect rcRow(2, nRow * m_nItemHeight, nWidth, (nRow + 1) * m_nItemHeight);
+    CRect rcRow(kRowMargin, nRow * m_nItemHeight, nWidth, (nRow + 1) * m_nItemHeight);
     pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
     if (nIndex == m_nSelected) {
         CRect rcHighlight = rcRow;
@@ -325,9 +343,15 @@ void CAutoCompleteList::OnLButtonDown(UINT, CPoint point)
             Hide();
         return;
     }
+    TakeRow(nIndex);
+}
+
+void CAutoCompleteList::TakeRow(int nIndex)
+{
     if (!ScrollToItem(nIndex, TRUE))
         Invalidate();
     m_nSelected = nIndex;
+    AnnounceSelection();
     if (m_pOwner)
         m_pOwner->SendMessage(WM_COMPLETION_NOTIFY, CN_ACCEPTED, GetDlgCtrlID());
     // The chosen row stays in sight for half a second.
@@ -384,8 +408,10 @@ void CAutoCompleteList::OnNcLButtonDown(UINT, CPoint point)
 void CAutoCompleteList::OnMouseMove(UINT, CPoint point)
 {
     Default();
-    if (HitTestRow(point.x, point.y) >= 0)
+    if (HitTestRow(point.x, point.y) >= 0) {
         Invalidate();
+        AnnounceSelection();
+    }
 }
 
 void CAutoCompleteList::PrepareIndexSoon()
@@ -449,4 +475,115 @@ LRESULT CAutoCompleteList::OnDpiChanged(WPARAM wParam, LPARAM)
         ShowBelowOwner();
     Invalidate();
     return 0;
+}
+
+void CAutoCompleteList::OnWindowPosChanged(WINDOWPOS*)
+{
+    Default();
+    // The window's own style bit: the flags of the change may name a
+    // showing that changes nothing.
+    bool bShown = (GetStyle() & WS_VISIBLE) != 0;
+    if (bShown == m_bToldShown)
+        return;
+    m_bToldShown = bShown;
+    m_nToldSelected = -1;
+    ::NotifyWinEvent(bShown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+LRESULT CAutoCompleteList::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    // The object id is a 32-bit value, whatever the width of lParam.
+    if (DWORD(lParam) != DWORD(OBJID_CLIENT))
+        return Default();
+    if (!m_pAccessible)
+        m_pAccessible = new CAutoCompleteListAccessible(*this);
+    return ::LresultFromObject(__uuidof(IAccessible), wParam, m_pAccessible);
+}
+
+void CAutoCompleteList::OnDestroy()
+{
+    ReleaseAccessible();
+    Default();
+}
+
+void CAutoCompleteList::ReleaseAccessible() noexcept
+{
+    if (!m_pAccessible)
+        return;
+    m_pAccessible->Disconnect();
+    m_pAccessible->Release();
+    m_pAccessible = nullptr;
+}
+
+std::wstring CAutoCompleteList::AccessibleName() const
+{
+    // A dialog names a box by the static text just before it in tab order;
+    // the box's dropdown takes the same name.
+    HWND hLabel = m_pOwner ? ::GetWindow(*m_pOwner, GW_HWNDPREV) : nullptr;
+    wchar_t szClass[16] = {};
+    if (!hLabel || !::GetClassNameW(hLabel, szClass, 16) || std::wcscmp(szClass, L"Static") != 0)
+        return {};
+    std::wstring strLabel = CWnd::FromHandle(hLabel)->GetWindowTextWide();
+    std::wstring strName;
+    for (size_t i = 0; i < strLabel.size(); ++i) {
+        // "&&" stands for "&"; a lone "&" marks the accelerator.
+        if (strLabel[i] == L'&' && ++i == strLabel.size())
+            break;
+        strName += strLabel[i];
+    }
+    while (!strName.empty() && (strName.back() == L':' || strName.back() == L' '))
+        strName.pop_back();
+    return strName;
+}
+
+bool CAutoCompleteList::IsRowInSight(int nIndex) const
+{
+    return IsWindowVisible() && nIndex >= m_nTopIndex && nIndex < m_nTopIndex + m_nVisibleRows;
+}
+
+CRect CAutoCompleteList::RowRectOnScreen(int nIndex) const
+{
+    int y = (nIndex - m_nTopIndex) * m_nItemHeight;
+    CRect rc(0, y, GetRowWidth(), y + m_nItemHeight);
+    ClientToScreen(rc);
+    return rc;
+}
+
+int CAutoCompleteList::RowAtScreenPoint(POINT pt) const
+{
+    ScreenToClient(&pt);
+    return RowAt(pt.x, pt.y);
+}
+
+void CAutoCompleteList::HighlightRow(int nIndex)
+{
+    m_nSelected = nIndex;
+    EnsureSelectionVisible();
+    AnnounceSelection();
+}
+
+void CAutoCompleteList::TakeRowSoon(int nIndex)
+{
+    PostMessage(WM_TAKE_ROW, WPARAM(nIndex));
+}
+
+LRESULT CAutoCompleteList::OnTakeRow(WPARAM wParam, LPARAM)
+{
+    // The rows may have changed or gone since the request.
+    int nIndex = int(wParam);
+    if (IsWindowVisible() && nIndex < RowCount())
+        TakeRow(nIndex);
+    return 0;
+}
+
+void CAutoCompleteList::AnnounceSelection()
+{
+    if (m_nSelected == m_nToldSelected || !m_bToldShown)
+        return;
+    m_nToldSelected = m_nSelected;
+    if (m_nSelected < 0 || m_nSelected >= RowCount())
+        return;
+    LONG idChild = m_nSelected + 1;
+    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, m_hWnd, OBJID_CLIENT, idChild);
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, idChild);
 }

@@ -9,6 +9,12 @@
 // through the ISuggestionListView this class implements. Its font, row
 // height, scroll bar, grip and minimum size are those of the DPI of the
 // monitor it is on, and follow it to another (WM_DPICHANGED).
+//
+// To assistive technology the dropdown is a list named after its box's
+// label (CAutoCompleteListAccessible answers WM_GETOBJECT), and it raises
+// the events a screen reader speaks by: show and hide, the highlighted row
+// (selection and focus) when a key or the pointer moves it, and reorder
+// when the rows change while it shows; each only when that really changed.
 #pragma once
 
 #include "autocomplete/SuggestionList.h"
@@ -16,6 +22,10 @@
 #include "platform/win32/Font.h"
 #include "platform/win32/ScrollBar.h"
 #include "platform/win32/Wnd.h"
+
+#include <string>
+
+class CAutoCompleteListAccessible;
 
 class CAutoCompleteList : public CWnd, public ISuggestionListView, public CSuggestionList {
 public:
@@ -41,6 +51,27 @@ public:
     // After the search list grew or was refilled: gets its index ready in
     // the time between messages, so that no keystroke waits for it.
     void PrepareIndexSoon();
+
+    // What assistive technology asks of the dropdown.
+    // The rows of the display list.
+    int RowCount() const { return int(m_arrDisplay.GetSize()); }
+    // The label before the owner box (GW_HWNDPREV, a static text) without
+    // its accelerator marks and final colon; empty when there is none.
+    std::wstring AccessibleName() const;
+    // True while the dropdown shows and the row lies within its window.
+    bool IsRowInSight(int nIndex) const;
+    // Where the row is, or would be, on the screen: the highlight's
+    // rectangle, outside the window for a row scrolled out of sight.
+    CRect RowRectOnScreen(int nIndex) const;
+    // The row under a screen point, or -1 (the margin, below the rows).
+    int RowAtScreenPoint(POINT pt) const;
+    // Highlights a row as the pointer does, scrolled into sight.
+    void HighlightRow(int nIndex);
+    // Takes a row as a click does, once the current message is handled.
+    void TakeRowSoon(int nIndex);
+    // Raises the selection and focus events for the highlighted row when
+    // it is not the one last told (a key or the pointer moved it).
+    void AnnounceSelection();
 
     // ISuggestionListView
     bool HasOwner() const override { return m_pOwner != nullptr; }
@@ -81,6 +112,14 @@ protected:
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // Called when the window has moved to a monitor of another DPI.
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // Called after the window was shown, hidden, moved or sized.
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    // Called when assistive technology asks for the dropdown's object.
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    // Called for a row that TakeRowSoon takes (wParam).
+    LRESULT OnTakeRow(WPARAM wParam, LPARAM lParam);
+    // Called while the window is destroyed: its object lets go of it.
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
@@ -92,4 +131,17 @@ private:
     CRect SizingCorner(const CRect& rc) const;
     // True while the scroll bar is shown.
     bool IsScrollBarVisible() const;
+    // Selects the row, tells the owner edit (CN_ACCEPTED), leaves the row
+    // in sight for half a second and hides.
+    void TakeRow(int nIndex);
+    // Disconnects and lets go of the object assistive technology holds.
+    void ReleaseAccessible() noexcept;
+
+    // Created at the first WM_GETOBJECT; clients may hold it longer.
+    CAutoCompleteListAccessible* m_pAccessible = nullptr;
+    // What assistive technology was last told: whether the dropdown shows,
+    // the highlighted row, and the row changes (m_nRowChanges) it has seen.
+    bool m_bToldShown = false;
+    int m_nToldSelected = -1;
+    unsigned m_nToldRowChanges = 0;
 };

@@ -73,8 +73,26 @@ bool CSuggestionList::PrepareIndex()
 
 void CSuggestionList::FillDisplay()
 {
+    if (!DisplayHoldsMatches())
+        ++m_nRowChanges;
     m_arrDisplay.RemoveAll();
     m_arrDisplay.AddAll(m_matches.data(), m_matches.size());
+}
+
+bool CSuggestionList::DisplayHoldsMatches() const noexcept
+{
+    // Almost every keystroke changes the number of matches; only the same
+    // number costs a pass, and a row that shares its match's text (as rows
+    // do until the search list changes) is the same without reading it.
+    if (size_t(m_arrDisplay.GetSize()) != m_matches.size())
+        return false;
+    const CString* pRows = m_arrDisplay.GetData();
+    for (size_t i = 0; i < m_matches.size(); ++i) {
+        const CString& match = *m_matches[i];
+        if (pRows[i].GetString() != match.GetString() && pRows[i] != match)
+            return false;
+    }
+    return true;
 }
 
 void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)
@@ -185,15 +203,20 @@ BOOL CSuggestionList::ScrollToItem(int nIndex, BOOL bAnimate)
 
 int CSuggestionList::HitTestRow(int x, int y)
 {
-    // Row r covers x from 2 (the margin) to the row width and y from
+    int nIndex = RowAt(x, y);
+    if (nIndex >= 0)
+        m_nSelected = nIndex;
+    return nIndex;
+}
+
+int CSuggestionList::RowAt(int x, int y) const
+{
+    // Row r covers x from the margin to the row width and y from
     // r * height to (r + 1) * height, for the rows that hold entries.
-    if (m_nItemHeight <= 0 || x < 2 || x >= m_view.GetRowWidth() || y < 0)
+    if (m_nItemHeight <= 0 || x < kRowMargin || x >= m_view.GetRowWidth() || y < 0)
         return -1;
     int nIndex = m_nTopIndex + y / m_nItemHeight;
-    if (nIndex >= m_nItemCount)
-        return -1;
-    m_nSelected = nIndex;
-    return nIndex;
+    return nIndex < m_nItemCount ? nIndex : -1;
 }
 
 void CSuggestionList::OnScrollRequest(UINT nSBCode, int nPos)

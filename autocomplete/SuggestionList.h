@@ -29,6 +29,8 @@ public:
     // Index of the row under a client point (x, y), which becomes the
     // selection; -1 when no row is there.
     int HitTestRow(int x, int y);
+    // The same without selecting it.
+    int RowAt(int x, int y) const;
     static void SortStrings(CStringArray& arr);
     // A scroll-bar request (SB_LINEUP ... SB_THUMBTRACK) with its position.
     void OnScrollRequest(UINT nSBCode, int nPos);
@@ -53,6 +55,10 @@ public:
     // Bytes held by the search index (measured by the benchmarks).
     size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 
+    // The pixels left of a row's text: the highlight covers them, but a
+    // click or the pointer there finds no row.
+    static constexpr int kRowMargin = 2;
+
     int m_nMode = 0;
     CStringArray m_arrSearch;
     CStringArray m_arrDisplay;
@@ -61,6 +67,11 @@ public:
     int m_nItemHeight = 16;
     int m_nVisibleRows = 0;
     int m_nSelected = -1;
+    // Counts the fillings of the display list that changed its rows. One
+    // that puts the same rows back (a letter that every offer goes on
+    // with) leaves it as it was, so the window tells assistive technology
+    // of new rows only when there are some.
+    unsigned m_nRowChanges = 0;
 
 private:
     // Showing steps shared by ShowMatches and ShowAll; the display list is
@@ -68,6 +79,8 @@ private:
     void ShowDisplayList(INT_PTR nPrevSize);
     // Makes the display list the matches the index found.
     void FillDisplay();
+    // True when the display list holds the matches, row for row.
+    bool DisplayHoldsMatches() const noexcept;
     void StepTopIndex(int nStep, BOOL bAnimate);
 
     ISuggestionListView& m_view;

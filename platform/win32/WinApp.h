@@ -1,7 +1,9 @@
 // CWinApp: the application object. The program defines exactly one global
 // object of a class derived from CWinApp; the program entry (WinMain) finds
 // it and runs its InitInstance. An InitInstance that runs a modal dialog
-// returns FALSE, and the program ends when the dialog has closed.
+// returns FALSE, and the program ends when the dialog has closed. The
+// thread is in a COM apartment of its own (single-threaded) from before
+// InitInstance until the program ends.
 #pragma once
 
 #include "platform/win32/Wnd.h"

@@ -226,6 +226,43 @@ TEST(SuggestionList, SelectionIsClearedOnlyWhenTheCountChanges)
     }
 }
 
+// Assistive technology hears of new rows by this count, so a keystroke that
+// leaves the rows as they were must leave it, and any other must not.
+TEST(SuggestionList, RowsCountAsChangedOnlyWhenTheyDiffer)
+{
+    CList c;
+    Fill(c.list, {"ab1", "ab2", "cd1", "cd2"});
+    struct Row {
+        const char* name;
+        void (*act)(CSuggestionList&);
+        bool bChanged;
+    } rows[] = {
+        {"first rows", [](CSuggestionList& l) { l.ShowMatches("a"); }, true},
+        {"a letter every row goes on with", [](CSuggestionList& l) { l.ShowMatches("ab"); }, false},
+        {"other case, same rows", [](CSuggestionList& l) { l.ShowMatches("AB"); }, false},
+        {"as many rows, other texts", [](CSuggestionList& l) { l.ShowMatches("c"); }, true},
+        {"fewer rows", [](CSuggestionList& l) { l.ShowMatches("cd2"); }, true},
+        {"a new match", [](CSuggestionList& l) { l.m_arrSearch.Add("cd22"), l.ShowMatches("cd2"); }, true},
+        {"search list refilled with the same texts",
+         [](CSuggestionList& l) {
+             CStringArray copy;
+             for (const CString& entry : l.m_arrSearch)
+                 copy.Add(CString(entry.GetString()));
+             l.m_arrSearch = std::move(copy);
+             l.ShowMatches("cd2");
+         },
+         false},
+        {"hidden by an empty text", [](CSuggestionList& l) { l.ShowMatches(""); }, false},
+        {"no match", [](CSuggestionList& l) { l.ShowMatches("q"); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unsigned nBefore = c.list.m_nRowChanges;
+        row.act(c.list);
+        EXPECT_EQ(c.list.m_nRowChanges != nBefore, row.bChanged);
+    }
+}
+
 TEST(SuggestionList, ShowAllShowsTheWholeListSortedAndKeepsTheSelection)
 {
     CList c;

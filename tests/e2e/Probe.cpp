@@ -11,6 +11,20 @@
 // Texts are bytes of code page 1250, whatever the system's code page; a
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// "e2e_probe.exe access" prints what a screen reader finds, asked from
+// outside through Active Accessibility and the controls' own messages:
+//   focused: <role> "<name>"        (the focused control's object)
+//   label: <title|performer> "<text>" (the static text just before a box
+//                                    in tab order, which names it)
+//   headings: <heading>|<heading>|... (the history's column headers)
+//   list: "<name>" <rows> <shown|hidden> (each dropdown's object)
+//   offer: "<name>" <states>        (its highlighted row: selected,
+//                                    focused, offscreen)
+// "e2e_probe.exe listen" prints "listening", then, until the tool ends, each
+// event of the tool's client objects that a screen reader speaks by, with
+// the object it names:
+//   event: <show|hide|reorder|focus|selection|value> <role> "<name>"
+// (roles: list, list item, text, button, other ones by number).
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
@@ -29,10 +43,12 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -288,6 +304,210 @@ int PutOnClipboard(const std::wstring& escaped)
     return bSet ? 0 : 1;
 }
 
+// Heading of a list-view column, read through memory in the tool's process.
+std::string ColumnHeading(HANDLE hProcess, HWND hList, int nColumn)
+{
+    constexpr SIZE_T kText = 256;
+    char* pRemote = static_cast<char*>(
+        VirtualAllocEx(hProcess, nullptr, sizeof(LVCOLUMNW) + kText * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    if (!pRemote)
+        return "<no memory>";
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = reinterpret_cast<wchar_t*>(pRemote + sizeof(LVCOLUMNW));
+    column.cchTextMax = kText;
+    WriteProcessMemory(hProcess, pRemote, &column, sizeof column, nullptr);
+    wchar_t sz[kText] = {};
+    if (SendMessageW(hList, LVM_GETCOLUMNW, nColumn, reinterpret_cast<LPARAM>(pRemote)))
+        ReadProcessMemory(hProcess, pRemote + sizeof(LVCOLUMNW), sz, (kText - 1) * sizeof(wchar_t), nullptr);
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    return Narrow(sz);
+}
+
+VARIANT Child(LONG nId)
+{
+    VARIANT var;
+    VariantInit(&var);
+    var.vt = VT_I4;
+    var.lVal = nId;
+    return var;
+}
+
+std::string NameOf(IAccessible* pAcc, LONG nChild)
+{
+    BSTR bstr = nullptr;
+    std::string text = SUCCEEDED(pAcc->get_accName(Child(nChild), &bstr)) && bstr ? Narrow(bstr) : "";
+    SysFreeString(bstr);
+    return text;
+}
+
+LONG NumberOf(HRESULT hr, const VARIANT& var)
+{
+    return SUCCEEDED(hr) && var.vt == VT_I4 ? var.lVal : -1;
+}
+
+// A role in words that do not depend on the system's language.
+std::string RoleName(LONG nRole)
+{
+    switch (nRole) {
+    case ROLE_SYSTEM_LIST: return "list";
+    case ROLE_SYSTEM_LISTITEM: return "list item";
+    case ROLE_SYSTEM_TEXT: return "text";
+    case ROLE_SYSTEM_PUSHBUTTON: return "button";
+    default: return std::to_string(nRole);
+    }
+}
+
+IAccessible* ObjectOf(HWND hWnd)
+{
+    IAccessible* pAcc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hWnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&pAcc))))
+        return nullptr;
+    return pAcc;
+}
+
+void PrintLabel(HWND hDialog, const char* pszBox, int nId)
+{
+    HWND hLabel = GetWindow(GetDlgItem(hDialog, nId), GW_HWNDPREV);
+    std::printf("label: %s \"%s\"\n", pszBox, hLabel && ClassOf(hLabel) == "Static" ? TextOf(hLabel).c_str() : "");
+}
+
+void PrintDropdown(HWND hDropdown)
+{
+    IAccessible* pAcc = ObjectOf(hDropdown);
+    if (!pAcc) {
+        std::printf("list: <no object>\n");
+        return;
+    }
+    LONG nRows = -1;
+    pAcc->get_accChildCount(&nRows);
+    std::printf("list: \"%s\" %ld %s\n", NameOf(pAcc, CHILDID_SELF).c_str(), long(nRows),
+                IsWindowVisible(hDropdown) ? "shown" : "hidden");
+    VARIANT var;
+    LONG nFocus = NumberOf(pAcc->get_accFocus(&var), var);
+    if (nFocus > 0) {
+        LONG nState = NumberOf(pAcc->get_accState(Child(nFocus), &var), var);
+        std::printf("offer: \"%s\"%s%s%s\n", NameOf(pAcc, nFocus).c_str(),
+                    nState & STATE_SYSTEM_SELECTED ? " selected" : "", nState & STATE_SYSTEM_FOCUSED ? " focused" : "",
+                    nState & STATE_SYSTEM_OFFSCREEN ? " offscreen" : "");
+    }
+    pAcc->Release();
+}
+
+int PrintAccess(const Windows& w)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(w.hDialog, nullptr), &gui);
+    if (IAccessible* pAcc = gui.hwndFocus ? ObjectOf(gui.hwndFocus) : nullptr) {
+        VARIANT var;
+        LONG nRole = NumberOf(pAcc->get_accRole(Child(CHILDID_SELF), &var), var);
+        std::printf("focused: %s \"%s\"\n", RoleName(nRole).c_str(), NameOf(pAcc, CHILDID_SELF).c_str());
+        pAcc->Release();
+    }
+    PrintLabel(w.hDialog, "title", IDC_TITLE_EDIT);
+    PrintLabel(w.hDialog, "performer", IDC_PERFORMER_EDIT);
+
+    HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);
+    HWND hHeader = reinterpret_cast<HWND>(SendMessageW(hList, LVM_GETHEADER, 0, 0));
+    int nColumns = hHeader ? int(SendMessageW(hHeader, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);
+    std::string strHeadings;
+    for (int i = 0; hProcess && i < nColumns; ++i) {
+        if (i > 0)
+            strHeadings += '|';
+        strHeadings += ColumnHeading(hProcess, hList, i);
+    }
+    if (hProcess)
+        CloseHandle(hProcess);
+    std::printf("headings: %s\n", strHeadings.c_str());
+
+    for (HWND h : w.others)
+        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId)
+            PrintDropdown(h);
+    CoUninitialize();
+    return 0;
+}
+
+// The events of the tool's client objects, in the order they came: one
+// that arrives while an earlier one is described (a call into the tool lets
+// messages in) waits its turn.
+struct Event {
+    DWORD dwEvent;
+    HWND hWnd;
+    LONG idChild;
+};
+std::deque<Event> g_events;
+bool g_bDescribing = false;
+
+const char* EventName(DWORD dwEvent)
+{
+    switch (dwEvent) {
+    case EVENT_OBJECT_SHOW: return "show";
+    case EVENT_OBJECT_HIDE: return "hide";
+    case EVENT_OBJECT_REORDER: return "reorder";
+    case EVENT_OBJECT_FOCUS: return "focus";
+    case EVENT_OBJECT_SELECTION: return "selection";
+    case EVENT_OBJECT_VALUECHANGE: return "value";
+    default: return nullptr;
+    }
+}
+
+void PrintEvent(const Event& e)
+{
+    IAccessible* pAcc = nullptr;
+    VARIANT varChild;
+    VariantInit(&varChild);
+    std::string strObject = "<no object>";
+    if (SUCCEEDED(AccessibleObjectFromEvent(e.hWnd, OBJID_CLIENT, e.idChild, &pAcc, &varChild)) && pAcc) {
+        VARIANT var;
+        LONG nChild = varChild.vt == VT_I4 ? varChild.lVal : CHILDID_SELF;
+        strObject = RoleName(NumberOf(pAcc->get_accRole(varChild, &var), var)) + " \"" + NameOf(pAcc, nChild) + "\"";
+        pAcc->Release();
+    }
+    std::printf("event: %s %s\n", EventName(e.dwEvent), strObject.c_str());
+    std::fflush(stdout);
+}
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild, DWORD, DWORD)
+{
+    if (idObject != OBJID_CLIENT || !hWnd || !EventName(dwEvent))
+        return;
+    g_events.push_back(Event{dwEvent, hWnd, idChild});
+    if (g_bDescribing)
+        return;
+    g_bDescribing = true;
+    while (!g_events.empty()) {
+        Event e = g_events.front();
+        g_events.pop_front();
+        PrintEvent(e);
+    }
+    g_bDescribing = false;
+}
+
+int Listen(const Windows& w)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE, FALSE, w.dwProcess);
+    HWINEVENTHOOK hHook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, w.dwProcess, 0,
+                                          WINEVENT_OUTOFCONTEXT);
+    if (!hProcess || !hHook)
+        return 1;
+    std::printf("listening\n");
+    std::fflush(stdout);
+    while (MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    UnhookWinEvent(hHook);
+    CloseHandle(hProcess);
+    CoUninitialize();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -312,5 +532,9 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)
         return PrintScaling(w);
+    if (argc > 1 && std::strcmp(argv[1], "access") == 0)
+        return PrintAccess(w);
+    if (argc > 1 && std::strcmp(argv[1], "listen") == 0)
+        return Listen(w);
     return PrintState(w);
 }

@@ -1,8 +1,8 @@
 // CAutoCompleteEdit under Wine: an Edit and a ComboBox in a host window that
 // records every WM_COMPLETION_NOTIFY. Typing is WM_CHAR to the control (so
-// the control changes its own text and reports EN_CHANGE), keys are
-// WM_KEYDOWN, and the dialog's side of a key is PreTranslateMessage.
-#include "MessageBoxRecorder.h"
+// the control changes its own text and reports EN_CHANGE), keys go the way
+// the dialog's loop sends them, and the dialog's side of a key is
+// PreTranslateMessage.
 #include "WindowTestSupport.h"
 
 #include "autocomplete/AutoCompleteEdit.h"
@@ -48,7 +48,7 @@ public:
     using CAutoCompleteEdit::HandleKey;
 };
 
-class AutoCompleteEditTest : public testing::Test {
+class AutoCompleteEditTest : public AutoCompleteBoxTest<CTestEdit> {
 protected:
     // One host for all tests, left for the end of the process to remove.
     static void SetUpTestSuite()
@@ -58,22 +58,12 @@ protected:
         s_pHost = new CNotifyHost;
         ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit test", 100, 100));
     }
-    void TearDown() override
-    {
-        m_pEdit.reset();
-        EXPECT_TRUE(m_boxes.m_texts.empty()) << "unexpected message box: " << m_boxes.m_texts.front();
-    }
-
     // A fresh edit bound to a new control in the host and initialised in a
     // mode; a table row binds its own.
     HWND Bind(LPCSTR pszClass, DWORD dwStyle, DWORD dwMode, bool bInit = true)
     {
-        m_pEdit = std::make_unique<CTestEdit>();
         m_host.m_notes.clear();
-        HWND hControl = ::CreateWindowExA(0, pszClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | dwStyle, 10, 10, 200,
-                                          pszClass == std::string("ComboBox") ? 120 : 22, m_host,
-                                          HMENU(INT_PTR(kEditId)), nullptr, nullptr);
-        EXPECT_TRUE(m_pEdit->SubclassWindow(hControl));
+        HWND hControl = BindControl(m_host, kEditId, pszClass, WS_BORDER | dwStyle);
         if (bInit) {
             m_pEdit->Init();
             m_pEdit->SetMode(dwMode);
@@ -81,35 +71,9 @@ protected:
         return hControl;
     }
     HWND BindEdit(DWORD dwMode) { return Bind("Edit", ES_AUTOHSCROLL, dwMode); }
-    void AddStrings(std::initializer_list<const char*> items)
-    {
-        for (const char* psz : items)
-            m_pEdit->AddString(psz);
-    }
-    // The window that takes typing: the control, or a ComboBox's inner edit.
-    HWND Input() const { return m_pEdit->m_nKind == 2 ? m_pEdit->m_hInnerEdit : m_pEdit->m_hWnd; }
-    void Type(const char* pszText)
-    {
-        ::SetFocus(Input());
-        for (const char* p = pszText; *p; ++p)
-            ::SendMessageA(Input(), WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
-    }
-    void Key(UINT nKey) { ::SendMessageA(Input(), WM_KEYDOWN, nKey, 0); }
-    // The dialog's view of a key: what PreTranslateMessage says.
-    BOOL PreTranslateKey(UINT nKey)
-    {
-        MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
-        return m_pEdit->PreTranslateMessage(&msg);
-    }
-    std::string Text() const { return WindowText(*m_pEdit); }
-    std::pair<int, int> Selection() const { return EditSelection(Input()); }
-    bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible(); }
-    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
 
     static inline CNotifyHost* s_pHost = nullptr;
     CNotifyHost& m_host = *s_pHost;
-    CMessageBoxRecorder m_boxes;
-    std::unique_ptr<CTestEdit> m_pEdit;
 };
 
 const std::pair<UINT, LPARAM> kChanged{CN_CHANGED, kEditId};
@@ -121,12 +85,12 @@ TEST_F(AutoCompleteEditTest, InitRecognisesTheControlKind)
         const char* name;
         const char* pszClass;
         DWORD dwStyle;
-        int nKind;
+        CAutoCompleteEdit::Kind kind;
     } rows[] = {
-        {"edit", "Edit", ES_AUTOHSCROLL, 1},
-        {"combo box with an edit", "ComboBox", CBS_DROPDOWN, 2},
-        {"drop-down list without an edit", "ComboBox", CBS_DROPDOWNLIST, -1},
-        {"button", "Button", BS_PUSHBUTTON, -1},
+        {"edit", "Edit", ES_AUTOHSCROLL, CAutoCompleteEdit::Kind::edit},
+        {"combo box with an edit", "ComboBox", CBS_DROPDOWN, CAutoCompleteEdit::Kind::comboBox},
+        {"drop-down list without an edit", "ComboBox", CBS_DROPDOWNLIST, CAutoCompleteEdit::Kind::unattached},
+        {"button", "Button", BS_PUSHBUTTON, CAutoCompleteEdit::Kind::unattached},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,9 +99,9 @@ TEST_F(AutoCompleteEditTest, InitRecognisesTheControlKind)
                                           m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
         ASSERT_TRUE(edit.SubclassWindow(hControl));
         edit.Init();
-        EXPECT_EQ(row.nKind, edit.m_nKind);
+        EXPECT_EQ(row.kind, edit.m_kind);
         EXPECT_NE(nullptr, edit.m_wndList.m_hWnd);
-        if (row.nKind == 2) {
+        if (row.kind == CAutoCompleteEdit::Kind::comboBox) {
             char szClass[32] = {};
             ::GetClassNameA(edit.m_hInnerEdit, szClass, sizeof szClass);
             EXPECT_STREQ("Edit", szClass);
@@ -148,7 +112,7 @@ TEST_F(AutoCompleteEditTest, InitRecognisesTheControlKind)
         edit.SetMode(AC_MODE_WHOLE_TEXT);
         EXPECT_EQ(hList, edit.m_wndList.m_hWnd);
         edit.AddString("x");
-        EXPECT_EQ(row.nKind == -1 ? 0 : 1, edit.m_wndList.m_arrSearch.GetSize());
+        EXPECT_EQ(row.kind == CAutoCompleteEdit::Kind::unattached ? 0 : 1, edit.m_wndList.m_arrSearch.GetSize());
         edit.DestroyWindow();
     }
 }
@@ -425,7 +389,7 @@ TEST_F(AutoCompleteEditTest, BareNamesFilterAnyNonEmptyText)
 TEST_F(AutoCompleteEditTest, ComboBoxTakesUpAndDownAndItsOwnListHidesTheDropdown)
 {
     Bind("ComboBox", CBS_DROPDOWN | WS_VSCROLL, AC_MODE_WHOLE_TEXT);
-    ASSERT_EQ(2, m_pEdit->m_nKind);
+    ASSERT_EQ(CAutoCompleteEdit::Kind::comboBox, m_pEdit->m_kind);
     ::SendMessageA(*m_pEdit, CB_ADDSTRING, 0, LPARAM("own item"));
     AddStrings({"Zagreb", "zadar"});
     Type("za");

@@ -2,7 +2,6 @@
 // highlighted row's text leaves the search list, the parent hears of it
 // before the dropdown changes, and without a highlighted row (or without the
 // flag) the key is the control's own cut.
-#include "MessageBoxRecorder.h"
 #include "WindowTestSupport.h"
 
 #include "autocomplete/AutoCompleteEdit.h"
@@ -55,7 +54,7 @@ BEGIN_MESSAGE_MAP(CRemoveHost, CWnd)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
-class AutoCompleteRemoveTest : public testing::Test {
+class AutoCompleteRemoveTest : public AutoCompleteBoxTest<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -68,42 +67,21 @@ protected:
     {
         PressShift(false);
         m_host.m_pEdit = nullptr;
-        m_pEdit.reset();
-        EXPECT_TRUE(m_boxes.m_texts.empty()) << "unexpected message box: " << m_boxes.m_texts.front();
+        AutoCompleteBoxTest::TearDown();
     }
 
     // A fresh Edit (or ComboBox) in the host with the suggestions of a wrong
     // title.
     void Bind(DWORD dwMode, bool bComboBox = false)
     {
-        m_pEdit = std::make_unique<CAutoCompleteEdit>();
+        if (bComboBox)
+            BindControl(m_host, kEditId, "ComboBox", CBS_DROPDOWN);
+        else
+            BindControl(m_host, kEditId, "Edit", WS_BORDER | ES_AUTOHSCROLL);
         m_host.m_pEdit = m_pEdit.get();
-        HWND hControl = bComboBox
-                            ? ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 200,
-                                                120, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr)
-                            : ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10,
-                                                10, 200, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
-        ASSERT_TRUE(m_pEdit->SubclassWindow(hControl));
         m_pEdit->Init();
         m_pEdit->SetMode(dwMode);
-        for (const char* psz : {"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb"})
-            m_pEdit->AddString(psz);
-    }
-    // The window that takes typing: the control, or a ComboBox's inner edit.
-    HWND Input() const { return m_pEdit->m_nKind == 2 ? m_pEdit->m_hInnerEdit : m_pEdit->m_hWnd; }
-    void Type(const char* pszText)
-    {
-        ::SetFocus(Input());
-        for (const char* p = pszText; *p; ++p)
-            ::SendMessageA(Input(), WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
-    }
-    // A key as the dialog's loop hands it on: first PreTranslateMessage,
-    // then, unless that took it, the control.
-    void Key(UINT nKey)
-    {
-        MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
-        if (!m_pEdit->PreTranslateMessage(&msg))
-            ::SendMessageA(Input(), WM_KEYDOWN, nKey, 0);
+        AddStrings({"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb"});
     }
     void PressShift(bool bDown)
     {
@@ -118,17 +96,10 @@ protected:
         Key(VK_DELETE);
         PressShift(false);
     }
-    std::string Text() const { return WindowText(*m_pEdit); }
-    std::pair<int, int> Selection() const { return EditSelection(Input()); }
-    bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible(); }
-    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.m_arrSearch); }
-    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
     void ExpectArrowedRowRemoved();
 
     static inline CRemoveHost* s_pHost = nullptr;
     CRemoveHost& m_host = *s_pHost;
-    CMessageBoxRecorder m_boxes;
-    std::unique_ptr<CAutoCompleteEdit> m_pEdit;
 };
 
 const std::vector<std::string> kAfterRemoval = {"Moja domovina", "moja domovnia", "Zagreb"};
@@ -160,7 +131,7 @@ void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
     // Writing the typed text back is a change of an Edit's text, as every
     // completion's is (a ComboBox reports none for either).
     std::vector<Note> notes = {{CN_REMOVED, "Moja domovnia", 4}};
-    if (m_pEdit->m_nKind == 1)
+    if (m_pEdit->m_kind == CAutoCompleteEdit::Kind::edit)
         notes.push_back({CN_CHANGED, "", 0});
     EXPECT_EQ(notes, m_host.m_notes);
     EXPECT_TRUE(Shown());

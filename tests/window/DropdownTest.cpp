@@ -409,21 +409,4 @@ TEST_F(DropdownPixels, FrameIsOnePixelInTheTextColour)
     ::ReleaseDC(m_list, hDC);
 }
 
-// Not run by default: holds the dropdown on screen for a screenshot
-// (docs/dropdown.png), taken with `import -window root` meanwhile.
-TEST_F(Dropdown, DISABLED_HoldForScreenshot)
-{
-    const char* names[] = {
-        "Moja domovina", "Moja prva ljubav", "Moja ruka", "Moj dom",        "Moje je srce",      "Moja zemlja",
-        "Moj grad",      "Mojoj majci",      "Moja voda", "Moja Dalmacija", "Moj \350ovje\350e", "Moja \350a\232a",
-    };
-    m_edit.SetWindowText("Moj");
-    for (const char* name : names)
-        m_list.m_arrSearch.Add(name);
-    m_list.ShowMatches("Moj");
-    m_list.m_nSelected = 3;
-    m_list.Invalidate();
-    PumpFor(8000);
-}
-
 } // namespace

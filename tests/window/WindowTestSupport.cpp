@@ -1,7 +1,27 @@
 // Host windows, message pumping and mouse input for the window tests.
 #include "WindowTestSupport.h"
 
+#include <objbase.h>
+
 namespace {
+
+// The test thread is in a COM apartment from before the first window, as
+// the program's UI thread is: the dropdown's accessible object is handed
+// to assistive technology through COM.
+class CComApartment : public testing::Environment {
+public:
+    void SetUp() override { m_bEntered = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
+    void TearDown() override
+    {
+        if (m_bEntered)
+            ::CoUninitialize();
+    }
+
+private:
+    bool m_bEntered = false;
+};
+
+testing::Environment* const g_pComApartment = testing::AddGlobalTestEnvironment(new CComApartment);
 
 INPUT MouseInput(DWORD dwFlags, POINT pt)
 {

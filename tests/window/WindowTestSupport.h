@@ -1,15 +1,22 @@
 // Helpers of the window tests: a host window for a suite's controls, run
-// the thread's messages for a while or until something holds, and drive
-// the real mouse (SendInput), which Wine
-// delivers as ordinary input messages.
+// the thread's messages for a while or until something holds, drive the
+// real mouse (SendInput), which Wine delivers as ordinary input messages,
+// and the fixture of the tests that type into an autocomplete box.
 #pragma once
 
-#include "tests/ArrayStrings.h"
+#include "MessageBoxRecorder.h"
+
+#include "autocomplete/AutoCompleteEdit.h"
 #include "platform/win32/Wnd.h"
+#include "tests/ArrayStrings.h"
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,3 +47,70 @@ void MouseMoveTo(POINT pt);
 void MouseClickAt(POINT pt, bool bRightButton = false);
 // Presses at one screen point, moves to another and releases there.
 void MouseDrag(POINT ptFrom, POINT ptTo);
+
+// A test of an autocomplete box: a fresh box (a CAutoCompleteEdit, or a
+// class that opens its protected parts to the test) bound to a new control,
+// and the operator's ways of typing into it and of seeing what it shows.
+// A test that ends with a message box it did not expect fails.
+template <class TEdit = CAutoCompleteEdit>
+class AutoCompleteBoxTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        m_pEdit.reset();
+        EXPECT_TRUE(m_boxes.m_texts.empty()) << "unexpected message box: " << m_boxes.m_texts.front();
+    }
+
+    // A new control of the class in the parent, at (10, 10), bound to a
+    // fresh box that is not initialised yet; its window.
+    HWND BindControl(HWND hParent, int nId, LPCSTR pszClass, DWORD dwStyle)
+    {
+        m_pEdit = std::make_unique<TEdit>();
+        bool bComboBox = std::string(pszClass) == "ComboBox";
+        HWND hControl = ::CreateWindowExA(0, pszClass, "", WS_CHILD | WS_VISIBLE | dwStyle, 10, 10, 200,
+                                          bComboBox ? 120 : 22, hParent, HMENU(INT_PTR(nId)), nullptr, nullptr);
+        EXPECT_TRUE(m_pEdit->SubclassWindow(hControl));
+        return hControl;
+    }
+    void AddStrings(std::initializer_list<const char*> items)
+    {
+        for (const char* psz : items)
+            m_pEdit->AddString(psz);
+    }
+
+    // The window that takes typing: the control, or a ComboBox's inner edit.
+    HWND Input() const
+    {
+        return m_pEdit->m_kind == CAutoCompleteEdit::Kind::comboBox ? m_pEdit->m_hInnerEdit : m_pEdit->m_hWnd;
+    }
+    // Letters as the control gets them (WM_CHAR), so that it changes its
+    // own text and reports the change.
+    void Type(const char* pszText)
+    {
+        ::SetFocus(Input());
+        for (const char* p = pszText; *p; ++p)
+            ::SendMessageA(Input(), WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
+    }
+    // A key as the dialog's loop hands it on: first the box's
+    // PreTranslateMessage, then, unless that took it, the control.
+    void Key(UINT nKey)
+    {
+        if (!PreTranslateKey(nKey))
+            ::SendMessageA(Input(), WM_KEYDOWN, nKey, 0);
+    }
+    // The dialog's step alone: whether PreTranslateMessage takes the key.
+    BOOL PreTranslateKey(UINT nKey)
+    {
+        MSG msg = {Input(), WM_KEYDOWN, nKey, 0, 0, {}};
+        return m_pEdit->PreTranslateMessage(&msg);
+    }
+
+    std::string Text() const { return WindowText(*m_pEdit); }
+    std::pair<int, int> Selection() const { return EditSelection(Input()); }
+    bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
+    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.m_arrSearch); }
+    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
+
+    CMessageBoxRecorder m_boxes;
+    std::unique_ptr<TEdit> m_pEdit;
+};

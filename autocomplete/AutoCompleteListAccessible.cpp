@@ -1,0 +1,361 @@
+// CAutoCompleteListAccessible: each answer of the IAccessible interface,
+// asked of the dropdown at the time of the call.
+#include "autocomplete/AutoCompleteListAccessible.h"
+
+#include "autocomplete/AutoCompleteList.h"
+
+#include <string>
+
+namespace {
+
+// What a row's default action is called: it takes the row into the box.
+const wchar_t kTakeRow[] = L"Odaberi";
+
+HRESULT NewBstr(const std::wstring& text, BSTR* pbstr)
+{
+    *pbstr = ::SysAllocStringLen(text.data(), UINT(text.size()));
+    return *pbstr ? S_OK : E_OUTOFMEMORY;
+}
+
+void SetChild(VARIANT* pvar, int nRow)
+{
+    pvar->vt = VT_I4;
+    pvar->lVal = nRow + 1;
+}
+
+} // namespace
+
+HRESULT CAutoCompleteListAccessible::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
+        *ppv = static_cast<IAccessible*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG CAutoCompleteListAccessible::AddRef()
+{
+    return ULONG(::InterlockedIncrement(&m_nRefs));
+}
+
+ULONG CAutoCompleteListAccessible::Release()
+{
+    LONG nRefs = ::InterlockedDecrement(&m_nRefs);
+    if (nRefs == 0)
+        delete this;
+    return ULONG(nRefs);
+}
+
+HRESULT CAutoCompleteListAccessible::GetTypeInfoCount(UINT* pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+{
+    if (ppTInfo)
+        *ppTInfo = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CAutoCompleteListAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CAutoCompleteListAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CAutoCompleteListAccessible::Resolve(const VARIANT& varChild, int* pnRow) const
+{
+    if (!m_pList)
+        return CO_E_OBJNOTCONNECTED;
+    if (varChild.vt != VT_I4 || varChild.lVal < CHILDID_SELF || varChild.lVal > m_pList->RowCount())
+        return E_INVALIDARG;
+    *pnRow = int(varChild.lVal) - 1;
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::HighlightedChild(VARIANT* pvar) const
+{
+    if (!pvar)
+        return E_POINTER;
+    ::VariantInit(pvar);
+    if (!m_pList)
+        return CO_E_OBJNOTCONNECTED;
+    int nRow = m_pList->m_nSelected;
+    if (nRow >= 0 && nRow < m_pList->RowCount())
+        SetChild(pvar, nRow);
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::get_accParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    if (!m_pList)
+        return CO_E_OBJNOTCONNECTED;
+    // The client area's parent is its window, which the system describes.
+    return ::AccessibleObjectFromWindow(*m_pList, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
+                                        reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CAutoCompleteListAccessible::get_accChildCount(LONG* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = 0;
+    if (!m_pList)
+        return CO_E_OBJNOTCONNECTED;
+    *pcountChildren = m_pList->RowCount();
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::get_accChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    // The rows are simple elements of the list, not objects of their own.
+    return nRow < 0 ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT CAutoCompleteListAccessible::get_accName(VARIANT varChild, BSTR* pszName)
+{
+    if (!pszName)
+        return E_POINTER;
+    *pszName = nullptr;
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    std::wstring strName = nRow < 0 ? m_pList->AccessibleName() : ToWide(m_pList->m_arrDisplay[nRow]);
+    if (nRow < 0 && strName.empty())
+        return S_FALSE;
+    return NewBstr(strName, pszName);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accValue(VARIANT varChild, BSTR* pszValue)
+{
+    if (!pszValue)
+        return E_POINTER;
+    *pszValue = nullptr;
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CAutoCompleteListAccessible::get_accDescription(VARIANT varChild, BSTR* pszDescription)
+{
+    return get_accValue(varChild, pszDescription);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (!pvarRole)
+        return E_POINTER;
+    ::VariantInit(pvarRole);
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = nRow < 0 ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_LISTITEM;
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::get_accState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (!pvarState)
+        return E_POINTER;
+    ::VariantInit(pvarState);
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    LONG nState = 0;
+    if (nRow < 0) {
+        if (!m_pList->IsWindowVisible())
+            nState = STATE_SYSTEM_INVISIBLE;
+    } else {
+        nState = STATE_SYSTEM_SELECTABLE;
+        if (nRow == m_pList->m_nSelected)
+            nState |= STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+        if (!m_pList->IsRowInSight(nRow))
+            nState |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+    }
+    pvarState->vt = VT_I4;
+    pvarState->lVal = nState;
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::get_accHelp(VARIANT varChild, BSTR* pszHelp)
+{
+    return get_accValue(varChild, pszHelp);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, LONG* pidTopic)
+{
+    if (!pszHelpFile || !pidTopic)
+        return E_POINTER;
+    *pidTopic = 0;
+    return get_accValue(varChild, pszHelpFile);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut)
+{
+    return get_accValue(varChild, pszKeyboardShortcut);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accFocus(VARIANT* pvarChild)
+{
+    // The box keeps the keyboard focus; within the list, the highlighted
+    // row is the one the arrow keys move from.
+    return HighlightedChild(pvarChild);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accSelection(VARIANT* pvarChildren)
+{
+    return HighlightedChild(pvarChildren);
+}
+
+HRESULT CAutoCompleteListAccessible::get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction)
+{
+    if (!pszDefaultAction)
+        return E_POINTER;
+    *pszDefaultAction = nullptr;
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    return nRow < 0 ? DISP_E_MEMBERNOTFOUND : NewBstr(kTakeRow, pszDefaultAction);
+}
+
+HRESULT CAutoCompleteListAccessible::accSelect(LONG flagsSelect, VARIANT varChild)
+{
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    // One row at a time, and the list itself never takes the focus from
+    // its box.
+    if (nRow < 0 || (flagsSelect & ~(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION)) != 0)
+        return E_INVALIDARG;
+    if (flagsSelect != SELFLAG_NONE)
+        m_pList->HighlightRow(nRow);
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
+                                                 VARIANT varChild)
+{
+    if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+        return E_POINTER;
+    *pxLeft = *pyTop = *pcxWidth = *pcyHeight = 0;
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    CRect rc;
+    if (nRow < 0) {
+        m_pList->GetClientRect(rc);
+        m_pList->ClientToScreen(rc);
+    } else {
+        rc = m_pList->RowRectOnScreen(nRow);
+    }
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.Width();
+    *pcyHeight = rc.Height();
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::accNavigate(LONG navDir, VARIANT varStart, VARIANT* pvarEndUpAt)
+{
+    if (!pvarEndUpAt)
+        return E_POINTER;
+    ::VariantInit(pvarEndUpAt);
+    int nRow = -1;
+    HRESULT hr = Resolve(varStart, &nRow);
+    if (FAILED(hr))
+        return hr;
+    int nCount = m_pList->RowCount();
+    int nTo = -1;
+    switch (navDir) {
+    case NAVDIR_FIRSTCHILD: nTo = nRow < 0 ? 0 : -1; break;
+    case NAVDIR_LASTCHILD: nTo = nRow < 0 ? nCount - 1 : -1; break;
+    case NAVDIR_NEXT:
+    case NAVDIR_DOWN: nTo = nRow < 0 ? -1 : nRow + 1; break;
+    case NAVDIR_PREVIOUS:
+    case NAVDIR_UP: nTo = nRow < 0 ? -1 : nRow - 1; break;
+    case NAVDIR_LEFT:
+    case NAVDIR_RIGHT: break;
+    default: return E_INVALIDARG;
+    }
+    if (nTo < 0 || nTo >= nCount)
+        return S_FALSE;
+    SetChild(pvarEndUpAt, nTo);
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild)
+{
+    if (!pvarChild)
+        return E_POINTER;
+    ::VariantInit(pvarChild);
+    if (!m_pList)
+        return CO_E_OBJNOTCONNECTED;
+    POINT pt{xLeft, yTop};
+    CRect rcClient;
+    m_pList->GetClientRect(rcClient);
+    m_pList->ClientToScreen(rcClient);
+    if (!m_pList->IsWindowVisible() || !rcClient.PtInRect(pt))
+        return S_FALSE;
+    int nRow = m_pList->RowAtScreenPoint(pt);
+    if (nRow >= 0) {
+        SetChild(pvarChild, nRow);
+    } else {
+        pvarChild->vt = VT_I4;
+        pvarChild->lVal = CHILDID_SELF;
+    }
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::accDoDefaultAction(VARIANT varChild)
+{
+    int nRow = -1;
+    HRESULT hr = Resolve(varChild, &nRow);
+    if (FAILED(hr))
+        return hr;
+    if (nRow < 0)
+        return DISP_E_MEMBERNOTFOUND;
+    // Taken once this call has returned, so that a client in another
+    // process is not kept waiting while the box and its parent react.
+    m_pList->TakeRowSoon(nRow);
+    return S_OK;
+}
+
+HRESULT CAutoCompleteListAccessible::put_accName(VARIANT, BSTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CAutoCompleteListAccessible::put_accValue(VARIANT, BSTR)
+{
+    return E_NOTIMPL;
+}
