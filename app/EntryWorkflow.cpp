@@ -34,18 +34,21 @@ struct ScreenBox {
     void AddString(const CString& text) { screen.AddString(box, text); }
 };
 
-// The system's words for the error; a file cut at a Ctrl-Z has none.
+// The system's words for the error, or the framework's where it has none.
 CString Reason(const CFileException& e)
 {
     CString strText = e.GetOsErrorText();
-    if (!strText.IsEmpty())
-        return strText;
-    return e.m_cause == CFileException::genericException ? CString(kCtrlZ) : e.GetErrorMessage();
+    return strText.IsEmpty() ? e.GetErrorMessage() : strText;
+}
+
+CString Told(const char* pszWhat, const CString& strPath, const CString& strReason)
+{
+    return pszWhat + strPath + "\n" + strReason;
 }
 
 CString Told(const char* pszWhat, const CFileException& e)
 {
-    return pszWhat + e.m_strFileName + "\n" + Reason(e);
+    return Told(pszWhat, e.m_strFileName, Reason(e));
 }
 
 // The history's time of day; empty, unlike the record's timestamp, when the
@@ -95,15 +98,12 @@ void CEntryWorkflow::Load(List& list)
 {
     ScreenBox box{m_screen, list.box};
     CFileException error;
-    try {
-        list.load = LoadSuggestionFile(list.pszName, box, &error);
-    } catch (const CFileException& e) {
-        list.load = SuggestionLoad::unreadable;
-        error = e;
-    }
+    list.load = LoadSuggestionFile(list.pszName, box, &error);
     list.nLoaded = m_screen.GetSearchList(list.box).GetSize();
     if (list.load == SuggestionLoad::unreadable)
         Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
+    else if (list.load == SuggestionLoad::cutAtCtrlZ)
+        Tell(Told(kListNotRead, CFile::GetFullPath(list.pszName), kCtrlZ) + "\n" + kListNotReadNote);
 }
 
 void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
@@ -167,27 +167,29 @@ void CEntryWorkflow::Save(List& list)
         added.Add(search[i]);
     // Of a list read only in part, only what this session added is worth a
     // merge; the file itself has the rest.
-    if (list.load == SuggestionLoad::unreadable && added.IsEmpty())
+    bool bReadWhole = list.load == SuggestionLoad::loaded || list.load == SuggestionLoad::missing;
+    if (!bReadWhole && added.IsEmpty())
         return;
     CString strText;
-    CStringArray unsaved;
-    try {
-        unsaved = SaveSuggestionFile(list.pszName, search, list.removed);
-        if (unsaved.IsEmpty())
+    CStringArray unsaved = added;
+    SuggestionSaveResult saved = SaveSuggestionFile(list.pszName, search, list.removed);
+    switch (saved.outcome) {
+    case SuggestionSave::saved:
+        if (saved.leftOut.IsEmpty())
             return;
         strText = kCtrlZEntries + CFile::GetFullPath(list.pszName);
-    } catch (const CFileException& e) {
-        strText = Told(kListNotSaved, e);
-        unsaved = added;
+        unsaved = saved.leftOut;
+        break;
+    case SuggestionSave::cutAtCtrlZ: strText = Told(kListNotSaved, CFile::GetFullPath(list.pszName), kCtrlZ); break;
+    case SuggestionSave::failed: strText = Told(kListNotSaved, saved.error); break;
     }
     if (!unsaved.IsEmpty()) {
         CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
-        try {
-            KeepUnsavedLines(list.pszName, unsaved);
+        CFileException error;
+        if (KeepUnsavedLines(list.pszName, unsaved, error))
             strText += "\n" + (kListKeptIn + strUnsaved) + ".";
-        } catch (const CFileException& e) {
-            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(e);
-        }
+        else
+            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(error);
     }
     Tell(strText);
 }

@@ -109,7 +109,8 @@ void Save(benchmark::State& state)
     ListBox box;
     LoadSuggestionFile(File().Path().c_str(), box);
     for (auto _ : state)
-        SaveSuggestionFile(File().Path().c_str(), box.list);
+        if (SaveSuggestionFile(File().Path().c_str(), box.list).outcome != SuggestionSave::saved)
+            state.SkipWithError("the save failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
 }
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);

@@ -74,7 +74,10 @@ void Files(const std::string& strPath, int nLines)
     });
     ArrayBox box;
     LoadSuggestionFile(strPath.c_str(), box);
-    double save = MedianMs(3, [&] { SaveSuggestionFile(strPath.c_str(), box.list); });
+    double save = MedianMs(3, [&] {
+        if (SaveSuggestionFile(strPath.c_str(), box.list).outcome != SuggestionSave::saved)
+            std::printf("the save failed\n");
+    });
     std::printf("load %d lines:  %8.1f ms\nsave %d lines:  %8.1f ms\n", nLines, load, nLines, save);
 }
 

@@ -3,8 +3,10 @@
 // access and share modes, elsewhere an advisory lock (flock) stands in for a
 // share mode that keeps others out. Paths may use backslashes on every
 // platform. Only plain files open: a folder, a pipe or a device is refused
-// at once, so that opening never waits for another program. Failures of
-// Read, Write, Seek and Flush raise CFileException with the file's full path.
+// at once, so that opening never waits for another program. Open reports
+// failure by its result; every other operation raises CFileException with
+// the file's full path, except the probes (GetFullPath, LinkTarget, Remove,
+// Exists), which only answer.
 #pragma once
 
 #include "platform/FileException.h"
@@ -53,14 +55,15 @@ public:
 
     // The full path of a file name relative to the working folder.
     static CString GetFullPath(LPCTSTR pszFileName);
-    // Replaces pszTarget by pszReplacement in one step, and makes the change
-    // durable before returning. The replacement takes over the target's
-    // permissions; a read-only target is not replaced. FALSE with the
-    // system's error code on failure.
-    static BOOL ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError = nullptr);
+    // Replaces pszTarget by pszReplacement in one step. The replacement takes
+    // over the target's permissions; a read-only target is not replaced.
+    // Raises CFileException with the target's full path on failure. The
+    // change is durable once SyncFolder(pszTarget) returns.
+    static void ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget);
     // Puts the folder entries of the file's folder on the disk, so that a
-    // file just created or renamed there survives a crash.
-    static BOOL SyncFolder(LPCTSTR pszFileName, LONG* pOsError = nullptr);
+    // file just created or renamed there survives a crash. Raises
+    // CFileException with the file's full path on failure.
+    static void SyncFolder(LPCTSTR pszFileName);
     // The file that a symbolic link names (followed to its end), or the name
     // itself: replacing the file must replace what the link points to.
     static CString LinkTarget(LPCTSTR pszFileName);

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* TextForCause(int cause)
+const char* TextForCause(CFileException::Cause cause)
 {
     switch (cause) {
     case CFileException::fileNotFound: return "%1 was not found.";
@@ -39,7 +39,7 @@ CString CFileException::GetOsErrorText() const
     return m_lOsError == -1 ? CString() : OsErrorText(m_lOsError);
 }
 
-void CFileException::Throw(int cause, LONG lOsError, const CString& strFileName)
+void CFileException::Throw(Cause cause, LONG lOsError, const CString& strFileName)
 {
     throw CFileException(cause, lOsError, strFileName);
 }

@@ -185,7 +185,7 @@ void CFile::Flush()
         ThrowOsError(errno);
 }
 
-BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
+void CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
     CString strTarget = NativePath(pszTarget);
     LONG lError = 0;
@@ -202,14 +202,11 @@ BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsErro
         lError = InjectedFileFault();
     if (!lError && ::rename(NativePath(pszReplacement), strTarget) != 0)
         lError = errno;
-    if (!lError)
-        SyncFolder(pszTarget, &lError);
-    if (lError && pOsError)
-        *pOsError = lError;
-    return !lError;
+    if (lError)
+        CFileException::Throw(FileCauseFromOsError(lError), lError, GetFullPath(pszTarget));
 }
 
-BOOL CFile::SyncFolder(LPCTSTR pszFileName, LONG* pOsError)
+void CFile::SyncFolder(LPCTSTR pszFileName)
 {
     LONG lError = InjectedFileFault();
     int fdDir = lError ? -1 : ::open(DirectoryOf(NativePath(pszFileName)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -223,9 +220,8 @@ BOOL CFile::SyncFolder(LPCTSTR pszFileName, LONG* pOsError)
         if (::close(fdDir) != 0 && !lError)
             lError = errno;
     }
-    if (lError && pOsError)
-        *pOsError = lError;
-    return !lError;
+    if (lError)
+        CFileException::Throw(FileCauseFromOsError(lError), lError, GetFullPath(pszFileName));
 }
 
 CString CFile::LinkTarget(LPCTSTR pszFileName)

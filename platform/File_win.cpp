@@ -166,7 +166,7 @@ void CFile::Flush()
         ThrowOsError(LONG(GetLastError()));
 }
 
-BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
+void CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
     LONG lError = InjectedFileFault();
     DWORD dwAttributes = GetFileAttributesA(pszTarget);
@@ -184,17 +184,13 @@ BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsErro
         else
             Sleep(kReplaceRetryMs);
     }
-    if (lError && pOsError)
-        *pOsError = lError;
-    return !lError;
+    if (lError)
+        CFileException::Throw(FileCauseFromOsError(lError), lError, GetFullPath(pszTarget));
 }
 
 // MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's
 // entries; there is no folder handle to flush.
-BOOL CFile::SyncFolder(LPCTSTR, LONG*)
-{
-    return TRUE;
-}
+void CFile::SyncFolder(LPCTSTR) {}
 
 CString CFile::LinkTarget(LPCTSTR pszFileName)
 {

@@ -2,8 +2,8 @@
 // errno elsewhere), and the file error cause that the code stands for.
 #pragma once
 
-#include "platform/String.h"
+#include "platform/FileException.h"
 
 CString OsErrorText(LONG lOsError);
-int FileCauseFromOsError(LONG lOsError);
+CFileException::Cause FileCauseFromOsError(LONG lOsError);
 LONG LastOsError();

@@ -15,7 +15,7 @@ LONG LastOsError()
     return errno;
 }
 
-int FileCauseFromOsError(LONG lOsError)
+CFileException::Cause FileCauseFromOsError(LONG lOsError)
 {
     switch (lOsError) {
     case 0: return CFileException::none;

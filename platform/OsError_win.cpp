@@ -28,7 +28,7 @@ LONG LastOsError()
     return LONG(GetLastError());
 }
 
-int FileCauseFromOsError(LONG lOsError)
+CFileException::Cause FileCauseFromOsError(LONG lOsError)
 {
     switch (DWORD(lOsError)) {
     case NO_ERROR: return CFileException::none;

@@ -1,7 +1,6 @@
 #include "records/PlayLog.h"
 
 #include "platform/Clock.h"
-#include "platform/OsError.h"
 #include "platform/Random.h"
 
 CPlayLog::CPlayLog() : m_bOpen(FALSE), m_strDir(".\\") {}
@@ -53,9 +52,11 @@ BOOL CPlayLog::OpenNamed(const CString& strName)
         return FALSE;
     try {
         if (m_file.GetLength() == 0) {
-            LONG lOsError = 0;
-            if (!CFile::SyncFolder(m_file.GetFilePath(), &lOsError))
-                m_openError = CFileException(FileCauseFromOsError(lOsError), lOsError, m_file.GetFilePath());
+            try {
+                CFile::SyncFolder(m_file.GetFilePath());
+            } catch (const CFileException& e) {
+                m_openError = e; // open, but its folder entry may not survive a crash
+            }
         }
         m_bNewLineFirst = !m_file.EndsWithLineEnd();
         m_file.Seek(0, CFile::end);

@@ -1,6 +1,5 @@
 #include "records/SuggestionFile.h"
 
-#include "platform/OsError.h"
 #include "platform/PackedStrings.h"
 #include "platform/StdioFile.h"
 
@@ -20,14 +19,14 @@ constexpr int kLockRetryMs = 10;
 
 // Opens the list's lock file and keeps others out of it, waiting while
 // another copy of the tool holds it.
-BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException* pError)
+BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
 {
     CString strLock = CString(pszName) + ".lock";
     UINT nFlags = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive;
     for (int nWaited = 0;; nWaited += kLockRetryMs) {
-        if (lock.Open(strLock, nFlags, pError))
+        if (lock.Open(strLock, nFlags, &error))
             return TRUE;
-        if (pError->m_cause != CFileException::sharingViolation || nWaited >= kLockWaitMs)
+        if (error.m_cause != CFileException::sharingViolation || nWaited >= kLockWaitMs)
             return FALSE;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
     }
@@ -36,11 +35,6 @@ BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException* pError)
 void AddToArray(void* pArray, CString& line)
 {
     static_cast<CStringArray*>(pArray)->Add(std::move(line));
-}
-
-[[noreturn]] void ThrowForOsError(LONG lOsError, LPCTSTR pszName)
-{
-    CFileException::Throw(FileCauseFromOsError(lOsError), lOsError, CFile::GetFullPath(pszName));
 }
 
 const char kCtrlZ = 0x1A;
@@ -68,13 +62,13 @@ CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& list)
 }
 
 // Writes the lines after what the file holds, on a line of their own, and
-// puts them on the disk.
-void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
+// puts them on the disk. FALSE when the file could not be opened or
+// written; a write error is told as diskFull.
+BOOL WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags, CFileException& error)
 {
     CStdioFile file;
-    CFileException error;
     if (!file.Open(pszName, nOpenFlags, &error))
-        throw error;
+        return FALSE;
     try {
         if (file.GetLength() > 0 && !file.EndsWithLineEnd())
             file.WriteString("\n");
@@ -87,8 +81,10 @@ void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
         file.Close();
     } catch (const CFileException& e) {
         file.Abort();
-        CFileException::Throw(CFileException::diskFull, e.m_lOsError, file.GetFilePath());
+        error = CFileException(CFileException::diskFull, e.m_lOsError, file.GetFilePath());
+        return FALSE;
     }
+    return TRUE;
 }
 
 // Hands the file's lines to pfnAdd as strings that lie one after another
@@ -131,26 +127,21 @@ void ReadPacked(CStdioFile& file, void (*pfnAdd)(void* pBox, CString& line), voi
     handOver();
 }
 
-SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException* pError)
+SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException& error)
 {
     CStdioFile file;
-    CFileException error;
     // Without sharing: nobody may change the file while it is read.
-    if (!file.Open(pszName, CFile::modeRead, &error)) {
-        if (error.m_cause == CFileException::fileNotFound)
-            return SuggestionLoad::missing;
-        if (pError)
-            *pError = error;
+    if (!file.Open(pszName, CFile::modeRead, &error))
+        return error.m_cause == CFileException::fileNotFound ? SuggestionLoad::missing : SuggestionLoad::unreadable;
+    try {
+        ReadPacked(file, pfnAdd, pBox);
+    } catch (const CFileException& e) {
+        error = e;
         return SuggestionLoad::unreadable;
     }
-    ReadPacked(file, pfnAdd, pBox);
     BOOL bCut = file.IsCutAtCtrlZ();
-    file.Close();
-    if (!bCut)
-        return SuggestionLoad::loaded;
-    if (pError)
-        *pError = CFileException(CFileException::genericException, -1, file.GetFilePath());
-    return SuggestionLoad::unreadable;
+    file.Abort(); // only read: closing can lose nothing
+    return bCut ? SuggestionLoad::cutAtCtrlZ : SuggestionLoad::loaded;
 }
 
 } // namespace
@@ -161,47 +152,63 @@ SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, C
     // A copy that is saving the list must finish first. Without the lock
     // (a folder that cannot be written) the file is still read.
     CFile lock;
-    CFileException lockError;
-    LockList(lock, CFile::LinkTarget(pszName), &lockError);
-    return ReadLines(pszName, pfnAdd, pBox, pError);
+    CFileException error;
+    LockList(lock, CFile::LinkTarget(pszName), error);
+    SuggestionLoad load = ReadLines(pszName, pfnAdd, pBox, error);
+    if (pError && load == SuggestionLoad::unreadable)
+        *pError = error;
+    return load;
 }
 
-CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list, const CRemovedSuggestions& removed)
+SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list, const CRemovedSuggestions& removed)
 {
+    SuggestionSaveResult result;
+    auto failed = [&result](const CFileException& error) {
+        result.outcome = SuggestionSave::failed;
+        result.error = error;
+        result.leftOut.RemoveAll();
+        return result;
+    };
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
     CFileException error;
-    if (!LockList(lock, strTarget, &error))
-        throw error;
+    if (!LockList(lock, strTarget, error))
+        return failed(error);
     // What other copies saved since this one loaded the list stays, in its
     // order; a file read only in part would lose the rest.
     CStringArray lines;
-    if (ReadLines(strTarget, AddToArray, &lines, &error) == SuggestionLoad::unreadable)
-        throw error;
+    switch (ReadLines(strTarget, AddToArray, &lines, error)) {
+    case SuggestionLoad::unreadable: return failed(error);
+    case SuggestionLoad::cutAtCtrlZ: result.outcome = SuggestionSave::cutAtCtrlZ; return result;
+    default: break;
+    }
     if (!removed.IsEmpty())
         lines = removed.LeaveOut(lines);
-    CStringArray leftOut;
     for (const CString& entry : EntriesNotIn(lines, list)) {
         if (entry.View().find(kCtrlZ) != std::string_view::npos)
-            leftOut.Add(entry);
+            result.leftOut.Add(entry);
         else
             lines.Add(entry);
     }
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
     CString strTemp = CFile::OwnTempName(strTarget);
+    if (!WriteLines(strTemp, lines, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, error)) {
+        CFile::Remove(strTemp);
+        return failed(CFileException(error.m_cause, error.m_lOsError, CFile::GetFullPath(strTarget)));
+    }
     try {
-        WriteLines(strTemp, lines, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        CFile::ReplaceFile(strTemp, strTarget);
     } catch (const CFileException& e) {
         CFile::Remove(strTemp);
-        CFileException::Throw(e.m_cause, e.m_lOsError, CFile::GetFullPath(strTarget));
+        return failed(e);
     }
-    LONG lOsError = 0;
-    if (!CFile::ReplaceFile(strTemp, strTarget, &lOsError)) {
-        CFile::Remove(strTemp);
-        ThrowForOsError(lOsError, strTarget);
+    try {
+        CFile::SyncFolder(strTarget);
+    } catch (const CFileException& e) {
+        return failed(e);
     }
-    return leftOut;
+    return result;
 }
 
 CString UnsavedFileName(LPCTSTR pszName)
@@ -209,12 +216,17 @@ CString UnsavedFileName(LPCTSTR pszName)
     return CString(pszName) + ".unsaved";
 }
 
-void KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines)
+BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error)
 {
     CString strUnsaved = UnsavedFileName(pszName);
-    WriteLines(strUnsaved, lines,
-               CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive);
-    LONG lOsError = 0;
-    if (!CFile::SyncFolder(strUnsaved, &lOsError))
-        ThrowForOsError(lOsError, strUnsaved);
+    if (!WriteLines(strUnsaved, lines,
+                    CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive, error))
+        return FALSE;
+    try {
+        CFile::SyncFolder(strUnsaved);
+    } catch (const CFileException& e) {
+        error = e;
+        return FALSE;
+    }
+    return TRUE;
 }

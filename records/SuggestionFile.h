@@ -20,15 +20,16 @@ enum class SuggestionLoad {
     loaded,     // every line was read
     missing,    // no such file: the normal first run
     unreadable, // it exists but could not be opened (held by another
-                // program, no right to read, not a plain file), or its
-                // reading stopped at a Ctrl-Z byte with more text after it
+                // program, no right to read, not a plain file) or read to
+                // its end; the error says why
+    cutAtCtrlZ, // reading stopped at a Ctrl-Z byte with more text after it
 };
 
 // Reads the file line by line and hands each line to pfnAdd, which may take
-// the text over. When the file is unreadable, pError (if given) says why: the
-// full path and the system's error, or no system error (-1) for the Ctrl-Z.
-// A read error raises CFileException (genericException) with the lines so
-// far handed on.
+// the text over. When the file is unreadable, pError (if given) says why:
+// the full path and the system's error. A read error part way through (or
+// a CFileException that pfnAdd raises) ends the load as unreadable, with
+// the lines read before it handed on.
 SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox,
                                    CFileException* pError = nullptr);
 
@@ -41,25 +42,37 @@ SuggestionLoad LoadSuggestionFile(LPCTSTR pszName, Box& box, CFileException* pEr
         pszName, [](void* p, CString& line) { static_cast<Box*>(p)->AddString(std::move(line)); }, &box, pError);
 }
 
+// How a save ended. Unless saved, the file is as it was.
+enum class SuggestionSave {
+    saved,      // the file holds its lines and the new entries, on the disk
+    cutAtCtrlZ, // the file has text after a Ctrl-Z byte, which a rewrite
+                // would lose
+    failed,     // the error says why
+};
+
+struct SuggestionSaveResult {
+    SuggestionSave outcome = SuggestionSave::saved;
+    // For failed: the system's error, with the full path of the file (or of
+    // its lock file, when the lock could not be taken).
+    CFileException error;
+    // Entries with a Ctrl-Z byte, left out of a saved file: the file would
+    // end at that byte for every later load.
+    CStringArray leftOut;
+};
+
 // Makes the file hold its present lines followed by the entries of the list
 // that it does not hold yet. With nobody else writing, that is the list
-// itself, byte for byte. An entry with a Ctrl-Z byte is left out, since the
-// file would end at that byte for every later load; those entries are
-// returned. A file that is a symbolic link stays one: the file
-// it names is replaced. Any failure raises CFileException with the system's
-// error and leaves the file as it was: a write error as diskFull with the
-// file's full path, a file that cannot be read (as for a load), locked or
-// replaced (read-only, say) with the cause of the system's error. The
-// texts the operator removed in this session are left out of the file's
-// present lines first.
-CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list,
-                                const CRemovedSuggestions& removed = CRemovedSuggestions());
+// itself, byte for byte. A file that is a symbolic link stays one: the file
+// it names is replaced. The texts the operator removed in this session are
+// left out of the file's present lines first.
+[[nodiscard]] SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list,
+                                                      const CRemovedSuggestions& removed = CRemovedSuggestions());
 
 // Where the entries of a list that could not be saved are kept: the file's
 // name + ".unsaved", beside it.
 CString UnsavedFileName(LPCTSTR pszName);
 
 // Appends the lines, in the list's own format, to UnsavedFileName(pszName),
-// and puts them on the disk. A failure raises CFileException (diskFull for a
-// write error) with the full path of the .unsaved file.
-void KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines);
+// and puts them on the disk. FALSE when that failed; error then holds the
+// system's error and the full path of the .unsaved file.
+BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error);

@@ -114,8 +114,8 @@ protected:
 
 } // namespace
 
-// A read that fails part way through a list raises, with every line read
-// before it handed on: the later the failing read, the more lines, and
+// A read that fails part way through a list ends the load as unreadable,
+// with every line read before it handed on: the later the failing read, the more lines, and
 // always the list's first lines.
 TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
 {
@@ -130,18 +130,17 @@ TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
         SCOPED_TRACE("call " + std::to_string(n));
         CStringArray lines;
         ArmFileFault({n, kHardIO, 1, false});
-        bool bRaised = false;
-        try {
-            ReadSuggestionLines(
-                dir / "titles.txt", [](void* p, CString& line) { static_cast<CStringArray*>(p)->Add(line); }, &lines);
-        } catch (const CFileException&) {
-            bRaised = true;
-        }
+        CFileException error;
+        SuggestionLoad load = ReadSuggestionLines(
+            dir / "titles.txt", [](void* p, CString& line) { static_cast<CStringArray*>(p)->Add(line); }, &lines,
+            &error);
+        const bool bRaised = load == SuggestionLoad::unreadable;
         const int nCalls = FileCallsSinceArmed();
         DisarmFileFault();
         for (INT_PTR i = 0; i < lines.GetSize(); ++i)
             ASSERT_EQ(std::string(lines[i].GetString()), all[size_t(i)]);
-        if (bRaised)
+        // Opening the list and its first read both fail with nothing read.
+        if (bRaised && (lines.GetSize() > 0 || counts.empty()))
             counts.push_back(size_t(lines.GetSize()));
         if (nCalls < n) {
             EXPECT_EQ(size_t(lines.GetSize()), all.size());
@@ -153,7 +152,7 @@ TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
         EXPECT_GT(counts[k], counts[k - 1]) << "a read that succeeded handed its lines on";
 }
 
-TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndRaises)
+TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndTellsWhichFailed)
 {
     const std::string old = "a\r\nb\r\n";
     const std::string merged = "a\r\nb\r\nnew\r\n";
@@ -166,11 +165,11 @@ TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndRaises)
         WriteAll(strName, old);
         bool bRaised = false;
         bool bTouched = RunWithFault(kind, n, [&] {
-            try {
-                SaveSuggestionFile(strName, list);
-            } catch (const CFileException& e) {
-                bRaised = true;
-                EXPECT_NE(e.m_cause, CFileException::none);
+            SuggestionSaveResult saved = SaveSuggestionFile(strName, list);
+            bRaised = saved.outcome != SuggestionSave::saved;
+            if (bRaised) {
+                EXPECT_EQ(saved.outcome, SuggestionSave::failed);
+                EXPECT_NE(saved.error.m_cause, CFileException::none);
             }
         });
         std::string now = ReadAll(strName);
@@ -348,7 +347,7 @@ TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewList)
         CTempDir dir;
         CString strName = dir / "titles.txt";
         WriteAll(strName, "a\r\nb\r\n");
-        bKilled = KilledAtCall(n, [&] { SaveSuggestionFile(strName, list); });
+        bKilled = KilledAtCall(n, [&] { (void)SaveSuggestionFile(strName, list); });
         std::string now = ReadAll(strName);
         EXPECT_TRUE(now == "a\r\nb\r\n" || now == "a\r\nb\r\nnew\r\n") << now;
         if (!bKilled) {
@@ -357,7 +356,7 @@ TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewList)
         // The next save, by a copy started afterwards, merges as ever.
         CStringArray other;
         other.Add(CString("other"));
-        SaveSuggestionFile(strName, other);
+        EXPECT_EQ(SaveSuggestionFile(strName, other).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(strName), now + "other\r\n");
     }
 }

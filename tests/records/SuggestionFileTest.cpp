@@ -72,7 +72,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
          SuggestionLoad::loaded,
          "\310a\232a\r\nx\0y\r\n"s},
         {"Ctrl-Z as the last byte is the old end mark", "a\r\n\032", {"a"}, SuggestionLoad::loaded, "a\r\n"},
-        {"Ctrl-Z with text after it", "a\r\nb\032c\r\n", {"a", "b"}, SuggestionLoad::unreadable, ""},
+        {"Ctrl-Z with text after it", "a\r\nb\032c\r\n", {"a", "b"}, SuggestionLoad::cutAtCtrlZ, ""},
     };
     CTempDir dir;
     for (const Row& row : rows) {
@@ -83,7 +83,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         EXPECT_EQ(Strings(box.list), row.lines);
         if (row.result != SuggestionLoad::loaded)
             continue;
-        EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", box.list));
+        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
         EXPECT_EQ(FilesIn(dir.Path()), kListAndLock) << "no temporary file is left";
     }
@@ -98,7 +98,7 @@ TEST(SuggestionFile, LineOfSeveralMegabytesIsOneEntry)
     ListBox box;
     ASSERT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::loaded);
     EXPECT_EQ(Strings(box.list), (std::vector<std::string>{"a", longLine, "b"}));
-    SaveSuggestionFile(dir / "titles.txt", box.list);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list).outcome, SuggestionSave::saved);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\n" + longLine + "\r\nb\r\n");
 }
 
@@ -123,7 +123,7 @@ TEST(SuggestionFile, FileThatCannotBeReadIsToldFromAMissingOne)
 TEST(SuggestionFile, SaveCreatesAMissingFileEvenForAnEmptyList)
 {
     CTempDir dir;
-    EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", CStringArray()));
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", CStringArray()).outcome, SuggestionSave::saved);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "");
 }
 
@@ -131,7 +131,9 @@ TEST(SuggestionFile, SaveIntoAFolderThatCannotBeWrittenRaises)
 {
     CTempDir dir;
     CString strName = dir / "no such folder/titles.txt";
-    EXPECT_THROW(SaveSuggestionFile(strName, ListOf({"a"})), CFileException);
+    SuggestionSaveResult saved = SaveSuggestionFile(strName, ListOf({"a"}));
+    EXPECT_EQ(saved.outcome, SuggestionSave::failed);
+    EXPECT_NE(saved.error.m_cause, CFileException::none);
     EXPECT_EQ(ReadAll(strName), "<missing>");
 }
 
@@ -147,13 +149,10 @@ TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
 
     CStringArray list = ListOf({"a", "b"});
     list.Add(CString(std::string(100 * 1024, 'x')));
-    try {
-        SaveSuggestionFile(dir / "titles.txt", list);
-        FAIL() << "a save onto a full disk raised nothing";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
-    }
+    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", list);
+    EXPECT_EQ(saved.outcome, SuggestionSave::failed);
+    EXPECT_EQ(saved.error.m_cause, CFileException::diskFull);
+    EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), old);
     EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
 }
@@ -184,7 +183,7 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
         CTempDir dir;
         if (row.now != "<missing>")
             WriteAll(dir / "titles.txt", row.now);
-        SaveSuggestionFile(dir / "titles.txt", ListOf(row.list));
+        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf(row.list)).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
         EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
     }
@@ -196,10 +195,11 @@ TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
         const char* name;
         std::string bytes;
         bool bHeld;
-        int cause;
+        SuggestionSave outcome;
+        CFileException::Cause cause;
     } rows[] = {
-        {"Ctrl-Z with text after it", "a\032b\r\n", false, CFileException::genericException},
-        {"held by another program", "a\r\n", true, CFileException::sharingViolation},
+        {"Ctrl-Z with text after it", "a\032b\r\n", false, SuggestionSave::cutAtCtrlZ, CFileException::none},
+        {"held by another program", "a\r\n", true, SuggestionSave::failed, CFileException::sharingViolation},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -209,12 +209,11 @@ TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
         if (row.bHeld) {
             ASSERT_TRUE(other.Open(dir / "titles.txt", CFile::modeRead | CFile::shareExclusive));
         }
-        try {
-            SaveSuggestionFile(dir / "titles.txt", ListOf({"new"}));
-            ADD_FAILURE() << "nothing raised";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, row.cause);
-            EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
+        SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", ListOf({"new"}));
+        EXPECT_EQ(saved.outcome, row.outcome);
+        EXPECT_EQ(saved.error.m_cause, row.cause);
+        if (row.cause != CFileException::none) {
+            EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
         }
         other.Abort();
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.bytes);
@@ -238,7 +237,7 @@ TEST(SuggestionFile, FolderOrPipeInPlaceOfTheListIsUnreadableAtOnce)
         EXPECT_EQ(LoadSuggestionFile(dir / pszName, box, &error), SuggestionLoad::unreadable);
         EXPECT_EQ(error.m_strFileName, CFile::GetFullPath(dir / pszName));
         EXPECT_FALSE(error.GetOsErrorText().IsEmpty());
-        EXPECT_THROW(SaveSuggestionFile(dir / pszName, ListOf({"new"})), CFileException);
+        EXPECT_EQ(SaveSuggestionFile(dir / pszName, ListOf({"new"})).outcome, SuggestionSave::failed);
         EXPECT_FALSE(std::filesystem::is_regular_file((dir / pszName).GetString()));
     }
 }
@@ -246,10 +245,11 @@ TEST(SuggestionFile, FolderOrPipeInPlaceOfTheListIsUnreadableAtOnce)
 TEST(SuggestionFile, UnsavedLinesAreAppendedOnLinesOfTheirOwn)
 {
     CTempDir dir;
-    KeepUnsavedLines(dir / "titles.txt", ListOf({"a", "b"}));
+    CFileException error;
+    EXPECT_TRUE(KeepUnsavedLines(dir / "titles.txt", ListOf({"a", "b"}), error));
     EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nb\r\n");
     WriteAll(dir / "titles.txt.unsaved", "a\r\nto"); // torn by a crash
-    KeepUnsavedLines(dir / "titles.txt", ListOf({"c"}));
+    EXPECT_TRUE(KeepUnsavedLines(dir / "titles.txt", ListOf({"c"}), error));
     EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nto\r\nc\r\n");
     EXPECT_EQ(UnsavedFileName("x\\titles.txt"), "x\\titles.txt.unsaved");
 }
@@ -261,7 +261,7 @@ TEST(SuggestionFile, LinkedListIsReplacedBehindItsLink)
     std::filesystem::create_directory((dir / "shared").GetString());
     WriteAll(dir / "shared/list.txt", "a\r\n");
     ASSERT_EQ(symlink("shared/list.txt", dir / "titles.txt"), 0);
-    SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "new"}));
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "new"})).outcome, SuggestionSave::saved);
     EXPECT_TRUE(std::filesystem::is_symlink((dir / "titles.txt").GetString()));
     EXPECT_EQ(ReadAll(dir / "shared/list.txt"), "a\r\nnew\r\n");
     EXPECT_EQ(FilesIn(dir / "shared"), (std::vector<std::string>{"list.txt", "list.txt.lock"}));
@@ -272,19 +272,16 @@ TEST(SuggestionFile, SaveKeepsThePermissionsAndLeavesAReadOnlyListAlone)
     CTempDir dir;
     WriteAll(dir / "titles.txt", "a\r\n");
     ASSERT_EQ(chmod(dir / "titles.txt", 0640), 0);
-    SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b"}));
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b"})).outcome, SuggestionSave::saved);
     struct stat st;
     ASSERT_EQ(stat(dir / "titles.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     ASSERT_EQ(chmod(dir / "titles.txt", 0444), 0);
-    try {
-        SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b", "c"}));
-        ADD_FAILURE() << "a read-only list was replaced";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-        EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
-    }
+    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b", "c"}));
+    EXPECT_EQ(saved.outcome, SuggestionSave::failed) << "a read-only list was replaced";
+    EXPECT_EQ(saved.error.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nb\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
 }
@@ -306,15 +303,12 @@ TEST(SuggestionFile, TwoProcessesSavingTogetherKeepBothNewLines)
         if (child == 0) {
             char ch;
             ssize_t n = read(pipeGo[0], &ch, 1);
-            try {
-                SaveSuggestionFile(strName, ListOf({"old", pszMine}));
-            } catch (const CFileException&) {
+            if (SaveSuggestionFile(strName, ListOf({"old", pszMine})).outcome != SuggestionSave::saved)
                 _exit(2);
-            }
             _exit(n == 1 ? 0 : 3);
         }
         ASSERT_EQ(write(pipeGo[1], "g", 1), 1);
-        EXPECT_NO_THROW(SaveSuggestionFile(strName, ListOf({"old", pszMine})));
+        EXPECT_EQ(SaveSuggestionFile(strName, ListOf({"old", pszMine})).outcome, SuggestionSave::saved);
         int nStatus = 0;
         waitpid(child, &nStatus, 0);
         close(pipeGo[0]);
