@@ -26,6 +26,9 @@ public:
         modeCreate = 0x1000,
         modeNoTruncate = 0x2000,
     };
+    // The fields of OpenFlags that hold one of several values.
+    static constexpr UINT kAccessBits = 0x0003;
+    static constexpr UINT kShareBits = 0x0070;
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
@@ -34,6 +37,8 @@ public:
     virtual ~CFile();
 
     // Returns FALSE when the file cannot be opened; pError then holds why.
+    // modeCreate without modeNoTruncate empties the file only once its
+    // share mode holds: an open that is refused leaves the file alone.
     virtual BOOL Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     virtual void Close();
     // Closes without raising anything; for cleanup after an error.
@@ -43,6 +48,8 @@ public:
     void Write(const void* pBuffer, UINT nCount);
     virtual ULONGLONG Seek(LONGLONG lOffset, UINT nFrom);
     ULONGLONG GetLength();
+    // Cuts or extends the file; the file position stays where it was, and
+    // a CStdioFile keeps what it has buffered.
     void SetLength(ULONGLONG nNewLength);
     // TRUE when the file is empty or its last byte is a line end (LF); then
     // at the end. The file must be open for reading.
