@@ -1,10 +1,13 @@
 #include "platform/File.h"
 
 #include "platform/FileFault.h"
+#include "platform/FolderNames.h"
 #include "platform/OsError.h"
 #include "platform/OsFile.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -22,8 +25,28 @@ osfile::OpenRequest Decode(UINT nOpenFlags)
     case CFile::shareDenyNone: request.bOthersRead = request.bOthersWrite = true; break;
     default: break; // shareCompat and shareExclusive keep everyone out
     }
+    request.bOthersDelete = (nOpenFlags & CFile::shareDelete) != 0;
     request.bCreate = (nOpenFlags & CFile::modeCreate) != 0;
+    request.bNoLink = (nOpenFlags & CFile::modeNoLink) != 0;
     return request;
+}
+
+// Reads "<process>-<n>.tmp", the end of an OwnTempName after the file's
+// name and its dot; FALSE for anything else.
+bool ParseTempSuffix(std::string_view suffix, unsigned long& nProcessId)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    if (suffix.size() <= kEnd.size() || suffix.substr(suffix.size() - kEnd.size()) != kEnd)
+        return false;
+    suffix.remove_suffix(kEnd.size());
+    size_t nDash = suffix.find('-');
+    auto isNumber = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (nDash == std::string_view::npos || !isNumber(suffix.substr(0, nDash)) || !isNumber(suffix.substr(nDash + 1)))
+        return false;
+    nProcessId = std::strtoul(std::string(suffix.substr(0, nDash)).c_str(), nullptr, 10);
+    return true;
 }
 
 bool EmptiesTheFile(UINT nOpenFlags)
@@ -197,6 +220,25 @@ CString CFile::OwnTempName(LPCTSTR pszFileName)
     CString strSuffix;
     strSuffix.Format(".%lu-%d.tmp", osfile::ProcessId(), ++s_nNext);
     return CString(pszFileName) + strSuffix;
+}
+
+void CFile::RemoveAbandonedTempFiles(LPCTSTR pszFileName, int nMaxAgeMs)
+{
+    CString strPrefix = CString(pszFileName) + ".";
+    for (const CString& strPath : ListFilesStartingWith(strPrefix)) {
+        unsigned long nProcessId = 0;
+        if (!ParseTempSuffix(strPath.View().substr(size_t(strPrefix.GetLength())), nProcessId))
+            continue;
+        // A writer that still runs may be about to rename its file, unless
+        // it has been at it for longer than anyone waits for the lock.
+        if (!osfile::IsProcessRunning(nProcessId) || osfile::IsOlderThan(strPath, nMaxAgeMs))
+            osfile::Remove(strPath);
+    }
+}
+
+BOOL CFile::IsLinkToNothing(LPCTSTR pszFileName) noexcept
+{
+    return osfile::IsLinkToNothing(pszFileName);
 }
 
 BOOL CFile::Remove(LPCTSTR pszFileName) noexcept

@@ -25,6 +25,13 @@ public:
         shareDenyNone = 0x0040,
         modeCreate = 0x1000,
         modeNoTruncate = 0x2000,
+        // The name must not be a symbolic link (under Windows, a reparse
+        // point): such a file is refused (CFileException::symbolicLink),
+        // so that a link planted in a shared folder sends nothing elsewhere.
+        modeNoLink = 0x100000,
+        // Others may delete or replace the file while it is open (Windows'
+        // FILE_SHARE_DELETE; a file replaced under POSIX stays readable anyway).
+        shareDelete = 0x200000,
     };
     // The fields of OpenFlags that hold one of several values.
     static constexpr UINT kAccessBits = 0x0003;
@@ -74,9 +81,16 @@ public:
     // The file that a symbolic link names (followed to its end), or the name
     // itself: replacing the file must replace what the link points to.
     static CString LinkTarget(LPCTSTR pszFileName);
+    // TRUE when the name is a symbolic link whose file does not exist.
+    static BOOL IsLinkToNothing(LPCTSTR pszFileName) noexcept;
     // A name beside the file that no other writer uses at the same time:
     // the file's name, the process and a number of this process.
     static CString OwnTempName(LPCTSTR pszFileName);
+    // Removes the OwnTempName files of pszFileName that no writer owns any
+    // more: their process has ended, or they were last written more than
+    // nMaxAgeMs ago. Only for a caller that keeps every writer of the file
+    // out meanwhile (a lock), and that never takes longer than nMaxAgeMs.
+    static void RemoveAbandonedTempFiles(LPCTSTR pszFileName, int nMaxAgeMs);
     static BOOL Remove(LPCTSTR pszFileName) noexcept;
     // TRUE when the path names an existing file or directory (_access(path, 0)).
     static BOOL Exists(LPCTSTR pszPath) noexcept;

@@ -20,6 +20,8 @@ const char* TextForCause(CFileException::Cause cause)
     case CFileException::lockViolation: return "A locking violation occurred while accessing %1.";
     case CFileException::diskFull: return "Disk full while accessing %1.";
     case CFileException::endOfFile: return "An attempt was made to access %1 past its end.";
+    case CFileException::symbolicLink: return "%1 is a symbolic link, which is not followed here.";
+    case CFileException::brokenLink: return "%1 is a symbolic link to a file that does not exist.";
     default: return "An unknown error occurred while accessing %1.";
     }
 }

@@ -24,6 +24,8 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        symbolicLink, // a link where none is followed
+        brokenLink,   // a symbolic link that names no file
     };
     // The causes read as the framework's names: CFileException::diskFull.
     using enum Cause;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -57,6 +59,8 @@ LONG Open(LPCTSTR pszPath, const OpenRequest& request, Handle& hFile)
     nFlags |= request.bWrite ? (request.bRead ? O_RDWR : O_WRONLY) : O_RDONLY;
     if (request.bCreate)
         nFlags |= O_CREAT;
+    if (request.bNoLink)
+        nFlags |= O_NOFOLLOW; // a link fails with ELOOP
     int fd = ::open(NativePath(pszPath), nFlags, 0666);
     if (fd < 0)
         return errno;
@@ -194,6 +198,24 @@ CString LinkTarget(LPCTSTR pszFileName)
     return strReal;
 }
 
+bool IsLinkToNothing(LPCTSTR pszFileName)
+{
+    CString strPath = NativePath(pszFileName);
+    struct stat st;
+    return ::lstat(strPath, &st) == 0 && S_ISLNK(st.st_mode) && ::stat(strPath, &st) != 0 && errno == ENOENT;
+}
+
+bool IsOlderThan(LPCTSTR pszFileName, int nMs)
+{
+    struct stat st;
+    struct timespec now;
+    if (::lstat(NativePath(pszFileName), &st) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    long long nAgeMs =
+        (long long)(now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+    return nAgeMs > nMs;
+}
+
 bool Remove(LPCTSTR pszFileName)
 {
     return ::unlink(NativePath(pszFileName)) == 0;
@@ -207,6 +229,12 @@ bool Exists(LPCTSTR pszPath)
 unsigned long ProcessId()
 {
     return static_cast<unsigned long>(::getpid());
+}
+
+bool IsProcessRunning(unsigned long nProcessId)
+{
+    // EPERM: it runs, under another account.
+    return nProcessId <= INT_MAX && (::kill(pid_t(nProcessId), 0) == 0 || errno == EPERM);
 }
 
 } // namespace osfile

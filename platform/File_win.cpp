@@ -2,6 +2,7 @@
 #include "platform/OsFile.h"
 
 #include "platform/File.h"
+#include "platform/OsError.h"
 
 #include <io.h>
 #include <windows.h>
@@ -37,9 +38,17 @@ LONG Open(LPCTSTR pszPath, const OpenRequest& request, Handle& hFile)
     DWORD dwShare = (request.bOthersRead ? FILE_SHARE_READ : 0) | (request.bOthersWrite ? FILE_SHARE_WRITE : 0) |
                     (request.bOthersDelete ? FILE_SHARE_DELETE : 0);
     DWORD dwCreate = request.bCreate ? OPEN_ALWAYS : OPEN_EXISTING;
-    HANDLE h = CreateFileA(pszPath, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // With FILE_FLAG_OPEN_REPARSE_POINT a link opens as itself, to be refused.
+    DWORD dwFlags = FILE_ATTRIBUTE_NORMAL | (request.bNoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE h = CreateFileA(pszPath, dwAccess, dwShare, nullptr, dwCreate, dwFlags, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return LONG(GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    if (request.bNoLink && GetFileInformationByHandle(h, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        CloseHandle(h);
+        return ERROR_STOPPED_ON_SYMLINK;
+    }
     // A device or a pipe is no list and no log (a folder never opens here).
     // Under Wine a pipe of the host system opens, and reads as empty.
     if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -168,6 +177,32 @@ CString LinkTarget(LPCTSTR pszFileName)
     return strPath;
 }
 
+bool IsLinkToNothing(LPCTSTR pszFileName)
+{
+    DWORD dwAttributes = GetFileAttributesA(pszFileName); // of the link itself
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    HANDLE h = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    DWORD dwError = GetLastError();
+    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
+}
+
+bool IsOlderThan(LPCTSTR pszFileName, int nMs)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(pszFileName, GetFileExInfoStandard, &data))
+        return false;
+    FILETIME ftNow;
+    GetSystemTimeAsFileTime(&ftNow);
+    auto ticks = [](const FILETIME& ft) { return (LONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; };
+    return (ticks(ftNow) - ticks(data.ftLastWriteTime)) / 10000 > nMs; // ticks of 100 ns
+}
+
 bool Remove(LPCTSTR pszFileName)
 {
     return DeleteFileA(pszFileName) != 0;
@@ -181,6 +216,16 @@ bool Exists(LPCTSTR pszPath)
 unsigned long ProcessId()
 {
     return static_cast<unsigned long>(GetCurrentProcessId());
+}
+
+bool IsProcessRunning(unsigned long nProcessId)
+{
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(nProcessId));
+    if (!h)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // access denied: it runs
+    bool bRunning = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return bRunning;
 }
 
 } // namespace osfile

@@ -4,6 +4,10 @@
 
 #include "platform/FileException.h"
 
+#if defined(_WIN32) && !defined(ERROR_STOPPED_ON_SYMLINK)
+#define ERROR_STOPPED_ON_SYMLINK 681L // missing from mingw-w64's winerror.h
+#endif
+
 CString OsErrorText(LONG lOsError);
 CFileException::Cause FileCauseFromOsError(LONG lOsError);
 LONG LastOsError();

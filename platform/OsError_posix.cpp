@@ -35,6 +35,7 @@ CFileException::Cause FileCauseFromOsError(LONG lOsError)
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return CFileException::diskFull;
+    case ELOOP: return CFileException::symbolicLink;
     default: return CFileException::genericException;
     }
 }

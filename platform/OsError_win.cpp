@@ -55,6 +55,7 @@ CFileException::Cause FileCauseFromOsError(LONG lOsError)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
     case ERROR_HANDLE_EOF: return CFileException::endOfFile;
+    case ERROR_STOPPED_ON_SYMLINK: return CFileException::symbolicLink;
     default: return CFileException::genericException;
     }
 }

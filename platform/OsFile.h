@@ -17,6 +17,7 @@ struct OpenRequest {
     bool bRead = false;
     bool bWrite = false;
     bool bCreate = false; // a missing file is created; none is emptied here
+    bool bNoLink = false; // a symbolic link (a reparse point) is refused
     // What others may do with the file while it is open. Under POSIX a
     // lock stands in: none when others may read and write, a shared one
     // for a reader that lets others read, an exclusive one otherwise.
@@ -46,8 +47,13 @@ LONG SyncFolder(LPCTSTR pszFileName);
 
 CString FullPath(LPCTSTR pszFileName);
 CString LinkTarget(LPCTSTR pszFileName);
+bool IsLinkToNothing(LPCTSTR pszFileName);
+// false when the file's last write is no more than nMs ago, or unknown.
+bool IsOlderThan(LPCTSTR pszFileName, int nMs);
 bool Remove(LPCTSTR pszFileName);
 bool Exists(LPCTSTR pszPath);
 unsigned long ProcessId();
+// false only when no process of that number runs on this machine.
+bool IsProcessRunning(unsigned long nProcessId);
 
 } // namespace osfile
