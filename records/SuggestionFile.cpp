@@ -17,19 +17,32 @@ namespace {
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockRetryMs = 10;
 
-// Opens the list's lock file and keeps others out of it, waiting while
-// another copy of the tool holds it.
-BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
+// Opens the file, waiting while another copy of the tool holds it.
+BOOL OpenWaiting(CFile& file, LPCTSTR pszName, UINT nFlags, CFileException& error)
 {
-    CString strLock = CString(pszName) + ".lock";
-    UINT nFlags = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive;
     for (int nWaited = 0;; nWaited += kLockRetryMs) {
-        if (lock.Open(strLock, nFlags, &error))
+        if (file.Open(pszName, nFlags, &error))
             return TRUE;
         if (error.m_cause != CFileException::sharingViolation || nWaited >= kLockWaitMs)
             return FALSE;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
     }
+}
+
+// Opens the list's lock file and keeps others out of it, waiting while
+// another copy of the tool holds it. A lock file that this account may not
+// write (another account made it) locks as well when opened for reading. A
+// link there is refused: the lock would create or hold a file elsewhere.
+BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
+{
+    CString strLock = CString(pszName) + ".lock";
+    UINT nFlags =
+        CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink;
+    if (OpenWaiting(lock, strLock, nFlags, error))
+        return TRUE;
+    if (error.m_cause != CFileException::accessDenied)
+        return FALSE;
+    return OpenWaiting(lock, strLock, CFile::modeRead | CFile::shareExclusive | CFile::modeNoLink, error);
 }
 
 void AddToArray(void* pArray, CString& line)
@@ -39,36 +52,27 @@ void AddToArray(void* pArray, CString& line)
 
 const char kCtrlZ = 0x1A;
 
-// The entries of the list that the file's lines lack, in the list's order,
-// each once. The list mostly begins with the file's lines (the session
-// loaded them), so only what follows that common start is looked up, in a
-// set as small as the session's new entries.
-CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& list)
+// The added entries that the file's lines lack, in their order, each once;
+// only they are looked up, in a set as small as the session's additions.
+CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& added)
 {
-    INT_PTR nCommon = 0;
-    while (nCommon < lines.GetSize() && nCommon < list.GetSize() && lines[nCommon] == list[nCommon])
-        ++nCommon;
     std::unordered_set<std::string_view> missing;
-    for (INT_PTR i = nCommon; i < list.GetSize(); ++i)
-        missing.insert(list[i].View());
+    for (const CString& entry : added)
+        missing.insert(entry.View());
     if (!missing.empty())
         for (const CString& line : lines)
             missing.erase(line.View());
     CStringArray entries;
-    for (INT_PTR i = nCommon; i < list.GetSize(); ++i)
-        if (missing.erase(list[i].View()))
-            entries.Add(list[i]);
+    for (const CString& entry : added)
+        if (missing.erase(entry.View()))
+            entries.Add(entry);
     return entries;
 }
 
-// Writes the lines after what the file holds, on a line of their own, and
-// puts them on the disk. FALSE when the file could not be opened or
-// written; a write error is told as diskFull.
-BOOL WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags, CFileException& error)
+// Writes the lines after what the open file holds, on a line of their
+// own, and puts them on the disk. FALSE when that failed, told as diskFull.
+BOOL WriteLines(CStdioFile& file, const CStringArray& lines, CFileException& error)
 {
-    CStdioFile file;
-    if (!file.Open(pszName, nOpenFlags, &error))
-        return FALSE;
     try {
         if (file.GetLength() > 0 && !file.EndsWithLineEnd())
             file.WriteString("\n");
@@ -130,9 +134,18 @@ void ReadPacked(CStdioFile& file, void (*pfnAdd)(void* pBox, CString& line), voi
 SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException& error)
 {
     CStdioFile file;
-    // Without sharing: nobody may change the file while it is read.
-    if (!file.Open(pszName, CFile::modeRead, &error))
-        return error.m_cause == CFileException::fileNotFound ? SuggestionLoad::missing : SuggestionLoad::unreadable;
+    // Nobody writes a list in place: a writer replaces it whole, which a
+    // reader that shares deleting lets happen (or waits for, as Wine does)
+    // while it goes on reading the file it opened. Another program that
+    // holds the list open for writing keeps this reader out.
+    if (!file.Open(pszName, CFile::modeRead | CFile::shareDenyWrite | CFile::shareDelete, &error)) {
+        if (error.m_cause != CFileException::fileNotFound)
+            return SuggestionLoad::unreadable;
+        if (!CFile::IsLinkToNothing(pszName))
+            return SuggestionLoad::missing;
+        error = CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName));
+        return SuggestionLoad::unreadable;
+    }
     try {
         ReadPacked(file, pfnAdd, pBox);
     } catch (const CFileException& e) {
@@ -149,42 +162,49 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
 SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox,
                                    CFileException* pError)
 {
-    // A copy that is saving the list must finish first. Without the lock
-    // (a folder that cannot be written) the file is still read.
-    CFile lock;
+    // Without the lock: a copy that hangs while it holds it costs the start
+    // nothing, and the list read is the one before or after its save, whole.
     CFileException error;
-    LockList(lock, CFile::LinkTarget(pszName), error);
     SuggestionLoad load = ReadLines(pszName, pfnAdd, pBox, error);
     if (pError && load == SuggestionLoad::unreadable)
         *pError = error;
     return load;
 }
 
-SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list, const CRemovedSuggestions& removed)
+SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& added, const CRemovedSuggestions& removed)
 {
     SuggestionSaveResult result;
-    auto failed = [&result](const CFileException& error) {
-        result.outcome = SuggestionSave::failed;
+    auto ended = [&result](SuggestionSave outcome, const CFileException& error) {
+        result.outcome = outcome;
         result.error = error;
-        result.leftOut.RemoveAll();
+        if (outcome != SuggestionSave::savedUnconfirmed)
+            result.leftOut.RemoveAll(); // not in the file, but not left out of it either
         return result;
     };
+    // A link that names nothing is no list to replace: the list it named
+    // lies elsewhere, and a plain file here would part from it for good.
+    if (CFile::IsLinkToNothing(pszName))
+        return ended(SuggestionSave::failed,
+                     CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName)));
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
     CFileException error;
     if (!LockList(lock, strTarget, error))
-        return failed(error);
-    // What other copies saved since this one loaded the list stays, in its
-    // order; a file read only in part would lose the rest.
+        return ended(SuggestionSave::failed, error);
+    // Temporary files of writers that were killed while they saved; no
+    // living writer can be between writing one and renaming it now.
+    CFile::RemoveAbandonedTempFiles(strTarget, kLockWaitMs);
+    // The file as it is now, with what other copies saved since this one
+    // loaded it; a file read only in part would lose the rest.
     CStringArray lines;
     switch (ReadLines(strTarget, AddToArray, &lines, error)) {
-    case SuggestionLoad::unreadable: return failed(error);
-    case SuggestionLoad::cutAtCtrlZ: result.outcome = SuggestionSave::cutAtCtrlZ; return result;
+    case SuggestionLoad::unreadable: return ended(SuggestionSave::failed, error);
+    case SuggestionLoad::cutAtCtrlZ: return ended(SuggestionSave::cutAtCtrlZ, CFileException());
     default: break;
     }
     if (!removed.IsEmpty())
         lines = removed.LeaveOut(lines);
-    for (const CString& entry : EntriesNotIn(lines, list)) {
+    for (const CString& entry : EntriesNotIn(lines, added)) {
         if (entry.View().find(kCtrlZ) != std::string_view::npos)
             result.leftOut.Add(entry);
         else
@@ -193,20 +213,23 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& lis
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
     CString strTemp = CFile::OwnTempName(strTarget);
-    if (!WriteLines(strTemp, lines, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, error)) {
+    CStdioFile temp;
+    if (!temp.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::modeNoLink, &error) ||
+        !WriteLines(temp, lines, error)) {
         CFile::Remove(strTemp);
-        return failed(CFileException(error.m_cause, error.m_lOsError, CFile::GetFullPath(strTarget)));
+        return ended(SuggestionSave::failed,
+                     CFileException(error.m_cause, error.m_lOsError, CFile::GetFullPath(strTarget)));
     }
     try {
         CFile::ReplaceFile(strTemp, strTarget);
     } catch (const CFileException& e) {
         CFile::Remove(strTemp);
-        return failed(e);
+        return ended(SuggestionSave::failed, e);
     }
     try {
         CFile::SyncFolder(strTarget);
     } catch (const CFileException& e) {
-        return failed(e);
+        return ended(SuggestionSave::savedUnconfirmed, e);
     }
     return result;
 }
@@ -218,9 +241,16 @@ CString UnsavedFileName(LPCTSTR pszName)
 
 BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error)
 {
+    // Copies that cannot save their lists at the same moment all come here:
+    // each waits for the one before it, as for the list's lock. A link is
+    // refused, so that the lines go nowhere else.
     CString strUnsaved = UnsavedFileName(pszName);
-    if (!WriteLines(strUnsaved, lines,
-                    CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive, error))
+    CStdioFile file;
+    if (!OpenWaiting(file, strUnsaved,
+                     CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive |
+                         CFile::modeNoLink,
+                     error) ||
+        !WriteLines(file, lines, error))
         return FALSE;
     try {
         CFile::SyncFolder(strUnsaved);

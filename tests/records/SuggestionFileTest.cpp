@@ -1,5 +1,6 @@
 #include "records/SuggestionFile.h"
 
+#include "platform/FileFault.h"
 #include "platform/StdioFile.h"
 #include "tests/TempDir.h"
 #include "tests/ArrayStrings.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <filesystem>
 #include <vector>
 
@@ -254,6 +257,60 @@ TEST(SuggestionFile, UnsavedLinesAreAppendedOnLinesOfTheirOwn)
     EXPECT_EQ(UnsavedFileName("x\\titles.txt"), "x\\titles.txt.unsaved");
 }
 
+// Temporary files that killed writers left beside the list go at the next
+// save; one that a running writer may still rename stays.
+TEST(SuggestionFile, SaveRemovesTemporaryFilesThatNoWriterOwns)
+{
+    CTempDir dir;
+    // Names of this process, which runs, and of a process that does not.
+    const std::string own(CFile::OwnTempName(dir / "titles.txt").View());
+    const std::string ownOld(CFile::OwnTempName(dir / "titles.txt").View());
+    const std::string ended((dir / "titles.txt.999999999-1.tmp").View());
+    struct Row {
+        const char* name;
+        std::string path;
+        bool bOld; // last written an hour ago
+        bool bKept;
+    } rows[] = {
+        {"a writer that has ended", ended, false, false},
+        {"a running writer's, fresh", own, false, true},
+        {"a running writer's, older than the lock wait", ownOld, true, false},
+        {"not a temporary name", std::string((dir / "titles.txt.x-1.tmp").View()), true, true},
+        {"another list's", std::string((dir / "performers.txt.999999999-1.tmp").View()), false, true},
+        {"not ending in .tmp", ended + ".bak", false, true},
+    };
+    WriteAll(dir / "titles.txt", "a\r\n");
+    namespace fs = std::filesystem;
+    for (const Row& row : rows) {
+        WriteAll(row.path.c_str(), "x");
+        if (row.bOld)
+            fs::last_write_time(row.path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"new"})).outcome, SuggestionSave::saved);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fs::exists(row.path), row.bKept);
+    }
+    EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nnew\r\n");
+}
+
+// A copy that hangs while it holds the lock costs the start nothing: the
+// list is only ever replaced whole, so it is read without the lock.
+TEST(SuggestionFile, LoadReadsTheListWithoutWaitingForTheLock)
+{
+    CTempDir dir;
+    WriteAll(dir / "titles.txt", "a\r\nb\r\n");
+    CFile hung;
+    ASSERT_TRUE(hung.Open(dir / "titles.txt.lock", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+    ArmFileFault({INT_MAX, 0}); // fails nothing; counts the file calls
+    ListBox box;
+    EXPECT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::loaded);
+    const int nCalls = FileCallsSinceArmed();
+    DisarmFileFault();
+    EXPECT_EQ(Strings(box.list), (std::vector<std::string>{"a", "b"}));
+    EXPECT_LT(nCalls, 10) << "the load tried to take the lock again and again";
+}
+
 #ifndef _WIN32
 TEST(SuggestionFile, LinkedListIsReplacedBehindItsLink)
 {
@@ -284,6 +341,36 @@ TEST(SuggestionFile, SaveKeepsThePermissionsAndLeavesAReadOnlyListAlone)
     EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nb\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+}
+
+// titles.txt.lock was made by another account and may not be written by
+// this one: it still locks, opened for reading, and the save goes through.
+// As root, a child process becomes an account without rights ("nobody").
+TEST(SuggestionFile, LockFileThatThisAccountMayNotWriteStillLocks)
+{
+    CTempDir dir;
+    ASSERT_EQ(chmod(dir.Path(), 0777), 0);
+    WriteAll(dir / "titles.txt", "a\r\n");
+    ASSERT_EQ(chmod(dir / "titles.txt", 0666), 0);
+    WriteAll(dir / "titles.txt.lock", "");
+    ASSERT_EQ(chmod(dir / "titles.txt.lock", 0444), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(77);
+        if (access(dir / "titles.txt.lock", W_OK) == 0)
+            _exit(78);
+        _exit(SaveSuggestionFile(dir / "titles.txt", ListOf({"new"})).outcome == SuggestionSave::saved ? 0 : 1);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(child, &nStatus, 0), child);
+    ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    if (WEXITSTATUS(nStatus) == 77 || WEXITSTATUS(nStatus) == 78)
+        GTEST_SKIP() << "no account here is kept from writing the lock file (setuid to nobody failed)";
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "the save failed";
+    EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nnew\r\n");
 }
 
 // Two processes (two copies of the tool) save the same list at the same
