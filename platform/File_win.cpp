@@ -1,10 +1,12 @@
-// The file calls of CFile under Windows.
+// The file calls of CFile under Windows. Names reach the system as the
+// UTF-16 of their code page 1250 bytes, never through the system's ANSI code
+// page.
 #include "platform/OsFile.h"
 
 #include "platform/File.h"
 #include "platform/OsError.h"
+#include "platform/WideText.h"
 
-#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -40,7 +42,7 @@ LONG Open(LPCTSTR pszPath, const OpenRequest& request, Handle& hFile)
     DWORD dwCreate = request.bCreate ? OPEN_ALWAYS : OPEN_EXISTING;
     // With FILE_FLAG_OPEN_REPARSE_POINT a link opens as itself, to be refused.
     DWORD dwFlags = FILE_ATTRIBUTE_NORMAL | (request.bNoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE h = CreateFileA(pszPath, dwAccess, dwShare, nullptr, dwCreate, dwFlags, nullptr);
+    HANDLE h = CreateFileW(ToWide(pszPath).c_str(), dwAccess, dwShare, nullptr, dwCreate, dwFlags, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return LONG(GetLastError());
     BY_HANDLE_FILE_INFORMATION info;
@@ -124,14 +126,16 @@ LONG Sync(Handle hFile)
 
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
-    DWORD dwAttributes = GetFileAttributesA(pszTarget);
+    std::wstring strReplacement = ToWide(pszReplacement);
+    std::wstring strTarget = ToWide(pszTarget);
+    DWORD dwAttributes = GetFileAttributesW(strTarget.c_str());
     if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
         return LONG(ERROR_ACCESS_DENIED);
     // While anyone has the target open, even for a moment (another copy of
     // the tool reading the list, a virus scanner), MoveFileEx refuses it:
     // try again for a while.
     for (int nWaited = 0;; nWaited += kReplaceRetryMs) {
-        if (MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(strReplacement.c_str(), strTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return 0;
         DWORD dwError = GetLastError();
         if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
@@ -147,29 +151,35 @@ LONG SyncFolder(LPCTSTR)
     return 0;
 }
 
+// A full path that the code page cannot hold (a folder named in Chinese)
+// comes back with '?' for those characters: good for a message, never used
+// to open a file.
 CString FullPath(LPCTSTR pszFileName)
 {
-    char szFull[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(pszFileName, DWORD(sizeof szFull), szFull, nullptr);
-    if (n == 0 || n >= sizeof szFull)
+    wchar_t szFull[MAX_PATH * 4];
+    DWORD n = GetFullPathNameW(ToWide(pszFileName).c_str(), DWORD(MAX_PATH * 4), szFull, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4)
         return CString(pszFileName);
-    return CString(szFull, int(n));
+    return FromWide(std::wstring_view(szFull, n));
 }
 
 CString LinkTarget(LPCTSTR pszFileName)
 {
     // Opening the name follows its links; the handle then knows the file's
     // own path, as "\\?\C:\..." or "\\?\UNC\server\...".
-    HANDLE h = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(ToWide(pszFileName).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return CString(pszFileName);
-    char szPath[MAX_PATH * 4];
-    DWORD n = GetFinalPathNameByHandleA(h, szPath, DWORD(sizeof szPath), FILE_NAME_NORMALIZED);
+    wchar_t szPath[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(h, szPath, DWORD(MAX_PATH * 4), FILE_NAME_NORMALIZED);
     CloseHandle(h);
-    if (n == 0 || n >= sizeof szPath)
+    // A path the code page cannot hold would name no file: the name given
+    // still reaches the file, and only a link to such a place is replaced
+    // by a file of its own.
+    if (n == 0 || n >= MAX_PATH * 4 || FindUnwritable(std::wstring_view(szPath, n)) != std::wstring_view::npos)
         return CString(pszFileName);
-    CString strPath(szPath, int(n));
+    CString strPath = FromWide(std::wstring_view(szPath, n));
     if (strPath.Left(8) == "\\\\?\\UNC\\")
         return "\\" + strPath.Mid(7);
     if (strPath.Left(4) == "\\\\?\\")
@@ -179,10 +189,11 @@ CString LinkTarget(LPCTSTR pszFileName)
 
 bool IsLinkToNothing(LPCTSTR pszFileName)
 {
-    DWORD dwAttributes = GetFileAttributesA(pszFileName); // of the link itself
+    std::wstring strName = ToWide(pszFileName);
+    DWORD dwAttributes = GetFileAttributesW(strName.c_str()); // of the link itself
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return false;
-    HANDLE h = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE h = CreateFileW(strName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
@@ -195,7 +206,7 @@ bool IsLinkToNothing(LPCTSTR pszFileName)
 bool IsOlderThan(LPCTSTR pszFileName, int nMs)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(pszFileName, GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(ToWide(pszFileName).c_str(), GetFileExInfoStandard, &data))
         return false;
     FILETIME ftNow;
     GetSystemTimeAsFileTime(&ftNow);
@@ -205,12 +216,12 @@ bool IsOlderThan(LPCTSTR pszFileName, int nMs)
 
 bool Remove(LPCTSTR pszFileName)
 {
-    return DeleteFileA(pszFileName) != 0;
+    return DeleteFileW(ToWide(pszFileName).c_str()) != 0;
 }
 
 bool Exists(LPCTSTR pszPath)
 {
-    return _access(pszPath, 0) == 0;
+    return GetFileAttributesW(ToWide(pszPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 unsigned long ProcessId()

@@ -1,24 +1,29 @@
 #include "platform/FolderNames.h"
 
+#include "platform/WideText.h"
+
 #include <cstring>
 #include <windows.h>
 
 CStringArray ListFilesStartingWith(LPCTSTR pszPrefix)
 {
     CStringArray names;
-    WIN32_FIND_DATAA found;
-    HANDLE hFind = ::FindFirstFileA(CString(pszPrefix) + "*", &found);
+    WIN32_FIND_DATAW found;
+    HANDLE hFind = ::FindFirstFileW(ToWide(CString(pszPrefix) + "*").c_str(), &found);
     if (hFind == INVALID_HANDLE_VALUE)
         return names;
     CString strFolder(pszPrefix, FolderPartLength(pszPrefix));
     LPCTSTR pszNamePrefix = pszPrefix + strFolder.GetLength();
     size_t nPrefix = std::strlen(pszNamePrefix);
     do {
-        // The pattern also matches short (8.3) names: keep only the real ones.
+        // The pattern also matches short (8.3) names: keep only the real
+        // ones. A name the code page cannot hold would open no file.
+        CString strName = FromWide(found.cFileName);
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            std::strncmp(found.cFileName, pszNamePrefix, nPrefix) == 0)
-            names.Add(strFolder + found.cFileName);
-    } while (::FindNextFileA(hFind, &found));
+            std::strncmp(strName, pszNamePrefix, nPrefix) == 0 &&
+            FindUnwritable(found.cFileName) == std::wstring_view::npos)
+            names.Add(strFolder + strName);
+    } while (::FindNextFileW(hFind, &found));
     ::FindClose(hFind);
     return names;
 }

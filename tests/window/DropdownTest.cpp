@@ -351,14 +351,7 @@ TEST_F(Dropdown, ScrollBarRequestsMoveTheTopRow)
 // The colours of single pixels of the painted dropdown.
 class DropdownPixels : public Dropdown {
 protected:
-    COLORREF PixelAt(int x, int y)
-    {
-        m_list.UpdateWindow();
-        HDC hDC = ::GetDC(m_list);
-        COLORREF clr = ::GetPixel(hDC, x, y);
-        ::ReleaseDC(m_list, hDC);
-        return clr;
-    }
+    COLORREF PixelAt(int x, int y) { return PaintedPixel(m_list, x, y); }
 };
 
 TEST_F(DropdownPixels, HighlightedRowAndGrip)
