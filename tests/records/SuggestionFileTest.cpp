@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -255,6 +257,36 @@ TEST(SuggestionFile, UnsavedLinesAreAppendedOnLinesOfTheirOwn)
     EXPECT_TRUE(KeepUnsavedLines(dir / "titles.txt", ListOf({"c"}), error));
     EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nto\r\nc\r\n");
     EXPECT_EQ(UnsavedFileName("x\\titles.txt"), "x\\titles.txt.unsaved");
+}
+
+// Another copy is writing its lines to .unsaved: this one waits for it, as
+// for the list's lock, and keeps its own lines too. Once the writer has
+// tried the held file more often than a whole write needs calls, it is
+// waiting, and the holder lets go.
+TEST(SuggestionFile, UnsavedLinesWaitForAnotherCopyWritingThere)
+{
+    CTempDir dir;
+    WriteAll(dir / "titles.txt.unsaved", "theirs\r\n");
+    CFile other;
+    ASSERT_TRUE(other.Open(dir / "titles.txt.unsaved", CFile::modeReadWrite | CFile::shareExclusive));
+    std::atomic<bool> bDone{false};
+    BOOL bKept = FALSE;
+    CFileException error;
+    ArmFileFault({INT_MAX, 0}); // fails nothing; counts the file calls
+    std::thread writer([&] {
+        bKept = KeepUnsavedLines(dir / "titles.txt", ListOf({"mine"}), error);
+        bDone = true;
+    });
+    constexpr int kCallsOfAWholeWrite = 10;
+    while (!bDone && FileCallsSinceArmed() <= kCallsOfAWholeWrite)
+        std::this_thread::yield();
+    const bool bGaveUpWhileHeld = bDone;
+    other.Close();
+    writer.join();
+    DisarmFileFault();
+    EXPECT_FALSE(bGaveUpWhileHeld) << "the writer did not wait for the other copy";
+    EXPECT_TRUE(bKept) << error.GetOsErrorText().GetString();
+    EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "theirs\r\nmine\r\n");
 }
 
 // Temporary files that killed writers left beside the list go at the next
