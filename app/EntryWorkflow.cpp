@@ -25,6 +25,10 @@ const char kListNotReadNote[] = "Novi unosi ove sesije bit \346e dodani u taj po
 const char kListNotSaved[] = "Popis nije mogu\346e spremiti: ";
 const char kListKeptIn[] = "Novi unosi ove sesije spremljeni su u ";
 const char kListLost[] = "Novi unosi ove sesije nisu spremljeni ni u ";
+const char kRemovalsKept[] = "Prijedlozi uklonjeni u ovoj sesiji ostaju u popisu.";
+const char kListUnconfirmed[] = "Popis je spremljen, ali sustav nije potvrdio da je na disku: ";
+const char kIsLink[] = "Datoteka je simboli\350ka veza; u nju se ne pi\232e.";
+const char kLinkToNothing[] = "Simboli\350ka veza ne pokazuje ni na jednu datoteku.";
 const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: ";
 const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\232 teksta.";
 
@@ -35,18 +39,26 @@ struct ScreenBox {
     void AddString(const CString& text) { screen.AddString(box, text); }
 };
 
-// The system's words for the error; a file cut at a Ctrl-Z has none.
+// Ours for a link, else the system's words for the error, or the
+// framework's where it has none.
 CString Reason(const CFileException& e)
 {
+    if (e.m_cause == CFileException::symbolicLink)
+        return kIsLink;
+    if (e.m_cause == CFileException::brokenLink)
+        return kLinkToNothing;
     CString strText = e.GetOsErrorText();
-    if (!strText.IsEmpty())
-        return strText;
-    return e.m_cause == CFileException::genericException ? CString(kCtrlZ) : e.GetErrorMessage();
+    return strText.IsEmpty() ? e.GetErrorMessage() : strText;
+}
+
+CString Told(const char* pszWhat, const CString& strPath, const CString& strReason)
+{
+    return pszWhat + strPath + "\n" + strReason;
 }
 
 CString Told(const char* pszWhat, const CFileException& e)
 {
-    return pszWhat + e.m_strFileName + "\n" + Reason(e);
+    return Told(pszWhat, e.m_strFileName, Reason(e));
 }
 
 // The text as a browser's single-line box takes a paste: each line break
@@ -119,15 +131,12 @@ void CEntryWorkflow::Load(List& list)
 {
     ScreenBox box{m_screen, list.box};
     CFileException error;
-    try {
-        list.load = LoadSuggestionFile(list.pszName, box, &error);
-    } catch (const CFileException& e) {
-        list.load = SuggestionLoad::unreadable;
-        error = e;
-    }
+    list.load = LoadSuggestionFile(list.pszName, box, &error);
     list.nLoaded = m_screen.GetSearchList(list.box).GetSize();
     if (list.load == SuggestionLoad::unreadable)
         Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
+    else if (list.load == SuggestionLoad::cutAtCtrlZ)
+        Tell(Told(kListNotRead, CFile::GetFullPath(list.pszName), kCtrlZ) + "\n" + kListNotReadNote);
 }
 
 void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
@@ -185,33 +194,51 @@ void CEntryWorkflow::OnDestroy()
 
 void CEntryWorkflow::Save(List& list)
 {
+    // Only what this session changed is written: a line it merely loaded
+    // may have been removed by another copy meanwhile.
     const CStringArray& search = m_screen.GetSearchList(list.box);
     CStringArray added;
     for (INT_PTR i = list.nLoaded; i < search.GetSize(); ++i)
         added.Add(search[i]);
-    // Of a list read only in part, only what this session added is worth a
-    // merge; the file itself has the rest.
-    if (list.load == SuggestionLoad::unreadable && added.IsEmpty())
+    // A list read only in part is left alone unless this session changed it.
+    bool bReadWhole = list.load == SuggestionLoad::loaded || list.load == SuggestionLoad::missing;
+    if (!bReadWhole && added.IsEmpty() && list.removed.IsEmpty())
         return;
+    CString strPath = CFile::GetFullPath(list.pszName);
     CString strText;
     CStringArray unsaved;
-    try {
-        unsaved = SaveSuggestionFile(list.pszName, search, list.removed);
-        if (unsaved.IsEmpty())
+    SuggestionSaveResult saved = SaveSuggestionFile(list.pszName, added, list.removed);
+    switch (saved.outcome) {
+    case SuggestionSave::saved:
+        if (saved.leftOut.IsEmpty())
             return;
-        strText = kCtrlZEntries + CFile::GetFullPath(list.pszName);
-    } catch (const CFileException& e) {
-        strText = Told(kListNotSaved, e);
+        strText = kCtrlZEntries + strPath;
+        unsaved = saved.leftOut;
+        break;
+    case SuggestionSave::savedUnconfirmed:
+        // The list holds the entries: a copy in .unsaved would only double them.
+        strText = Told(kListUnconfirmed, saved.error);
+        unsaved = saved.leftOut;
+        break;
+    case SuggestionSave::cutAtCtrlZ:
+        strText = Told(kListNotSaved, strPath, kCtrlZ);
         unsaved = added;
+        break;
+    case SuggestionSave::failed:
+        strText = Told(kListNotSaved, saved.error);
+        unsaved = added;
+        break;
     }
+    bool bSaved = saved.outcome == SuggestionSave::saved || saved.outcome == SuggestionSave::savedUnconfirmed;
+    if (!bSaved && !list.removed.IsEmpty())
+        strText += CString("\n") + kRemovalsKept;
     if (!unsaved.IsEmpty()) {
         CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
-        try {
-            KeepUnsavedLines(list.pszName, unsaved);
+        CFileException error;
+        if (KeepUnsavedLines(list.pszName, unsaved, error))
             strText += "\n" + (kListKeptIn + strUnsaved) + ".";
-        } catch (const CFileException& e) {
-            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(e);
-        }
+        else
+            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(error);
     }
     Tell(strText);
 }

@@ -104,12 +104,15 @@ void Load(benchmark::State& state)
 }
 BENCHMARK(Load)->ArgName("cold_heap")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A session's close: the list read again, merged with its one new title
+// (in the file after the first round), written beside it and put in place.
 void Save(benchmark::State& state)
 {
-    ListBox box;
-    LoadSuggestionFile(File().Path().c_str(), box);
+    CStringArray added;
+    added.Add(CString("a title of this session"));
     for (auto _ : state)
-        SaveSuggestionFile(File().Path().c_str(), box.list);
+        if (SaveSuggestionFile(File().Path().c_str(), added).outcome != SuggestionSave::saved)
+            state.SkipWithError("the save failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(File().Bytes()));
 }
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);

@@ -72,9 +72,13 @@ void Files(const std::string& strPath, int nLines)
         if (box.list.GetSize() != nLines)
             std::printf("wrong number of lines: %d\n", int(box.list.GetSize()));
     });
-    ArrayBox box;
-    LoadSuggestionFile(strPath.c_str(), box);
-    double save = MedianMs(3, [&] { SaveSuggestionFile(strPath.c_str(), box.list); });
+    // A session's close: the list merged with its one new title.
+    CStringArray added;
+    added.Add(CString("a title of this session"));
+    double save = MedianMs(3, [&] {
+        if (SaveSuggestionFile(strPath.c_str(), added).outcome != SuggestionSave::saved)
+            std::printf("the save failed\n");
+    });
     std::printf("load %d lines:  %8.1f ms\nsave %d lines:  %8.1f ms\n", nLines, load, nLines, save);
 }
 

@@ -3,8 +3,10 @@
 // access and share modes, elsewhere an advisory lock (flock) stands in for a
 // share mode that keeps others out. Paths may use backslashes on every
 // platform. Only plain files open: a folder, a pipe or a device is refused
-// at once, so that opening never waits for another program. Failures of
-// Read, Write, Seek and Flush raise CFileException with the file's full path.
+// at once, so that opening never waits for another program. Open reports
+// failure by its result; every other operation raises CFileException with
+// the file's full path, except the probes (GetFullPath, LinkTarget, Remove,
+// Exists), which only answer.
 #pragma once
 
 #include "platform/FileException.h"
@@ -23,7 +25,17 @@ public:
         shareDenyNone = 0x0040,
         modeCreate = 0x1000,
         modeNoTruncate = 0x2000,
+        // The name must not be a symbolic link (under Windows, a reparse
+        // point): such a file is refused (CFileException::symbolicLink),
+        // so that a link planted in a shared folder sends nothing elsewhere.
+        modeNoLink = 0x100000,
+        // Others may delete or replace the file while it is open (Windows'
+        // FILE_SHARE_DELETE; a file replaced under POSIX stays readable anyway).
+        shareDelete = 0x200000,
     };
+    // The fields of OpenFlags that hold one of several values.
+    static constexpr UINT kAccessBits = 0x0003;
+    static constexpr UINT kShareBits = 0x0070;
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
@@ -32,6 +44,8 @@ public:
     virtual ~CFile();
 
     // Returns FALSE when the file cannot be opened; pError then holds why.
+    // modeCreate without modeNoTruncate empties the file only once its
+    // share mode holds: an open that is refused leaves the file alone.
     virtual BOOL Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     virtual void Close();
     // Closes without raising anything; for cleanup after an error.
@@ -41,6 +55,8 @@ public:
     void Write(const void* pBuffer, UINT nCount);
     virtual ULONGLONG Seek(LONGLONG lOffset, UINT nFrom);
     ULONGLONG GetLength();
+    // Cuts or extends the file; the file position stays where it was, and
+    // a CStdioFile keeps what it has buffered.
     void SetLength(ULONGLONG nNewLength);
     // TRUE when the file is empty or its last byte is a line end (LF); then
     // at the end. The file must be open for reading.
@@ -53,20 +69,28 @@ public:
 
     // The full path of a file name relative to the working folder.
     static CString GetFullPath(LPCTSTR pszFileName);
-    // Replaces pszTarget by pszReplacement in one step, and makes the change
-    // durable before returning. The replacement takes over the target's
-    // permissions; a read-only target is not replaced. FALSE with the
-    // system's error code on failure.
-    static BOOL ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError = nullptr);
+    // Replaces pszTarget by pszReplacement in one step. The replacement takes
+    // over the target's permissions; a read-only target is not replaced.
+    // Raises CFileException with the target's full path on failure. The
+    // change is durable once SyncFolder(pszTarget) returns.
+    static void ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget);
     // Puts the folder entries of the file's folder on the disk, so that a
-    // file just created or renamed there survives a crash.
-    static BOOL SyncFolder(LPCTSTR pszFileName, LONG* pOsError = nullptr);
+    // file just created or renamed there survives a crash. Raises
+    // CFileException with the file's full path on failure.
+    static void SyncFolder(LPCTSTR pszFileName);
     // The file that a symbolic link names (followed to its end), or the name
     // itself: replacing the file must replace what the link points to.
     static CString LinkTarget(LPCTSTR pszFileName);
+    // TRUE when the name is a symbolic link whose file does not exist.
+    static BOOL IsLinkToNothing(LPCTSTR pszFileName) noexcept;
     // A name beside the file that no other writer uses at the same time:
     // the file's name, the process and a number of this process.
     static CString OwnTempName(LPCTSTR pszFileName);
+    // Removes the OwnTempName files of pszFileName that no writer owns any
+    // more: their process has ended, or they were last written more than
+    // nMaxAgeMs ago. Only for a caller that keeps every writer of the file
+    // out meanwhile (a lock), and that never takes longer than nMaxAgeMs.
+    static void RemoveAbandonedTempFiles(LPCTSTR pszFileName, int nMaxAgeMs);
     static BOOL Remove(LPCTSTR pszFileName) noexcept;
     // TRUE when the path names an existing file or directory (_access(path, 0)).
     static BOOL Exists(LPCTSTR pszPath) noexcept;

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* TextForCause(int cause)
+const char* TextForCause(CFileException::Cause cause)
 {
     switch (cause) {
     case CFileException::fileNotFound: return "%1 was not found.";
@@ -20,6 +20,8 @@ const char* TextForCause(int cause)
     case CFileException::lockViolation: return "A locking violation occurred while accessing %1.";
     case CFileException::diskFull: return "Disk full while accessing %1.";
     case CFileException::endOfFile: return "An attempt was made to access %1 past its end.";
+    case CFileException::symbolicLink: return "%1 is a symbolic link, which is not followed here.";
+    case CFileException::brokenLink: return "%1 is a symbolic link to a file that does not exist.";
     default: return "An unknown error occurred while accessing %1.";
     }
 }
@@ -39,7 +41,7 @@ CString CFileException::GetOsErrorText() const
     return m_lOsError == -1 ? CString() : OsErrorText(m_lOsError);
 }
 
-void CFileException::Throw(int cause, LONG lOsError, const CString& strFileName)
+void CFileException::Throw(Cause cause, LONG lOsError, const CString& strFileName)
 {
     throw CFileException(cause, lOsError, strFileName);
 }

@@ -1,12 +1,14 @@
 #include "platform/FileFault.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
 
-bool g_bArmed = false;
+// A test may count the calls of a thread it watches from another one.
+std::atomic<bool> g_bArmed{false};
 FileFaultPlan g_plan;
-int g_nCalls = 0;
+std::atomic<int> g_nCalls{0};
 
 } // namespace
 
@@ -31,8 +33,8 @@ LONG InjectedFileFault()
 {
     if (!g_bArmed)
         return 0;
-    ++g_nCalls;
-    bool bFails = g_nCalls >= g_plan.nCall && g_nCalls - g_plan.nCall < g_plan.nFailing;
+    const int nCalls = ++g_nCalls;
+    bool bFails = nCalls >= g_plan.nCall && nCalls - g_plan.nCall < g_plan.nFailing;
     if (bFails && g_plan.bKill)
         std::_Exit(9);
     return bFails ? g_plan.lOsError : 0;

@@ -1,12 +1,13 @@
+// The file calls of CFile under POSIX.
+#include "platform/OsFile.h"
+
 #include "platform/File.h"
 
-#include "platform/FileFault.h"
-#include "platform/OsError.h"
-
-#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -38,14 +39,136 @@ CString DirectoryOf(const CString& strPath)
     return strPath.Left(nSlash);
 }
 
-} // namespace
-
-CFile::~CFile()
+// The flock that stands in for the share mode, or 0 for none.
+int LockFor(const osfile::OpenRequest& request)
 {
-    Abort();
+    if (request.bOthersRead && request.bOthersWrite)
+        return 0;
+    return (!request.bWrite && request.bOthersRead) ? LOCK_SH : LOCK_EX;
 }
 
-CString CFile::GetFullPath(LPCTSTR pszFileName)
+} // namespace
+
+namespace osfile {
+
+LONG Open(LPCTSTR pszPath, const OpenRequest& request, Handle& hFile)
+{
+    // Without O_NONBLOCK opening a pipe waits until another program opens
+    // its other end.
+    int nFlags = O_CLOEXEC | O_NONBLOCK;
+    nFlags |= request.bWrite ? (request.bRead ? O_RDWR : O_WRONLY) : O_RDONLY;
+    if (request.bCreate)
+        nFlags |= O_CREAT;
+    if (request.bNoLink)
+        nFlags |= O_NOFOLLOW; // a link fails with ELOOP
+    int fd = ::open(NativePath(pszPath), nFlags, 0666);
+    if (fd < 0)
+        return errno;
+    LONG lError = 0;
+    struct stat st;
+    int nLock = LockFor(request);
+    if (::fstat(fd, &st) != 0)
+        lError = errno;
+    else if (!S_ISREG(st.st_mode))
+        lError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (nLock && ::flock(fd, nLock | LOCK_NB) != 0)
+        lError = errno;
+    if (lError) {
+        ::close(fd);
+        return lError;
+    }
+    hFile = fd;
+    return 0;
+}
+
+LONG Close(Handle hFile)
+{
+    return ::close(int(hFile)) == 0 ? 0 : errno;
+}
+
+LONG Read(Handle hFile, void* pBuffer, UINT nCount, UINT& nRead)
+{
+    for (;;) {
+        ssize_t n = ::read(int(hFile), pBuffer, nCount);
+        if (n >= 0) {
+            nRead = UINT(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+LONG Write(Handle hFile, const void* pBuffer, UINT nCount, UINT& nWritten)
+{
+    for (;;) {
+        ssize_t n = ::write(int(hFile), pBuffer, nCount);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        nWritten = UINT(n);
+        return 0;
+    }
+}
+
+LONG Seek(Handle hFile, LONGLONG lOffset, UINT nFrom, ULONGLONG& nPosition)
+{
+    int nWhence = nFrom == CFile::end ? SEEK_END : (nFrom == CFile::current ? SEEK_CUR : SEEK_SET);
+    off_t pos = ::lseek(int(hFile), off_t(lOffset), nWhence);
+    if (pos < 0)
+        return errno;
+    nPosition = ULONGLONG(pos);
+    return 0;
+}
+
+LONG GetLength(Handle hFile, ULONGLONG& nLength)
+{
+    struct stat st;
+    if (::fstat(int(hFile), &st) != 0)
+        return errno;
+    nLength = ULONGLONG(st.st_size);
+    return 0;
+}
+
+LONG SetLength(Handle hFile, ULONGLONG nLength)
+{
+    return ::ftruncate(int(hFile), off_t(nLength)) == 0 ? 0 : errno;
+}
+
+LONG Sync(Handle hFile)
+{
+    // EINVAL: a file (of a special file system) that cannot be synced.
+    return ::fsync(int(hFile)) == 0 || errno == EINVAL ? 0 : errno;
+}
+
+LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
+{
+    CString strTarget = NativePath(pszTarget);
+    struct stat st;
+    if (::stat(strTarget, &st) == 0) {
+        // No write bit at all counts as read-only even for root, who may
+        // write anything: the owner of the list meant it to stay as it is.
+        if ((st.st_mode & 0222) == 0 || ::access(strTarget, W_OK) != 0)
+            return EACCES;
+        if (::chmod(NativePath(pszReplacement), st.st_mode & 07777) != 0)
+            return errno;
+    }
+    return ::rename(NativePath(pszReplacement), strTarget) == 0 ? 0 : errno;
+}
+
+LONG SyncFolder(LPCTSTR pszFileName)
+{
+    int fdDir = ::open(DirectoryOf(NativePath(pszFileName)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir < 0)
+        return errno;
+    LONG lError = Sync(fdDir);
+    if (::close(fdDir) != 0 && !lError)
+        lError = errno;
+    return lError;
+}
+
+CString FullPath(LPCTSTR pszFileName)
 {
     CString strPath = NativePath(pszFileName);
     if (!strPath.IsEmpty() && strPath[0] == '/')
@@ -61,174 +184,7 @@ CString CFile::GetFullPath(LPCTSTR pszFileName)
     return strFull + strPath;
 }
 
-BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
-{
-    Abort();
-    m_strFilePath = GetFullPath(pszFileName);
-    // Without O_NONBLOCK opening a pipe waits until another program opens
-    // its other end.
-    int nFlags = O_CLOEXEC | O_NONBLOCK;
-    switch (nOpenFlags & 3) {
-    case modeWrite: nFlags |= O_WRONLY; break;
-    case modeReadWrite: nFlags |= O_RDWR; break;
-    default: nFlags |= O_RDONLY; break;
-    }
-    if (nOpenFlags & modeCreate)
-        nFlags |= (nOpenFlags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
-    LONG lError = InjectedFileFault();
-    int fd = lError ? -1 : ::open(NativePath(pszFileName), nFlags, 0666);
-    if (fd < 0 && !lError)
-        lError = errno;
-    struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) != 0)
-        lError = errno;
-    else if (fd >= 0 && !S_ISREG(st.st_mode))
-        lError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    // Any share mode but shareDenyNone keeps a second opener out.
-    else if (fd >= 0 && (nOpenFlags & 0x70) != shareDenyNone && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        lError = errno;
-    if (lError) {
-        if (fd >= 0)
-            ::close(fd);
-        if (pError)
-            *pError = CFileException(FileCauseFromOsError(lError), lError, m_strFilePath);
-        return FALSE;
-    }
-    m_hFile = fd;
-    return TRUE;
-}
-
-void CFile::Close()
-{
-    if (!IsOpen())
-        return;
-    int fd = int(m_hFile);
-    m_hFile = kInvalid;
-    LONG lError = InjectedFileFault();
-    if (::close(fd) != 0 && !lError)
-        lError = errno;
-    if (lError)
-        ThrowOsError(lError);
-}
-
-void CFile::Abort() noexcept
-{
-    if (IsOpen())
-        ::close(int(m_hFile));
-    m_hFile = kInvalid;
-}
-
-UINT CFile::Read(void* pBuffer, UINT nCount)
-{
-    if (LONG lError = InjectedFileFault())
-        ThrowOsError(lError);
-    for (;;) {
-        ssize_t n = ::read(int(m_hFile), pBuffer, nCount);
-        if (n >= 0)
-            return UINT(n);
-        if (errno != EINTR)
-            ThrowOsError(errno);
-    }
-}
-
-void CFile::Write(const void* pBuffer, UINT nCount)
-{
-    const char* p = static_cast<const char*>(pBuffer);
-    while (nCount > 0) {
-        if (LONG lError = InjectedFileFault()) {
-            if (InjectedShortWrite() && nCount > 1) [[maybe_unused]]
-                ssize_t nHalf = ::write(int(m_hFile), p, nCount / 2);
-            ThrowOsError(lError);
-        }
-        ssize_t n = ::write(int(m_hFile), p, nCount);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ThrowOsError(n < 0 ? errno : ENOSPC);
-        p += n;
-        nCount -= UINT(n);
-    }
-}
-
-ULONGLONG CFile::Seek(LONGLONG lOffset, UINT nFrom)
-{
-    int nWhence = nFrom == end ? SEEK_END : (nFrom == current ? SEEK_CUR : SEEK_SET);
-    off_t pos = ::lseek(int(m_hFile), off_t(lOffset), nWhence);
-    if (pos < 0)
-        ThrowOsError(errno);
-    return ULONGLONG(pos);
-}
-
-ULONGLONG CFile::GetLength()
-{
-    struct stat st;
-    if (::fstat(int(m_hFile), &st) != 0)
-        ThrowOsError(errno);
-    return ULONGLONG(st.st_size);
-}
-
-void CFile::SetLength(ULONGLONG nNewLength)
-{
-    if (LONG lError = InjectedFileFault())
-        ThrowOsError(lError);
-    if (::ftruncate(int(m_hFile), off_t(nNewLength)) != 0)
-        ThrowOsError(errno);
-}
-
-void CFile::Flush()
-{
-    if (!IsOpen())
-        return;
-    if (LONG lError = InjectedFileFault())
-        ThrowOsError(lError);
-    if (::fsync(int(m_hFile)) != 0 && errno != EINVAL)
-        ThrowOsError(errno);
-}
-
-BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
-{
-    CString strTarget = NativePath(pszTarget);
-    LONG lError = 0;
-    struct stat st;
-    if (::stat(strTarget, &st) == 0) {
-        // No write bit at all counts as read-only even for root, who may
-        // write anything: the owner of the list meant it to stay as it is.
-        if ((st.st_mode & 0222) == 0 || ::access(strTarget, W_OK) != 0)
-            lError = EACCES;
-        else if (::chmod(NativePath(pszReplacement), st.st_mode & 07777) != 0)
-            lError = errno;
-    }
-    if (!lError)
-        lError = InjectedFileFault();
-    if (!lError && ::rename(NativePath(pszReplacement), strTarget) != 0)
-        lError = errno;
-    if (!lError)
-        SyncFolder(pszTarget, &lError);
-    if (lError && pOsError)
-        *pOsError = lError;
-    return !lError;
-}
-
-BOOL CFile::SyncFolder(LPCTSTR pszFileName, LONG* pOsError)
-{
-    LONG lError = InjectedFileFault();
-    int fdDir = lError ? -1 : ::open(DirectoryOf(NativePath(pszFileName)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDir < 0 && !lError)
-        lError = errno;
-    if (fdDir >= 0) {
-        if (LONG lFault = InjectedFileFault())
-            lError = lFault;
-        else if (::fsync(fdDir) != 0 && errno != EINVAL)
-            lError = errno;
-        if (::close(fdDir) != 0 && !lError)
-            lError = errno;
-    }
-    if (lError && pOsError)
-        *pOsError = lError;
-    return !lError;
-}
-
-CString CFile::LinkTarget(LPCTSTR pszFileName)
+CString LinkTarget(LPCTSTR pszFileName)
 {
     CString strPath = NativePath(pszFileName);
     struct stat st;
@@ -242,20 +198,43 @@ CString CFile::LinkTarget(LPCTSTR pszFileName)
     return strReal;
 }
 
-CString CFile::OwnTempName(LPCTSTR pszFileName)
+bool IsLinkToNothing(LPCTSTR pszFileName)
 {
-    static std::atomic<int> s_nNext{0};
-    CString strSuffix;
-    strSuffix.Format(".%ld-%d.tmp", long(::getpid()), ++s_nNext);
-    return CString(pszFileName) + strSuffix;
+    CString strPath = NativePath(pszFileName);
+    struct stat st;
+    return ::lstat(strPath, &st) == 0 && S_ISLNK(st.st_mode) && ::stat(strPath, &st) != 0 && errno == ENOENT;
 }
 
-BOOL CFile::Remove(LPCTSTR pszFileName) noexcept
+bool IsOlderThan(LPCTSTR pszFileName, int nMs)
+{
+    struct stat st;
+    struct timespec now;
+    if (::lstat(NativePath(pszFileName), &st) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    long long nAgeMs =
+        (long long)(now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+    return nAgeMs > nMs;
+}
+
+bool Remove(LPCTSTR pszFileName)
 {
     return ::unlink(NativePath(pszFileName)) == 0;
 }
 
-BOOL CFile::Exists(LPCTSTR pszPath) noexcept
+bool Exists(LPCTSTR pszPath)
 {
     return ::access(NativePath(pszPath), F_OK) == 0;
 }
+
+unsigned long ProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
+bool IsProcessRunning(unsigned long nProcessId)
+{
+    // EPERM: it runs, under another account.
+    return nProcessId <= INT_MAX && (::kill(pid_t(nProcessId), 0) == 0 || errno == EPERM);
+}
+
+} // namespace osfile

@@ -1,15 +1,17 @@
-#include "platform/File.h"
+// The file calls of CFile under Windows. Names reach the system as the
+// UTF-16 of their code page 1250 bytes, never through the system's ANSI code
+// page.
+#include "platform/OsFile.h"
 
-#include "platform/FileFault.h"
+#include "platform/File.h"
 #include "platform/OsError.h"
 #include "platform/WideText.h"
 
-#include <atomic>
 #include <windows.h>
 
 namespace {
 
-HANDLE AsHandle(intptr_t h)
+HANDLE AsHandle(osfile::Handle h)
 {
     return reinterpret_cast<HANDLE>(h);
 }
@@ -17,18 +19,142 @@ HANDLE AsHandle(intptr_t h)
 constexpr int kReplaceWaitMs = 2000;
 constexpr int kReplaceRetryMs = 10;
 
-} // namespace
-
-CFile::~CFile()
+LONG SetPointer(HANDLE h, LONGLONG lOffset, DWORD dwMethod, ULONGLONG& nPosition)
 {
-    Abort();
+    LARGE_INTEGER li;
+    li.QuadPart = lOffset;
+    LARGE_INTEGER liNew;
+    if (!SetFilePointerEx(h, li, &liNew, dwMethod))
+        return LONG(GetLastError());
+    nPosition = ULONGLONG(liNew.QuadPart);
+    return 0;
 }
 
-// Names reach the system as the UTF-16 of their code page 1250 bytes, never
-// through the system's ANSI code page. A full path that the code page cannot
-// hold (a folder named in Chinese) comes back with '?' for those characters:
-// good for a message, never used to open a file.
-CString CFile::GetFullPath(LPCTSTR pszFileName)
+} // namespace
+
+namespace osfile {
+
+LONG Open(LPCTSTR pszPath, const OpenRequest& request, Handle& hFile)
+{
+    DWORD dwAccess = (request.bRead ? GENERIC_READ : 0) | (request.bWrite ? GENERIC_WRITE : 0);
+    DWORD dwShare = (request.bOthersRead ? FILE_SHARE_READ : 0) | (request.bOthersWrite ? FILE_SHARE_WRITE : 0) |
+                    (request.bOthersDelete ? FILE_SHARE_DELETE : 0);
+    DWORD dwCreate = request.bCreate ? OPEN_ALWAYS : OPEN_EXISTING;
+    // With FILE_FLAG_OPEN_REPARSE_POINT a link opens as itself, to be refused.
+    DWORD dwFlags = FILE_ATTRIBUTE_NORMAL | (request.bNoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE h = CreateFileW(ToWide(pszPath).c_str(), dwAccess, dwShare, nullptr, dwCreate, dwFlags, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return LONG(GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    if (request.bNoLink && GetFileInformationByHandle(h, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        CloseHandle(h);
+        return ERROR_STOPPED_ON_SYMLINK;
+    }
+    // A device or a pipe is no list and no log (a folder never opens here).
+    // Under Wine a pipe of the host system opens, and reads as empty.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return LONG(ERROR_INVALID_FUNCTION);
+    }
+    hFile = reinterpret_cast<Handle>(h);
+    return 0;
+}
+
+LONG Close(Handle hFile)
+{
+    return CloseHandle(AsHandle(hFile)) ? 0 : LONG(GetLastError());
+}
+
+LONG Read(Handle hFile, void* pBuffer, UINT nCount, UINT& nRead)
+{
+    DWORD dwRead = 0;
+    if (!ReadFile(AsHandle(hFile), pBuffer, nCount, &dwRead, nullptr)) {
+        DWORD dwError = GetLastError();
+        if (dwError != ERROR_BROKEN_PIPE && dwError != ERROR_HANDLE_EOF)
+            return LONG(dwError);
+    }
+    nRead = UINT(dwRead);
+    return 0;
+}
+
+LONG Write(Handle hFile, const void* pBuffer, UINT nCount, UINT& nWritten)
+{
+    DWORD dwWritten = 0;
+    if (!WriteFile(AsHandle(hFile), pBuffer, nCount, &dwWritten, nullptr))
+        return LONG(GetLastError());
+    if (dwWritten == 0)
+        return LONG(ERROR_DISK_FULL);
+    nWritten = UINT(dwWritten);
+    return 0;
+}
+
+LONG Seek(Handle hFile, LONGLONG lOffset, UINT nFrom, ULONGLONG& nPosition)
+{
+    DWORD dwMethod = nFrom == CFile::end ? FILE_END : (nFrom == CFile::current ? FILE_CURRENT : FILE_BEGIN);
+    return SetPointer(AsHandle(hFile), lOffset, dwMethod, nPosition);
+}
+
+LONG GetLength(Handle hFile, ULONGLONG& nLength)
+{
+    LARGE_INTEGER li;
+    if (!GetFileSizeEx(AsHandle(hFile), &li))
+        return LONG(GetLastError());
+    nLength = ULONGLONG(li.QuadPart);
+    return 0;
+}
+
+LONG SetLength(Handle hFile, ULONGLONG nLength)
+{
+    // SetEndOfFile cuts at the file pointer: move it there and back.
+    HANDLE h = AsHandle(hFile);
+    ULONGLONG nWas = 0;
+    ULONGLONG nAt = 0;
+    LONG lError = SetPointer(h, 0, FILE_CURRENT, nWas);
+    if (!lError)
+        lError = SetPointer(h, LONGLONG(nLength), FILE_BEGIN, nAt);
+    if (!lError && !SetEndOfFile(h))
+        lError = LONG(GetLastError());
+    LONG lBack = SetPointer(h, LONGLONG(nWas), FILE_BEGIN, nAt);
+    return lError ? lError : lBack;
+}
+
+LONG Sync(Handle hFile)
+{
+    return FlushFileBuffers(AsHandle(hFile)) ? 0 : LONG(GetLastError());
+}
+
+LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
+{
+    std::wstring strReplacement = ToWide(pszReplacement);
+    std::wstring strTarget = ToWide(pszTarget);
+    DWORD dwAttributes = GetFileAttributesW(strTarget.c_str());
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+        return LONG(ERROR_ACCESS_DENIED);
+    // While anyone has the target open, even for a moment (another copy of
+    // the tool reading the list, a virus scanner), MoveFileEx refuses it:
+    // try again for a while.
+    for (int nWaited = 0;; nWaited += kReplaceRetryMs) {
+        if (MoveFileExW(strReplacement.c_str(), strTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        DWORD dwError = GetLastError();
+        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
+            return LONG(dwError);
+        Sleep(kReplaceRetryMs);
+    }
+}
+
+// MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's
+// entries; there is no folder handle to flush.
+LONG SyncFolder(LPCTSTR)
+{
+    return 0;
+}
+
+// A full path that the code page cannot hold (a folder named in Chinese)
+// comes back with '?' for those characters: good for a message, never used
+// to open a file.
+CString FullPath(LPCTSTR pszFileName)
 {
     wchar_t szFull[MAX_PATH * 4];
     DWORD n = GetFullPathNameW(ToWide(pszFileName).c_str(), DWORD(MAX_PATH * 4), szFull, nullptr);
@@ -37,173 +163,7 @@ CString CFile::GetFullPath(LPCTSTR pszFileName)
     return FromWide(std::wstring_view(szFull, n));
 }
 
-BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
-{
-    Abort();
-    m_strFilePath = GetFullPath(pszFileName);
-    DWORD dwAccess = GENERIC_READ;
-    switch (nOpenFlags & 3) {
-    case modeWrite: dwAccess = GENERIC_WRITE; break;
-    case modeReadWrite: dwAccess = GENERIC_READ | GENERIC_WRITE; break;
-    default: break;
-    }
-    DWORD dwShare = 0; // shareCompat and shareExclusive
-    switch (nOpenFlags & 0x70) {
-    case shareDenyWrite: dwShare = FILE_SHARE_READ; break;
-    case shareDenyRead: dwShare = FILE_SHARE_WRITE; break;
-    case shareDenyNone: dwShare = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
-    default: break;
-    }
-    DWORD dwCreate = OPEN_EXISTING;
-    if (nOpenFlags & modeCreate)
-        dwCreate = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
-    LONG lError = InjectedFileFault();
-    HANDLE h = INVALID_HANDLE_VALUE;
-    if (!lError) {
-        h = CreateFileW(ToWide(pszFileName).c_str(), dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
-        lError = h == INVALID_HANDLE_VALUE ? LONG(GetLastError()) : 0;
-    }
-    // A device or a pipe is no list and no log (a folder never opens here).
-    // Under Wine a pipe of the host system opens, and reads as empty.
-    if (!lError && GetFileType(h) != FILE_TYPE_DISK) {
-        CloseHandle(h);
-        h = INVALID_HANDLE_VALUE;
-        lError = LONG(ERROR_INVALID_FUNCTION);
-    }
-    if (lError) {
-        if (pError)
-            *pError = CFileException(FileCauseFromOsError(lError), lError, m_strFilePath);
-        return FALSE;
-    }
-    m_hFile = reinterpret_cast<intptr_t>(h);
-    return TRUE;
-}
-
-void CFile::Close()
-{
-    if (!IsOpen())
-        return;
-    HANDLE h = AsHandle(m_hFile);
-    m_hFile = kInvalid;
-    LONG lError = InjectedFileFault();
-    if (!CloseHandle(h) && !lError)
-        lError = LONG(GetLastError());
-    if (lError)
-        ThrowOsError(lError);
-}
-
-void CFile::Abort() noexcept
-{
-    if (IsOpen())
-        CloseHandle(AsHandle(m_hFile));
-    m_hFile = kInvalid;
-}
-
-UINT CFile::Read(void* pBuffer, UINT nCount)
-{
-    if (LONG lError = InjectedFileFault())
-        ThrowOsError(lError);
-    DWORD nRead = 0;
-    if (!ReadFile(AsHandle(m_hFile), pBuffer, nCount, &nRead, nullptr)) {
-        DWORD dwError = GetLastError();
-        if (dwError == ERROR_BROKEN_PIPE || dwError == ERROR_HANDLE_EOF)
-            return 0;
-        ThrowOsError(LONG(dwError));
-    }
-    return UINT(nRead);
-}
-
-void CFile::Write(const void* pBuffer, UINT nCount)
-{
-    const char* p = static_cast<const char*>(pBuffer);
-    while (nCount > 0) {
-        DWORD nWritten = 0;
-        if (LONG lError = InjectedFileFault()) {
-            if (InjectedShortWrite() && nCount > 1)
-                WriteFile(AsHandle(m_hFile), p, nCount / 2, &nWritten, nullptr);
-            ThrowOsError(lError);
-        }
-        if (!WriteFile(AsHandle(m_hFile), p, nCount, &nWritten, nullptr))
-            ThrowOsError(LONG(GetLastError()));
-        if (nWritten == 0)
-            ThrowOsError(LONG(ERROR_DISK_FULL));
-        p += nWritten;
-        nCount -= UINT(nWritten);
-    }
-}
-
-ULONGLONG CFile::Seek(LONGLONG lOffset, UINT nFrom)
-{
-    LARGE_INTEGER li;
-    li.QuadPart = lOffset;
-    LARGE_INTEGER liNew;
-    DWORD dwMethod = nFrom == end ? FILE_END : (nFrom == current ? FILE_CURRENT : FILE_BEGIN);
-    if (!SetFilePointerEx(AsHandle(m_hFile), li, &liNew, dwMethod))
-        ThrowOsError(LONG(GetLastError()));
-    return ULONGLONG(liNew.QuadPart);
-}
-
-ULONGLONG CFile::GetLength()
-{
-    LARGE_INTEGER li;
-    if (!GetFileSizeEx(AsHandle(m_hFile), &li))
-        ThrowOsError(LONG(GetLastError()));
-    return ULONGLONG(li.QuadPart);
-}
-
-void CFile::SetLength(ULONGLONG nNewLength)
-{
-    if (LONG lError = InjectedFileFault())
-        ThrowOsError(lError);
-    Seek(LONGLONG(nNewLength), begin);
-    if (!SetEndOfFile(AsHandle(m_hFile)))
-        ThrowOsError(LONG(GetLastError()));
-}
-
-void CFile::Flush()
-{
-    if (!IsOpen())
-        return;
-    if (LONG lError = InjectedFileFault())
-        ThrowOsError(lError);
-    if (!FlushFileBuffers(AsHandle(m_hFile)))
-        ThrowOsError(LONG(GetLastError()));
-}
-
-BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
-{
-    LONG lError = InjectedFileFault();
-    std::wstring strReplacement = ToWide(pszReplacement);
-    std::wstring strTarget = ToWide(pszTarget);
-    DWORD dwAttributes = GetFileAttributesW(strTarget.c_str());
-    if (!lError && dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
-        lError = LONG(ERROR_ACCESS_DENIED);
-    // While anyone has the target open, even for a moment (another copy of
-    // the tool finding where a link leads, a virus scanner), MoveFileEx
-    // refuses it: try again for a while.
-    for (int nWaited = 0; !lError; nWaited += kReplaceRetryMs) {
-        if (MoveFileExW(strReplacement.c_str(), strTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            break;
-        DWORD dwError = GetLastError();
-        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
-            lError = LONG(dwError);
-        else
-            Sleep(kReplaceRetryMs);
-    }
-    if (lError && pOsError)
-        *pOsError = lError;
-    return !lError;
-}
-
-// MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's
-// entries; there is no folder handle to flush.
-BOOL CFile::SyncFolder(LPCTSTR, LONG*)
-{
-    return TRUE;
-}
-
-CString CFile::LinkTarget(LPCTSTR pszFileName)
+CString LinkTarget(LPCTSTR pszFileName)
 {
     // Opening the name follows its links; the handle then knows the file's
     // own path, as "\\?\C:\..." or "\\?\UNC\server\...".
@@ -227,20 +187,56 @@ CString CFile::LinkTarget(LPCTSTR pszFileName)
     return strPath;
 }
 
-CString CFile::OwnTempName(LPCTSTR pszFileName)
+bool IsLinkToNothing(LPCTSTR pszFileName)
 {
-    static std::atomic<int> s_nNext{0};
-    CString strSuffix;
-    strSuffix.Format(".%lu-%d.tmp", static_cast<unsigned long>(GetCurrentProcessId()), ++s_nNext);
-    return CString(pszFileName) + strSuffix;
+    std::wstring strName = ToWide(pszFileName);
+    DWORD dwAttributes = GetFileAttributesW(strName.c_str()); // of the link itself
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    HANDLE h = CreateFileW(strName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    DWORD dwError = GetLastError();
+    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
 }
 
-BOOL CFile::Remove(LPCTSTR pszFileName) noexcept
+bool IsOlderThan(LPCTSTR pszFileName, int nMs)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(ToWide(pszFileName).c_str(), GetFileExInfoStandard, &data))
+        return false;
+    FILETIME ftNow;
+    GetSystemTimeAsFileTime(&ftNow);
+    auto ticks = [](const FILETIME& ft) { return (LONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; };
+    return (ticks(ftNow) - ticks(data.ftLastWriteTime)) / 10000 > nMs; // ticks of 100 ns
+}
+
+bool Remove(LPCTSTR pszFileName)
 {
     return DeleteFileW(ToWide(pszFileName).c_str()) != 0;
 }
 
-BOOL CFile::Exists(LPCTSTR pszPath) noexcept
+bool Exists(LPCTSTR pszPath)
 {
     return GetFileAttributesW(ToWide(pszPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+unsigned long ProcessId()
+{
+    return static_cast<unsigned long>(GetCurrentProcessId());
+}
+
+bool IsProcessRunning(unsigned long nProcessId)
+{
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(nProcessId));
+    if (!h)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // access denied: it runs
+    bool bRunning = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return bRunning;
+}
+
+} // namespace osfile

@@ -15,7 +15,7 @@ LONG LastOsError()
     return errno;
 }
 
-int FileCauseFromOsError(LONG lOsError)
+CFileException::Cause FileCauseFromOsError(LONG lOsError)
 {
     switch (lOsError) {
     case 0: return CFileException::none;
@@ -35,6 +35,7 @@ int FileCauseFromOsError(LONG lOsError)
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return CFileException::diskFull;
+    case ELOOP: return CFileException::symbolicLink;
     default: return CFileException::genericException;
     }
 }

@@ -49,7 +49,7 @@ LONG LastOsError()
     return LONG(GetLastError());
 }
 
-int FileCauseFromOsError(LONG lOsError)
+CFileException::Cause FileCauseFromOsError(LONG lOsError)
 {
     switch (DWORD(lOsError)) {
     case NO_ERROR: return CFileException::none;
@@ -76,6 +76,7 @@ int FileCauseFromOsError(LONG lOsError)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
     case ERROR_HANDLE_EOF: return CFileException::endOfFile;
+    case ERROR_STOPPED_ON_SYMLINK: return CFileException::symbolicLink;
     default: return CFileException::genericException;
     }
 }

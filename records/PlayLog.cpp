@@ -1,7 +1,6 @@
 #include "records/PlayLog.h"
 
 #include "platform/Clock.h"
-#include "platform/OsError.h"
 #include "platform/Random.h"
 #include "records/PlayLogFormat.h"
 
@@ -52,9 +51,10 @@ BOOL CPlayLog::OpenNamed(const CString& strName)
     State state = State::open;
     try {
         if (m_file.GetLength() == 0) {
-            LONG lOsError = 0;
-            if (!CFile::SyncFolder(m_file.GetFilePath(), &lOsError)) {
-                m_openError = CFileException(FileCauseFromOsError(lOsError), lOsError, m_file.GetFilePath());
+            try {
+                CFile::SyncFolder(m_file.GetFilePath());
+            } catch (const CFileException& e) {
+                m_openError = e; // open, but its folder entry may not survive a crash
                 state = State::openNotDurable;
             }
         }

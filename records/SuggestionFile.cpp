@@ -1,6 +1,5 @@
 #include "records/SuggestionFile.h"
 
-#include "platform/OsError.h"
 #include "platform/PackedStrings.h"
 #include "platform/StdioFile.h"
 
@@ -18,19 +17,32 @@ namespace {
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockRetryMs = 10;
 
-// Opens the list's lock file and keeps others out of it, waiting while
-// another copy of the tool holds it.
-BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException* pError)
+// Opens the file, waiting while another copy of the tool holds it.
+BOOL OpenWaiting(CFile& file, LPCTSTR pszName, UINT nFlags, CFileException& error)
 {
-    CString strLock = CString(pszName) + ".lock";
-    UINT nFlags = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive;
     for (int nWaited = 0;; nWaited += kLockRetryMs) {
-        if (lock.Open(strLock, nFlags, pError))
+        if (file.Open(pszName, nFlags, &error))
             return TRUE;
-        if (pError->m_cause != CFileException::sharingViolation || nWaited >= kLockWaitMs)
+        if (error.m_cause != CFileException::sharingViolation || nWaited >= kLockWaitMs)
             return FALSE;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
     }
+}
+
+// Opens the list's lock file and keeps others out of it, waiting while
+// another copy of the tool holds it. A lock file that this account may not
+// write (another account made it) locks as well when opened for reading. A
+// link there is refused: the lock would create or hold a file elsewhere.
+BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
+{
+    CString strLock = CString(pszName) + ".lock";
+    UINT nFlags =
+        CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink;
+    if (OpenWaiting(lock, strLock, nFlags, error))
+        return TRUE;
+    if (error.m_cause != CFileException::accessDenied)
+        return FALSE;
+    return OpenWaiting(lock, strLock, CFile::modeRead | CFile::shareExclusive | CFile::modeNoLink, error);
 }
 
 void AddToArray(void* pArray, CString& line)
@@ -38,43 +50,29 @@ void AddToArray(void* pArray, CString& line)
     static_cast<CStringArray*>(pArray)->Add(std::move(line));
 }
 
-[[noreturn]] void ThrowForOsError(LONG lOsError, LPCTSTR pszName)
-{
-    CFileException::Throw(FileCauseFromOsError(lOsError), lOsError, CFile::GetFullPath(pszName));
-}
-
 const char kCtrlZ = 0x1A;
 
-// The entries of the list that the file's lines lack, in the list's order,
-// each once. The list mostly begins with the file's lines (the session
-// loaded them), so only what follows that common start is looked up, in a
-// set as small as the session's new entries.
-CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& list)
+// The added entries that the file's lines lack, in their order, each once;
+// only they are looked up, in a set as small as the session's additions.
+CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& added)
 {
-    INT_PTR nCommon = 0;
-    while (nCommon < lines.GetSize() && nCommon < list.GetSize() && lines[nCommon] == list[nCommon])
-        ++nCommon;
     std::unordered_set<std::string_view> missing;
-    for (INT_PTR i = nCommon; i < list.GetSize(); ++i)
-        missing.insert(list[i].View());
+    for (const CString& entry : added)
+        missing.insert(entry.View());
     if (!missing.empty())
         for (const CString& line : lines)
             missing.erase(line.View());
     CStringArray entries;
-    for (INT_PTR i = nCommon; i < list.GetSize(); ++i)
-        if (missing.erase(list[i].View()))
-            entries.Add(list[i]);
+    for (const CString& entry : added)
+        if (missing.erase(entry.View()))
+            entries.Add(entry);
     return entries;
 }
 
-// Writes the lines after what the file holds, on a line of their own, and
-// puts them on the disk.
-void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
+// Writes the lines after what the open file holds, on a line of their
+// own, and puts them on the disk. FALSE when that failed, told as diskFull.
+BOOL WriteLines(CStdioFile& file, const CStringArray& lines, CFileException& error)
 {
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(pszName, nOpenFlags, &error))
-        throw error;
     try {
         if (file.GetLength() > 0 && !file.EndsWithLineEnd())
             file.WriteString("\n");
@@ -87,8 +85,10 @@ void WriteLines(LPCTSTR pszName, const CStringArray& lines, UINT nOpenFlags)
         file.Close();
     } catch (const CFileException& e) {
         file.Abort();
-        CFileException::Throw(CFileException::diskFull, e.m_lOsError, file.GetFilePath());
+        error = CFileException(CFileException::diskFull, e.m_lOsError, file.GetFilePath());
+        return FALSE;
     }
+    return TRUE;
 }
 
 // Hands the file's lines to pfnAdd as strings that lie one after another
@@ -131,26 +131,30 @@ void ReadPacked(CStdioFile& file, void (*pfnAdd)(void* pBox, CString& line), voi
     handOver();
 }
 
-SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException* pError)
+SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException& error)
 {
     CStdioFile file;
-    CFileException error;
-    // Without sharing: nobody may change the file while it is read.
-    if (!file.Open(pszName, CFile::modeRead, &error)) {
-        if (error.m_cause == CFileException::fileNotFound)
+    // Nobody writes a list in place: a writer replaces it whole, which a
+    // reader that shares deleting lets happen (or waits for, as Wine does)
+    // while it goes on reading the file it opened. Another program that
+    // holds the list open for writing keeps this reader out.
+    if (!file.Open(pszName, CFile::modeRead | CFile::shareDenyWrite | CFile::shareDelete, &error)) {
+        if (error.m_cause != CFileException::fileNotFound)
+            return SuggestionLoad::unreadable;
+        if (!CFile::IsLinkToNothing(pszName))
             return SuggestionLoad::missing;
-        if (pError)
-            *pError = error;
+        error = CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName));
         return SuggestionLoad::unreadable;
     }
-    ReadPacked(file, pfnAdd, pBox);
+    try {
+        ReadPacked(file, pfnAdd, pBox);
+    } catch (const CFileException& e) {
+        error = e;
+        return SuggestionLoad::unreadable;
+    }
     BOOL bCut = file.IsCutAtCtrlZ();
-    file.Close();
-    if (!bCut)
-        return SuggestionLoad::loaded;
-    if (pError)
-        *pError = CFileException(CFileException::genericException, -1, file.GetFilePath());
-    return SuggestionLoad::unreadable;
+    file.Abort(); // only read: closing can lose nothing
+    return bCut ? SuggestionLoad::cutAtCtrlZ : SuggestionLoad::loaded;
 }
 
 } // namespace
@@ -158,50 +162,76 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
 SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox,
                                    CFileException* pError)
 {
-    // A copy that is saving the list must finish first. Without the lock
-    // (a folder that cannot be written) the file is still read.
-    CFile lock;
-    CFileException lockError;
-    LockList(lock, CFile::LinkTarget(pszName), &lockError);
-    return ReadLines(pszName, pfnAdd, pBox, pError);
+    // Without the lock: a copy that hangs while it holds it costs the start
+    // nothing, and the list read is the one before or after its save, whole.
+    CFileException error;
+    SuggestionLoad load = ReadLines(pszName, pfnAdd, pBox, error);
+    if (pError && load == SuggestionLoad::unreadable)
+        *pError = error;
+    return load;
 }
 
-CStringArray SaveSuggestionFile(LPCTSTR pszName, const CStringArray& list, const CRemovedSuggestions& removed)
+SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& added, const CRemovedSuggestions& removed)
 {
+    SuggestionSaveResult result;
+    auto ended = [&result](SuggestionSave outcome, const CFileException& error) {
+        result.outcome = outcome;
+        result.error = error;
+        if (outcome != SuggestionSave::savedUnconfirmed)
+            result.leftOut.RemoveAll(); // not in the file, but not left out of it either
+        return result;
+    };
+    // A link that names nothing is no list to replace: the list it named
+    // lies elsewhere, and a plain file here would part from it for good.
+    if (CFile::IsLinkToNothing(pszName))
+        return ended(SuggestionSave::failed,
+                     CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName)));
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
     CFileException error;
-    if (!LockList(lock, strTarget, &error))
-        throw error;
-    // What other copies saved since this one loaded the list stays, in its
-    // order; a file read only in part would lose the rest.
+    if (!LockList(lock, strTarget, error))
+        return ended(SuggestionSave::failed, error);
+    // Temporary files of writers that were killed while they saved; no
+    // living writer can be between writing one and renaming it now.
+    CFile::RemoveAbandonedTempFiles(strTarget, kLockWaitMs);
+    // The file as it is now, with what other copies saved since this one
+    // loaded it; a file read only in part would lose the rest.
     CStringArray lines;
-    if (ReadLines(strTarget, AddToArray, &lines, &error) == SuggestionLoad::unreadable)
-        throw error;
+    switch (ReadLines(strTarget, AddToArray, &lines, error)) {
+    case SuggestionLoad::unreadable: return ended(SuggestionSave::failed, error);
+    case SuggestionLoad::cutAtCtrlZ: return ended(SuggestionSave::cutAtCtrlZ, CFileException());
+    default: break;
+    }
     if (!removed.IsEmpty())
         lines = removed.LeaveOut(lines);
-    CStringArray leftOut;
-    for (const CString& entry : EntriesNotIn(lines, list)) {
+    for (const CString& entry : EntriesNotIn(lines, added)) {
         if (entry.View().find(kCtrlZ) != std::string_view::npos)
-            leftOut.Add(entry);
+            result.leftOut.Add(entry);
         else
             lines.Add(entry);
     }
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
     CString strTemp = CFile::OwnTempName(strTarget);
+    CStdioFile temp;
+    if (!temp.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::modeNoLink, &error) ||
+        !WriteLines(temp, lines, error)) {
+        CFile::Remove(strTemp);
+        return ended(SuggestionSave::failed,
+                     CFileException(error.m_cause, error.m_lOsError, CFile::GetFullPath(strTarget)));
+    }
     try {
-        WriteLines(strTemp, lines, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        CFile::ReplaceFile(strTemp, strTarget);
     } catch (const CFileException& e) {
         CFile::Remove(strTemp);
-        CFileException::Throw(e.m_cause, e.m_lOsError, CFile::GetFullPath(strTarget));
+        return ended(SuggestionSave::failed, e);
     }
-    LONG lOsError = 0;
-    if (!CFile::ReplaceFile(strTemp, strTarget, &lOsError)) {
-        CFile::Remove(strTemp);
-        ThrowForOsError(lOsError, strTarget);
+    try {
+        CFile::SyncFolder(strTarget);
+    } catch (const CFileException& e) {
+        return ended(SuggestionSave::savedUnconfirmed, e);
     }
-    return leftOut;
+    return result;
 }
 
 CString UnsavedFileName(LPCTSTR pszName)
@@ -209,12 +239,24 @@ CString UnsavedFileName(LPCTSTR pszName)
     return CString(pszName) + ".unsaved";
 }
 
-void KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines)
+BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error)
 {
+    // Copies that cannot save their lists at the same moment all come here:
+    // each waits for the one before it, as for the list's lock. A link is
+    // refused, so that the lines go nowhere else.
     CString strUnsaved = UnsavedFileName(pszName);
-    WriteLines(strUnsaved, lines,
-               CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive);
-    LONG lOsError = 0;
-    if (!CFile::SyncFolder(strUnsaved, &lOsError))
-        ThrowForOsError(lOsError, strUnsaved);
+    CStdioFile file;
+    if (!OpenWaiting(file, strUnsaved,
+                     CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive |
+                         CFile::modeNoLink,
+                     error) ||
+        !WriteLines(file, lines, error))
+        return FALSE;
+    try {
+        CFile::SyncFolder(strUnsaved);
+    } catch (const CFileException& e) {
+        error = e;
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -80,3 +80,88 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
         EXPECT_EQ("Moja domovnia\r\n", ReadAll("performers.txt")) << "the other box keeps its text";
     }
 }
+
+namespace {
+
+// One copy of the tool in the working folder, from start to close.
+struct Copy {
+    ListsStandIn screen;
+    CPlayLog playLog;
+    CEntryWorkflow workflow{screen, playLog};
+
+    Copy()
+    {
+        workflow.Start();
+        workflow.LoadSuggestionFiles();
+    }
+    void Remove(const char* pszTitle)
+    {
+        workflow.OnSuggestionRemoved(IEntryScreen::titleBox, pszTitle);
+        CStringArray kept;
+        for (const CString& text : screen.m_arrSearch[IEntryScreen::titleBox])
+            if (text != pszTitle)
+                kept.Add(text);
+        screen.m_arrSearch[IEntryScreen::titleBox] = kept;
+    }
+    void Enter(const char* pszTitle)
+    {
+        screen.m_strText[IEntryScreen::titleBox] = pszTitle;
+        workflow.OnBnClickedEnter();
+    }
+};
+
+} // namespace
+
+// Two copies load the same list; one removes a title, the other only loaded
+// it (and may add one of its own). Whichever closes last, the title stays
+// removed: a copy writes back what it changed, never what it only loaded.
+TEST(EntryWorkflowRemoval, AnotherCopyThatOnlyLoadedTheTitleDoesNotBringItBack)
+{
+    struct Row {
+        const char* name;
+        bool bRemoverClosesFirst;
+        const char* pszOtherEnters; // a title the other copy enters, or nullptr
+        std::string expected;
+    } rows[] = {
+        {"remover closes first", true, nullptr, "a\r\nb\r\n"},
+        {"remover closes last", false, nullptr, "a\r\nb\r\n"},
+        {"remover first, the other adds a title", true, "new", "a\r\nb\r\nnew\r\n"},
+        {"remover last, the other adds a title", false, "new", "a\r\nb\r\nnew\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        WriteAll("titles.txt", "a\r\nY\r\nb\r\n");
+        Copy remover;
+        Copy other;
+        remover.Remove("Y");
+        if (row.pszOtherEnters)
+            other.Enter(row.pszOtherEnters);
+        for (Copy* pCopy :
+             row.bRemoverClosesFirst ? std::vector<Copy*>{&remover, &other} : std::vector<Copy*>{&other, &remover}) {
+            pCopy->workflow.OnDestroy();
+            EXPECT_EQ(pCopy->workflow.TakeMessages(), "");
+        }
+        EXPECT_EQ(ReadAll("titles.txt"), row.expected);
+    }
+}
+
+// A list with text after a Ctrl-Z byte is never rewritten, so a removal
+// from the part before it cannot be stored: the operator is told so.
+TEST(EntryWorkflowRemoval, RemovalFromAListReadOnlyInPartIsToldAsNotStored)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    const std::string titles = "a\r\nY\r\n\032rest\r\n";
+    WriteAll("titles.txt", titles);
+    Copy copy;
+    copy.workflow.TakeMessages(); // the list was told as unreadable at start
+    copy.Remove("Y");
+    copy.workflow.OnDestroy();
+    EXPECT_EQ(ReadAll("titles.txt"), titles);
+    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
+    EXPECT_EQ(copy.workflow.TakeMessages(), "Popis nije mogu\346e spremiti: " + CFile::GetFullPath("titles.txt") +
+                                                "\nIza znaka Ctrl-Z u datoteci ima jo\232 teksta."
+                                                "\nPrijedlozi uklonjeni u ovoj sesiji ostaju u popisu.");
+}

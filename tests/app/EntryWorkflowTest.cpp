@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The dialog's controls as plain objects: one text and one search list per
@@ -78,6 +82,19 @@ std::vector<std::string> RecordsWithoutStamp(const std::string& bytes)
         nStart = nEnd + 2;
     }
     return records;
+}
+
+// The CR LF lines of a file's bytes.
+std::vector<std::string> RecordsOf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    for (size_t nStart = 0, nEnd; nStart < bytes.size(); nStart = nEnd + 2) {
+        nEnd = bytes.find("\r\n", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = bytes.size();
+        lines.push_back(bytes.substr(nStart, nEnd - nStart));
+    }
+    return lines;
 }
 
 class EntryWorkflowTest : public ::testing::Test {
@@ -372,6 +389,35 @@ TEST_F(EntryWorkflowTest, UnopenablePlayLogIsToldAndStillKeepsHistoryAndLists)
     EXPECT_EQ(workflow.TakeMessages(), "");
 }
 
+// Copies of the tool in the working folder, each on a thread of its own:
+// each starts, enters what enter(screen, workflow, n) enters, and once all
+// have done so they close at the same moment. What each told at close.
+template <class Enter>
+std::vector<std::string> CopiesClosingTogether(int nCopies, Enter enter)
+{
+    std::atomic<int> nReady{0};
+    std::vector<std::string> told(static_cast<size_t>(nCopies));
+    auto copy = [&](int n) {
+        ScreenStandIn screen;
+        CPlayLog playLog;
+        CEntryWorkflow workflow(screen, playLog);
+        workflow.Start();
+        workflow.LoadSuggestionFiles();
+        enter(screen, workflow, n);
+        for (++nReady; nReady < nCopies;) {
+        }
+        workflow.OnDestroy();
+        told[size_t(n)] = workflow.TakeMessages().View();
+    };
+    std::vector<std::thread> others;
+    for (int n = 1; n < nCopies; ++n)
+        others.emplace_back(copy, n);
+    copy(0);
+    for (std::thread& other : others)
+        other.join();
+    return told;
+}
+
 // Two copies of the tool in one folder, each with its own new title and
 // performer, close at the same moment: both keep their entries and records.
 TEST(EntryWorkflow, TwoCopiesClosingTogetherKeepEveryNewEntry)
@@ -382,25 +428,12 @@ TEST(EntryWorkflow, TwoCopiesClosingTogetherKeepEveryNewEntry)
         SCOPED_TRACE(nRound);
         WriteAll("titles.txt", "old\r\n");
         WriteAll("performers.txt", "");
-        std::atomic<int> nReady{0};
-        std::string told[2];
-        auto copy = [&](int n) {
-            ScreenStandIn screen;
-            CPlayLog playLog;
-            CEntryWorkflow workflow(screen, playLog);
-            workflow.Start();
-            workflow.LoadSuggestionFiles();
-            std::string strNew = "new " + std::to_string(n);
-            screen.Type(strNew.c_str(), strNew.c_str());
-            workflow.OnBnClickedEnter();
-            for (++nReady; nReady < 2;) {
-            }
-            workflow.OnDestroy();
-            told[n] = workflow.TakeMessages().View();
-        };
-        std::thread first(copy, 0);
-        copy(1);
-        first.join();
+        std::vector<std::string> told =
+            CopiesClosingTogether(2, [](ScreenStandIn& screen, CEntryWorkflow& workflow, int n) {
+                std::string strNew = "new " + std::to_string(n);
+                screen.Type(strNew.c_str(), strNew.c_str());
+                workflow.OnBnClickedEnter();
+            });
         EXPECT_EQ(told[0] + told[1], "");
         std::string titles = ReadAll("titles.txt");
         EXPECT_TRUE(titles == "old\r\nnew 0\r\nnew 1\r\n" || titles == "old\r\nnew 1\r\nnew 0\r\n") << titles;
@@ -417,6 +450,113 @@ TEST(EntryWorkflow, TwoCopiesClosingTogetherKeepEveryNewEntry)
         EXPECT_EQ(nLogs, 2u);
     }
 }
+
+// Five copies close together on a list that may not be written: each
+// falls back to titles.txt.unsaved at the same moment, and each waits there
+// for the one before it, so all keep their titles, round after round.
+TEST(EntryWorkflow, CopiesFallingBackTogetherAllKeepTheirEntries)
+{
+    constexpr int kCopies = 5;
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    namespace fs = std::filesystem;
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        SCOPED_TRACE(nRound);
+        WriteAll("titles.txt", "old\r\n");
+        fs::permissions("titles.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        std::vector<std::string> told =
+            CopiesClosingTogether(kCopies, [](ScreenStandIn& screen, CEntryWorkflow& workflow, int n) {
+                for (int i = 0; i < 3; ++i) {
+                    std::string strTitle = "copy " + std::to_string(n) + " title " + std::to_string(i);
+                    screen.Type(strTitle.c_str(), "p");
+                    workflow.OnBnClickedEnter();
+                }
+            });
+        std::vector<std::string> unsaved = RecordsOf(ReadAll("titles.txt.unsaved"));
+        std::sort(unsaved.begin(), unsaved.end());
+        std::vector<std::string> expected;
+        for (int n = 0; n < kCopies; ++n) {
+            EXPECT_NE(told[n].find("spremljeni su u"), std::string::npos) << told[n];
+            for (int i = 0; i < 3; ++i)
+                expected.push_back("copy " + std::to_string(n) + " title " + std::to_string(i));
+        }
+        EXPECT_EQ(unsaved, expected);
+        fs::permissions("titles.txt", fs::perms::owner_write, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator("."))
+            if (entry.path().extension() == ".log" || entry.path().extension() == ".unsaved")
+                fs::remove(entry.path());
+    }
+}
+
+#ifndef _WIN32
+// Symbolic links that another account may plant in a shared folder: the
+// lock file and .unsaved are never followed, and a list link that names
+// nothing is told rather than replaced by a plain file. The title entered
+// goes nowhere but where the operator is told it went.
+TEST(EntryWorkflow, LinksInTheFolderAreRefusedAndTold)
+{
+    const std::string kIsLink = "Datoteka je simboli\350ka veza; u nju se ne pi\232e.";
+    const std::string kToNothing = "Simboli\350ka veza ne pokazuje ni na jednu datoteku.";
+    struct Row {
+        const char* name;
+        const char* pszLink; // the link in the working folder, to elsewhere/target
+        bool bReadOnlyList;  // titles.txt may not be written: the close falls back
+        std::string toldAtStart;
+        std::string toldAtClose; // with <dir> for the working folder
+        std::string unsaved;     // titles.txt.unsaved after the close
+    } rows[] = {
+        {".unsaved is a link", "titles.txt.unsaved", true, "",
+         "Popis nije mogu\346e spremiti: <dir>titles.txt\nPermission denied\n"
+         "Novi unosi ove sesije nisu spremljeni ni u <dir>titles.txt.unsaved\n" +
+             kIsLink,
+         "<link>"},
+        {".lock is a link", "titles.txt.lock", false, "",
+         "Popis nije mogu\346e spremiti: <dir>titles.txt.lock\n" + kIsLink +
+             "\nNovi unosi ove sesije spremljeni su u <dir>titles.txt.unsaved.",
+         "new\r\n"},
+        {"the list is a link to nothing", "titles.txt", false,
+         "Popis nije mogu\346e pro\350itati: <dir>titles.txt\n" + kToNothing +
+             "\nNovi unosi ove sesije bit \346e dodani u taj popis pri zatvaranju.",
+         "Popis nije mogu\346e spremiti: <dir>titles.txt\n" + kToNothing +
+             "\nNovi unosi ove sesije spremljeni su u <dir>titles.txt.unsaved.",
+         "new\r\n"},
+    };
+    namespace fs = std::filesystem;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        std::string strDir(CFile::GetFullPath("x").View());
+        strDir.pop_back(); // the folder with its separator
+        auto withDir = [&](std::string text) {
+            for (size_t n; (n = text.find("<dir>")) != std::string::npos;)
+                text.replace(n, 5, strDir);
+            return text;
+        };
+        fs::create_directory("elsewhere");
+        if (std::string(row.pszLink) != "titles.txt")
+            WriteAll("titles.txt", "old\r\n");
+        if (row.bReadOnlyList)
+            fs::permissions("titles.txt", fs::perms::owner_read);
+        ASSERT_EQ(symlink("elsewhere/target", row.pszLink), 0);
+        ScreenStandIn screen;
+        CPlayLog playLog;
+        CEntryWorkflow workflow(screen, playLog);
+        workflow.Start();
+        workflow.LoadSuggestionFiles();
+        EXPECT_EQ(std::string(workflow.TakeMessages().View()), withDir(row.toldAtStart));
+        screen.Type("new", "p");
+        workflow.OnBnClickedEnter();
+        workflow.OnDestroy();
+        EXPECT_EQ(std::string(workflow.TakeMessages().View()), withDir(row.toldAtClose));
+        EXPECT_TRUE(fs::is_symlink(row.pszLink)) << "the link was replaced";
+        EXPECT_FALSE(fs::exists("elsewhere/target")) << "something was written where the link points";
+        if (row.unsaved != "<link>") {
+            EXPECT_EQ(ReadAll("titles.txt.unsaved"), row.unsaved);
+        }
+    }
+}
+#endif
 
 TEST_F(EntryWorkflowTest, ClockOutsideLocalTimeLeavesTheHistoryTimeEmpty)
 {

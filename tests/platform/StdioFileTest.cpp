@@ -71,17 +71,52 @@ TEST(CStdioFile, WritesEveryLineFeedAsCrLf)
     EXPECT_EQ(ReadAll(dir / "f.txt"), std::string("a\r\nb\0\r\n", 7));
 }
 
-TEST(CStdioFile, NoSharingKeepsASecondOpenerOut)
+TEST(CFile, RefusedSecondOpenLeavesTheHoldersFileAsItIs)
+{
+    struct Row {
+        const char* name;
+        UINT nFirst;
+        UINT nSecond;
+    } rows[] = {
+        {"both deny writing", CFile::modeWrite | CFile::shareDenyWrite, CFile::modeWrite | CFile::shareDenyWrite},
+        {"the second one would empty it",
+         CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive,
+         CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive},
+    };
+    CTempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteAll(dir / "f.txt", "held");
+        CStdioFile first;
+        ASSERT_TRUE(first.Open(dir / "f.txt", row.nFirst));
+        CStdioFile second;
+        CFileException error;
+        EXPECT_FALSE(second.Open(dir / "f.txt", row.nSecond, &error));
+        EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        EXPECT_TRUE(error.m_strFileName.Find("f.txt") > 0) << "the error names the full path";
+        first.Close();
+        EXPECT_EQ(ReadAll(dir / "f.txt"), "held");
+    }
+}
+
+// SetLength moves nothing: reading goes on where it was, from what the
+// file had buffered, on every system.
+TEST(CFile, SetLengthKeepsThePositionAndWhatIsBuffered)
 {
     CTempDir dir;
-    WriteAll(dir / "f.txt", "x");
-    CStdioFile first;
-    ASSERT_TRUE(first.Open(dir / "f.txt", CFile::modeWrite | CFile::shareDenyWrite));
-    CStdioFile second;
-    CFileException error;
-    EXPECT_FALSE(second.Open(dir / "f.txt", CFile::modeWrite | CFile::shareDenyWrite, &error));
-    EXPECT_NE(error.m_cause, CFileException::none);
-    EXPECT_TRUE(error.m_strFileName.Find("f.txt") > 0) << "the error names the full path";
+    WriteAll(dir / "f.txt", "a\nb\nc\n");
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(dir / "f.txt", CFile::modeReadWrite));
+    CString line;
+    ASSERT_TRUE(file.ReadString(line));
+    file.SetLength(4);
+    ASSERT_TRUE(file.ReadString(line));
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(file.Seek(1, CFile::begin), 1u);
+    file.SetLength(2);
+    EXPECT_EQ(file.Seek(0, CFile::current), 1u);
+    file.Close();
+    EXPECT_EQ(ReadAll(dir / "f.txt"), "a\n");
 }
 
 TEST(CFileException, MessageNamesTheFullPath)

@@ -122,8 +122,8 @@ protected:
 
 } // namespace
 
-// A read that fails part way through a list raises, with every line read
-// before it handed on: the later the failing read, the more lines, and
+// A read that fails part way through a list ends the load as unreadable,
+// with every line read before it handed on: the later the failing read, the more lines, and
 // always the list's first lines.
 TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
 {
@@ -138,18 +138,17 @@ TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
         SCOPED_TRACE("call " + std::to_string(n));
         CStringArray lines;
         ArmFileFault({n, kHardIO, 1, false});
-        bool bRaised = false;
-        try {
-            ReadSuggestionLines(
-                dir / "titles.txt", [](void* p, CString& line) { static_cast<CStringArray*>(p)->Add(line); }, &lines);
-        } catch (const CFileException&) {
-            bRaised = true;
-        }
+        CFileException error;
+        SuggestionLoad load = ReadSuggestionLines(
+            dir / "titles.txt", [](void* p, CString& line) { static_cast<CStringArray*>(p)->Add(line); }, &lines,
+            &error);
+        const bool bRaised = load == SuggestionLoad::unreadable;
         const int nCalls = FileCallsSinceArmed();
         DisarmFileFault();
         for (INT_PTR i = 0; i < lines.GetSize(); ++i)
             ASSERT_EQ(std::string(lines[i].GetString()), all[size_t(i)]);
-        if (bRaised)
+        // Opening the list and its first read both fail with nothing read.
+        if (bRaised && (lines.GetSize() > 0 || counts.empty()))
             counts.push_back(size_t(lines.GetSize()));
         if (nCalls < n) {
             EXPECT_EQ(size_t(lines.GetSize()), all.size());
@@ -161,39 +160,41 @@ TEST_F(InjectedFailureTest, LoadThatFailsHandsOnTheLinesReadBeforeTheError)
         EXPECT_GT(counts[k], counts[k - 1]) << "a read that succeeded handed its lines on";
 }
 
-TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndRaises)
+// A save that failed left the old list; one whose folder sync failed after
+// the replace says so, apart from a clean save and from a failed one.
+TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndTellsWhichFailed)
 {
     const std::string old = "a\r\nb\r\n";
     const std::string merged = "a\r\nb\r\nnew\r\n";
-    CStringArray list;
-    for (const char* psz : {"a", "b", "new"})
-        list.Add(CString(psz));
+    CStringArray added;
+    added.Add(CString("new"));
+    int nUnconfirmed = 0;
     ForEveryFault([&](const FaultKind& kind, int n) -> bool {
         CTempDir dir;
         CString strName = dir / "titles.txt";
         WriteAll(strName, old);
-        bool bRaised = false;
-        bool bTouched = RunWithFault(kind, n, [&] {
-            try {
-                SaveSuggestionFile(strName, list);
-            } catch (const CFileException& e) {
-                bRaised = true;
-                EXPECT_NE(e.m_cause, CFileException::none);
-            }
-        });
+        SuggestionSaveResult saved;
+        bool bTouched = RunWithFault(kind, n, [&] { saved = SaveSuggestionFile(strName, added); });
         std::string now = ReadAll(strName);
-        if (bRaised) {
-            EXPECT_TRUE(now == old || now == merged) << now;
-        } else {
+        switch (saved.outcome) {
+        case SuggestionSave::saved: EXPECT_EQ(now, merged); break;
+        case SuggestionSave::savedUnconfirmed:
             EXPECT_EQ(now, merged);
+            ++nUnconfirmed;
+            break;
+        default: EXPECT_EQ(now, old) << "a save that failed changed the list"; break;
         }
-        EXPECT_EQ(bRaised, bTouched) << "a failure went by unnoticed, or nothing failed";
+        if (saved.outcome != SuggestionSave::saved) {
+            EXPECT_NE(saved.error.m_cause, CFileException::none);
+        }
+        EXPECT_EQ(saved.outcome != SuggestionSave::saved, bTouched) << "a failure went by unnoticed, or nothing failed";
         size_t nFiles = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
             nFiles += entry.path().extension() == ".tmp";
         EXPECT_EQ(nFiles, 0u) << "a temporary file is left";
         return bTouched;
     });
+    EXPECT_GT(nUnconfirmed, 0) << "no run failed at the folder's sync";
 }
 
 TEST_F(InjectedFailureTest, RecordIsWholeOrToldAndTheNextOneStartsALine)
@@ -306,6 +307,10 @@ TEST_F(InjectedFailureTest, CloseKeepsOrTellsEveryNewEntryAndTheClosingRecord)
             EXPECT_EQ(titles, "old\r\n");
             EXPECT_TRUE(Contains(told, "titles.txt")) << told;
             EXPECT_TRUE(ReadAll("titles.txt.unsaved") == "new\r\n" || Contains(told, "nisu spremljeni"));
+        } else if (Contains(told, "titles.txt")) {
+            // Saved, though the system did not confirm it: told as that.
+            EXPECT_TRUE(Contains(told, "Popis je spremljen, ali sustav nije potvrdio")) << told;
+            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
         }
         std::string performers = ReadAll("performers.txt");
         if (performers != "new\r\n") {
@@ -385,7 +390,7 @@ bool KilledAtCall(int n, Steps steps)
 
 } // namespace
 
-TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewList)
+TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewListAndTheNextSaveTidiesUp)
 {
     CStringArray list;
     for (const char* psz : {"a", "b", "new"})
@@ -396,17 +401,20 @@ TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewList)
         CTempDir dir;
         CString strName = dir / "titles.txt";
         WriteAll(strName, "a\r\nb\r\n");
-        bKilled = KilledAtCall(n, [&] { SaveSuggestionFile(strName, list); });
+        bKilled = KilledAtCall(n, [&] { (void)SaveSuggestionFile(strName, list); });
         std::string now = ReadAll(strName);
         EXPECT_TRUE(now == "a\r\nb\r\n" || now == "a\r\nb\r\nnew\r\n") << now;
         if (!bKilled) {
             EXPECT_EQ(now, "a\r\nb\r\nnew\r\n");
         }
-        // The next save, by a copy started afterwards, merges as ever.
+        // The next save, by a copy started afterwards, merges as ever and
+        // removes the temporary file the killed copy left.
         CStringArray other;
         other.Add(CString("other"));
-        SaveSuggestionFile(strName, other);
+        EXPECT_EQ(SaveSuggestionFile(strName, other).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(strName), now + "other\r\n");
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
 }
 

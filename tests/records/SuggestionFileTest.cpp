@@ -1,5 +1,6 @@
 #include "records/SuggestionFile.h"
 
+#include "platform/FileFault.h"
 #include "platform/StdioFile.h"
 #include "tests/TempDir.h"
 #include "tests/ArrayStrings.h"
@@ -7,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -72,7 +77,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
          SuggestionLoad::loaded,
          "\310a\232a\r\nx\0y\r\n"s},
         {"Ctrl-Z as the last byte is the old end mark", "a\r\n\032", {"a"}, SuggestionLoad::loaded, "a\r\n"},
-        {"Ctrl-Z with text after it", "a\r\nb\032c\r\n", {"a", "b"}, SuggestionLoad::unreadable, ""},
+        {"Ctrl-Z with text after it", "a\r\nb\032c\r\n", {"a", "b"}, SuggestionLoad::cutAtCtrlZ, ""},
     };
     CTempDir dir;
     for (const Row& row : rows) {
@@ -83,7 +88,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         EXPECT_EQ(Strings(box.list), row.lines);
         if (row.result != SuggestionLoad::loaded)
             continue;
-        EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", box.list));
+        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
         EXPECT_EQ(FilesIn(dir.Path()), kListAndLock) << "no temporary file is left";
     }
@@ -98,7 +103,7 @@ TEST(SuggestionFile, LineOfSeveralMegabytesIsOneEntry)
     ListBox box;
     ASSERT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::loaded);
     EXPECT_EQ(Strings(box.list), (std::vector<std::string>{"a", longLine, "b"}));
-    SaveSuggestionFile(dir / "titles.txt", box.list);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list).outcome, SuggestionSave::saved);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\n" + longLine + "\r\nb\r\n");
 }
 
@@ -123,7 +128,7 @@ TEST(SuggestionFile, FileThatCannotBeReadIsToldFromAMissingOne)
 TEST(SuggestionFile, SaveCreatesAMissingFileEvenForAnEmptyList)
 {
     CTempDir dir;
-    EXPECT_NO_THROW(SaveSuggestionFile(dir / "titles.txt", CStringArray()));
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", CStringArray()).outcome, SuggestionSave::saved);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "");
 }
 
@@ -131,7 +136,9 @@ TEST(SuggestionFile, SaveIntoAFolderThatCannotBeWrittenRaises)
 {
     CTempDir dir;
     CString strName = dir / "no such folder/titles.txt";
-    EXPECT_THROW(SaveSuggestionFile(strName, ListOf({"a"})), CFileException);
+    SuggestionSaveResult saved = SaveSuggestionFile(strName, ListOf({"a"}));
+    EXPECT_EQ(saved.outcome, SuggestionSave::failed);
+    EXPECT_NE(saved.error.m_cause, CFileException::none);
     EXPECT_EQ(ReadAll(strName), "<missing>");
 }
 
@@ -147,13 +154,10 @@ TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
 
     CStringArray list = ListOf({"a", "b"});
     list.Add(CString(std::string(100 * 1024, 'x')));
-    try {
-        SaveSuggestionFile(dir / "titles.txt", list);
-        FAIL() << "a save onto a full disk raised nothing";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
-    }
+    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", list);
+    EXPECT_EQ(saved.outcome, SuggestionSave::failed);
+    EXPECT_EQ(saved.error.m_cause, CFileException::diskFull);
+    EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), old);
     EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
 }
@@ -184,7 +188,7 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
         CTempDir dir;
         if (row.now != "<missing>")
             WriteAll(dir / "titles.txt", row.now);
-        SaveSuggestionFile(dir / "titles.txt", ListOf(row.list));
+        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf(row.list)).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
         EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
     }
@@ -196,10 +200,11 @@ TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
         const char* name;
         std::string bytes;
         bool bHeld;
-        int cause;
+        SuggestionSave outcome;
+        CFileException::Cause cause;
     } rows[] = {
-        {"Ctrl-Z with text after it", "a\032b\r\n", false, CFileException::genericException},
-        {"held by another program", "a\r\n", true, CFileException::sharingViolation},
+        {"Ctrl-Z with text after it", "a\032b\r\n", false, SuggestionSave::cutAtCtrlZ, CFileException::none},
+        {"held by another program", "a\r\n", true, SuggestionSave::failed, CFileException::sharingViolation},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -209,12 +214,11 @@ TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
         if (row.bHeld) {
             ASSERT_TRUE(other.Open(dir / "titles.txt", CFile::modeRead | CFile::shareExclusive));
         }
-        try {
-            SaveSuggestionFile(dir / "titles.txt", ListOf({"new"}));
-            ADD_FAILURE() << "nothing raised";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, row.cause);
-            EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
+        SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", ListOf({"new"}));
+        EXPECT_EQ(saved.outcome, row.outcome);
+        EXPECT_EQ(saved.error.m_cause, row.cause);
+        if (row.cause != CFileException::none) {
+            EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
         }
         other.Abort();
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.bytes);
@@ -238,7 +242,7 @@ TEST(SuggestionFile, FolderOrPipeInPlaceOfTheListIsUnreadableAtOnce)
         EXPECT_EQ(LoadSuggestionFile(dir / pszName, box, &error), SuggestionLoad::unreadable);
         EXPECT_EQ(error.m_strFileName, CFile::GetFullPath(dir / pszName));
         EXPECT_FALSE(error.GetOsErrorText().IsEmpty());
-        EXPECT_THROW(SaveSuggestionFile(dir / pszName, ListOf({"new"})), CFileException);
+        EXPECT_EQ(SaveSuggestionFile(dir / pszName, ListOf({"new"})).outcome, SuggestionSave::failed);
         EXPECT_FALSE(std::filesystem::is_regular_file((dir / pszName).GetString()));
     }
 }
@@ -246,12 +250,97 @@ TEST(SuggestionFile, FolderOrPipeInPlaceOfTheListIsUnreadableAtOnce)
 TEST(SuggestionFile, UnsavedLinesAreAppendedOnLinesOfTheirOwn)
 {
     CTempDir dir;
-    KeepUnsavedLines(dir / "titles.txt", ListOf({"a", "b"}));
+    CFileException error;
+    EXPECT_TRUE(KeepUnsavedLines(dir / "titles.txt", ListOf({"a", "b"}), error));
     EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nb\r\n");
     WriteAll(dir / "titles.txt.unsaved", "a\r\nto"); // torn by a crash
-    KeepUnsavedLines(dir / "titles.txt", ListOf({"c"}));
+    EXPECT_TRUE(KeepUnsavedLines(dir / "titles.txt", ListOf({"c"}), error));
     EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "a\r\nto\r\nc\r\n");
     EXPECT_EQ(UnsavedFileName("x\\titles.txt"), "x\\titles.txt.unsaved");
+}
+
+// Another copy is writing its lines to .unsaved: this one waits for it, as
+// for the list's lock, and keeps its own lines too. Once the writer has
+// tried the held file more often than a whole write needs calls, it is
+// waiting, and the holder lets go.
+TEST(SuggestionFile, UnsavedLinesWaitForAnotherCopyWritingThere)
+{
+    CTempDir dir;
+    WriteAll(dir / "titles.txt.unsaved", "theirs\r\n");
+    CFile other;
+    ASSERT_TRUE(other.Open(dir / "titles.txt.unsaved", CFile::modeReadWrite | CFile::shareExclusive));
+    std::atomic<bool> bDone{false};
+    BOOL bKept = FALSE;
+    CFileException error;
+    ArmFileFault({INT_MAX, 0}); // fails nothing; counts the file calls
+    std::thread writer([&] {
+        bKept = KeepUnsavedLines(dir / "titles.txt", ListOf({"mine"}), error);
+        bDone = true;
+    });
+    constexpr int kCallsOfAWholeWrite = 10;
+    while (!bDone && FileCallsSinceArmed() <= kCallsOfAWholeWrite)
+        std::this_thread::yield();
+    const bool bGaveUpWhileHeld = bDone;
+    other.Close();
+    writer.join();
+    DisarmFileFault();
+    EXPECT_FALSE(bGaveUpWhileHeld) << "the writer did not wait for the other copy";
+    EXPECT_TRUE(bKept) << error.GetOsErrorText().GetString();
+    EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "theirs\r\nmine\r\n");
+}
+
+// Temporary files that killed writers left beside the list go at the next
+// save; one that a running writer may still rename stays.
+TEST(SuggestionFile, SaveRemovesTemporaryFilesThatNoWriterOwns)
+{
+    CTempDir dir;
+    // Names of this process, which runs, and of a process that does not.
+    const std::string own(CFile::OwnTempName(dir / "titles.txt").View());
+    const std::string ownOld(CFile::OwnTempName(dir / "titles.txt").View());
+    const std::string ended((dir / "titles.txt.999999999-1.tmp").View());
+    struct Row {
+        const char* name;
+        std::string path;
+        bool bOld; // last written an hour ago
+        bool bKept;
+    } rows[] = {
+        {"a writer that has ended", ended, false, false},
+        {"a running writer's, fresh", own, false, true},
+        {"a running writer's, older than the lock wait", ownOld, true, false},
+        {"not a temporary name", std::string((dir / "titles.txt.x-1.tmp").View()), true, true},
+        {"another list's", std::string((dir / "performers.txt.999999999-1.tmp").View()), false, true},
+        {"not ending in .tmp", ended + ".bak", false, true},
+    };
+    WriteAll(dir / "titles.txt", "a\r\n");
+    namespace fs = std::filesystem;
+    for (const Row& row : rows) {
+        WriteAll(row.path.c_str(), "x");
+        if (row.bOld)
+            fs::last_write_time(row.path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"new"})).outcome, SuggestionSave::saved);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fs::exists(row.path), row.bKept);
+    }
+    EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nnew\r\n");
+}
+
+// A copy that hangs while it holds the lock costs the start nothing: the
+// list is only ever replaced whole, so it is read without the lock.
+TEST(SuggestionFile, LoadReadsTheListWithoutWaitingForTheLock)
+{
+    CTempDir dir;
+    WriteAll(dir / "titles.txt", "a\r\nb\r\n");
+    CFile hung;
+    ASSERT_TRUE(hung.Open(dir / "titles.txt.lock", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+    ArmFileFault({INT_MAX, 0}); // fails nothing; counts the file calls
+    ListBox box;
+    EXPECT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::loaded);
+    const int nCalls = FileCallsSinceArmed();
+    DisarmFileFault();
+    EXPECT_EQ(Strings(box.list), (std::vector<std::string>{"a", "b"}));
+    EXPECT_LT(nCalls, 10) << "the load tried to take the lock again and again";
 }
 
 #ifndef _WIN32
@@ -261,7 +350,7 @@ TEST(SuggestionFile, LinkedListIsReplacedBehindItsLink)
     std::filesystem::create_directory((dir / "shared").GetString());
     WriteAll(dir / "shared/list.txt", "a\r\n");
     ASSERT_EQ(symlink("shared/list.txt", dir / "titles.txt"), 0);
-    SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "new"}));
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "new"})).outcome, SuggestionSave::saved);
     EXPECT_TRUE(std::filesystem::is_symlink((dir / "titles.txt").GetString()));
     EXPECT_EQ(ReadAll(dir / "shared/list.txt"), "a\r\nnew\r\n");
     EXPECT_EQ(FilesIn(dir / "shared"), (std::vector<std::string>{"list.txt", "list.txt.lock"}));
@@ -272,21 +361,48 @@ TEST(SuggestionFile, SaveKeepsThePermissionsAndLeavesAReadOnlyListAlone)
     CTempDir dir;
     WriteAll(dir / "titles.txt", "a\r\n");
     ASSERT_EQ(chmod(dir / "titles.txt", 0640), 0);
-    SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b"}));
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b"})).outcome, SuggestionSave::saved);
     struct stat st;
     ASSERT_EQ(stat(dir / "titles.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     ASSERT_EQ(chmod(dir / "titles.txt", 0444), 0);
-    try {
-        SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b", "c"}));
-        ADD_FAILURE() << "a read-only list was replaced";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-        EXPECT_EQ(e.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
-    }
+    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b", "c"}));
+    EXPECT_EQ(saved.outcome, SuggestionSave::failed) << "a read-only list was replaced";
+    EXPECT_EQ(saved.error.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nb\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+}
+
+// titles.txt.lock was made by another account and may not be written by
+// this one: it still locks, opened for reading, and the save goes through.
+// As root, a child process becomes an account without rights ("nobody").
+TEST(SuggestionFile, LockFileThatThisAccountMayNotWriteStillLocks)
+{
+    CTempDir dir;
+    ASSERT_EQ(chmod(dir.Path(), 0777), 0);
+    WriteAll(dir / "titles.txt", "a\r\n");
+    ASSERT_EQ(chmod(dir / "titles.txt", 0666), 0);
+    WriteAll(dir / "titles.txt.lock", "");
+    ASSERT_EQ(chmod(dir / "titles.txt.lock", 0444), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(77);
+        if (access(dir / "titles.txt.lock", W_OK) == 0)
+            _exit(78);
+        _exit(SaveSuggestionFile(dir / "titles.txt", ListOf({"new"})).outcome == SuggestionSave::saved ? 0 : 1);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(child, &nStatus, 0), child);
+    ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    if (WEXITSTATUS(nStatus) == 77 || WEXITSTATUS(nStatus) == 78)
+        GTEST_SKIP() << "no account here is kept from writing the lock file (setuid to nobody failed)";
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "the save failed";
+    EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nnew\r\n");
 }
 
 // Two processes (two copies of the tool) save the same list at the same
@@ -306,15 +422,12 @@ TEST(SuggestionFile, TwoProcessesSavingTogetherKeepBothNewLines)
         if (child == 0) {
             char ch;
             ssize_t n = read(pipeGo[0], &ch, 1);
-            try {
-                SaveSuggestionFile(strName, ListOf({"old", pszMine}));
-            } catch (const CFileException&) {
+            if (SaveSuggestionFile(strName, ListOf({"old", pszMine})).outcome != SuggestionSave::saved)
                 _exit(2);
-            }
             _exit(n == 1 ? 0 : 3);
         }
         ASSERT_EQ(write(pipeGo[1], "g", 1), 1);
-        EXPECT_NO_THROW(SaveSuggestionFile(strName, ListOf({"old", pszMine})));
+        EXPECT_EQ(SaveSuggestionFile(strName, ListOf({"old", pszMine})).outcome, SuggestionSave::saved);
         int nStatus = 0;
         waitpid(child, &nStatus, 0);
         close(pipeGo[0]);

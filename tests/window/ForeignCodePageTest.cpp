@@ -297,8 +297,7 @@ TEST_F(ForeignCodePage, FilesOpenByTheirRealNames)
     ASSERT_TRUE(file.Open("novo.tmp", CFile::modeCreate | CFile::modeWrite, &error));
     file.Write("yz", 2);
     file.Close();
-    LONG lError = 0;
-    EXPECT_TRUE(CFile::ReplaceFile("novo.tmp", "\310a\232a.txt", &lError)) << lError;
+    EXPECT_NO_THROW(CFile::ReplaceFile("novo.tmp", "\310a\232a.txt"));
     EXPECT_EQ("yz", ReadBytes("\310a\232a.txt"));
     EXPECT_TRUE(CFile::Remove("\310a\232a.txt"));
 }
