@@ -41,10 +41,22 @@ struct UpperTable {
 
 constexpr UpperTable g_upper;
 
-inline unsigned char AsciiLower(unsigned char ch) noexcept
-{
-    return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
-}
+// For every byte, the bytes that fold to it through fold.
+struct VariantTable {
+    FoldVariants of[256];
+    constexpr explicit VariantTable(const unsigned char* fold) : of{}
+    {
+        for (int c = 1; c < 256; ++c) {
+            const auto ch = static_cast<unsigned char>(c);
+            FoldVariants& variants = of[fold[c]];
+            variants.all.bytes[variants.all.nCount++] = ch;
+            if (FoldForOrder(ch) == ch)
+                variants.ordered.bytes[variants.ordered.nCount++] = ch;
+        }
+    }
+};
+
+constexpr VariantTable g_caseVariants(g_upper.map);
 
 } // namespace
 
@@ -56,6 +68,11 @@ unsigned char ToUpper1250(unsigned char ch) noexcept
 const unsigned char* UpperTable1250() noexcept
 {
     return g_upper.map;
+}
+
+const FoldVariants& CaseVariants(unsigned char chUpper) noexcept
+{
+    return g_caseVariants.of[chUpper];
 }
 
 void mbsupr(char* pch, size_t nLength) noexcept
@@ -75,8 +92,8 @@ int stricmp(const char* a, const char* b) noexcept
     const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
     const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
     for (;; ++pa, ++pb) {
-        unsigned char ca = AsciiLower(*pa);
-        unsigned char cb = AsciiLower(*pb);
+        unsigned char ca = FoldForOrder(*pa);
+        unsigned char cb = FoldForOrder(*pb);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (ca == 0)

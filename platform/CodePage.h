@@ -8,6 +8,9 @@
 //   mbscmp   plain byte comparison
 //   mbsicmp  comparison of the code page's upper-cased texts
 //   mbsstr   first occurrence of a text in another
+// The suggestion list matches and orders its entries with the same folds,
+// so they are given here too: the byte as stricmp compares it, and for each
+// upper-cased byte the bytes that fold to it.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +21,32 @@ namespace crt {
 unsigned char ToUpper1250(unsigned char ch) noexcept;
 // The whole table, for callers that fold many bytes in a loop.
 const unsigned char* UpperTable1250() noexcept;
+
+// The byte as stricmp compares it: A-Z as a-z, every other byte as it is.
+constexpr unsigned char FoldForOrder(unsigned char ch) noexcept
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
+}
+
+// Some bytes, ascending.
+struct ByteList {
+    unsigned char nCount = 0;
+    unsigned char bytes[15] = {};
+    const unsigned char* begin() const noexcept { return bytes; }
+    const unsigned char* end() const noexcept { return bytes + nCount; }
+};
+
+// The bytes other than NUL that fold to one byte: every one of them, and
+// those that stricmp leaves as they are (FoldForOrder), which stand for all
+// of them in display order.
+struct FoldVariants {
+    ByteList all;
+    ByteList ordered;
+};
+
+// The bytes whose upper case is chUpper (S: S and s, ordered s; Š: Š and
+// š, both ordered). A byte that is no upper case has none.
+const FoldVariants& CaseVariants(unsigned char chUpper) noexcept;
 
 void mbsupr(char* pch, size_t nLength) noexcept;
 char* mbsupr(char* psz) noexcept;

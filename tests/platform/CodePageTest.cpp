@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 TEST(CodePage1250, UpperCasingFoldsTheLettersOfThePage)
 {
@@ -73,4 +74,27 @@ TEST(CodePage1250, ByteAndCaseInsensitiveComparison)
     EXPECT_EQ(crt::mbsicmp("\232um", "\212UM"), 0);
     EXPECT_EQ(crt::mbsicmp("\272", "\252"), 0) << "ş and Ş";
     EXPECT_STREQ(crt::mbsstr("ZAGREB", "RE"), "REB");
+}
+
+// The bytes that fold to each byte, against Unicode's upper case of the
+// page's characters: every byte whose capital is that byte, and of them
+// those that stricmp does not fold (all but the ASCII capitals).
+TEST(CodePage1250, CaseVariantsAreTheBytesWithThatUpperCase)
+{
+    for (int u = 0; u < 256; ++u) {
+        char name[32];
+        std::snprintf(name, sizeof name, "upper case 0x%02X", u);
+        SCOPED_TRACE(name);
+        std::vector<unsigned char> all, ordered;
+        for (int b = 1; b < 256; ++b) {
+            if (cp1250::UpperByte(static_cast<unsigned char>(b)) != u)
+                continue;
+            all.push_back(static_cast<unsigned char>(b));
+            if (b < 'A' || b > 'Z')
+                ordered.push_back(static_cast<unsigned char>(b));
+        }
+        const crt::FoldVariants& variants = crt::CaseVariants(static_cast<unsigned char>(u));
+        EXPECT_EQ(std::vector<unsigned char>(variants.all.begin(), variants.all.end()), all);
+        EXPECT_EQ(std::vector<unsigned char>(variants.ordered.begin(), variants.ordered.end()), ordered);
+    }
 }
