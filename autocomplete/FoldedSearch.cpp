@@ -1,7 +1,5 @@
 #include "autocomplete/FoldedSearch.h"
 
-#include "platform/CodePage.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,16 +9,11 @@ namespace {
 // masks hold a bit per byte); longer ones, and the shortest, byte by byte.
 constexpr size_t kShort = 64;
 
-// The two bytes that upper-case to ch.
-void Variants(unsigned char ch, const unsigned char* upper, __m128i out[2])
+// The (one or two) bytes that match a byte of the text.
+void Variants(const crt::ByteList& bytes, __m128i out[2])
 {
-    unsigned char found[2] = {ch, ch};
-    int n = 0;
-    for (int c = 1; c < 256 && n < 2; ++c)
-        if (upper[c] == ch)
-            found[n++] = static_cast<unsigned char>(c);
-    out[0] = _mm_set1_epi8(static_cast<char>(found[0]));
-    out[1] = _mm_set1_epi8(static_cast<char>(found[n == 2 ? 1 : 0]));
+    out[0] = _mm_set1_epi8(static_cast<char>(bytes.bytes[0]));
+    out[1] = _mm_set1_epi8(static_cast<char>(bytes.bytes[bytes.nCount > 1 ? 1 : 0]));
 }
 
 unsigned Mask(__m128i x, const __m128i v[2])
@@ -30,19 +23,20 @@ unsigned Mask(__m128i x, const __m128i v[2])
 
 } // namespace
 
-CFoldedSearch::CFoldedSearch(std::string_view upperText) : m_text(upperText), m_upper(crt::UpperTable1250())
+CFoldedSearch::CFoldedSearch(const CTypedText& text) : m_text(text)
 {
-    Variants(static_cast<unsigned char>(upperText[0]), m_upper, m_first);
+    const size_t nLast = text.GetLength() - 1;
+    Variants(text.VariantsAt(0).all, m_first);
     // A shorter text repeats its last byte; those masks are then not used.
-    Variants(static_cast<unsigned char>(upperText[std::min<size_t>(1, upperText.size() - 1)]), m_upper, m_second);
-    Variants(static_cast<unsigned char>(upperText[std::min<size_t>(2, upperText.size() - 1)]), m_upper, m_third);
+    Variants(text.VariantsAt(std::min<size_t>(1, nLast)).all, m_second);
+    Variants(text.VariantsAt(std::min<size_t>(2, nLast)).all, m_third);
 }
 
 bool CFoldedSearch::IsIn(const CString& entry) const
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(entry.GetString());
     const size_t nLength = size_t(entry.GetLength());
-    const size_t k = m_text.size();
+    const size_t k = m_text.GetLength();
     if (nLength < k)
         return false;
     if (nLength < 4 || nLength > kShort)
@@ -87,26 +81,18 @@ bool CFoldedSearch::IsIn(const CString& entry) const
         nPlaces &= nThird >> 2;
     if (k <= 3)
         return nPlaces != 0;
-    for (; nPlaces; nPlaces &= nPlaces - 1) {
-        const unsigned char* q = p + __builtin_ctzll(nPlaces);
-        size_t j = 3;
-        while (j < k && m_upper[q[j]] == static_cast<unsigned char>(m_text[j]))
-            ++j;
-        if (j >= k)
+    for (; nPlaces; nPlaces &= nPlaces - 1)
+        if (m_text.Matches(p + __builtin_ctzll(nPlaces), 3, k))
             return true;
-    }
     return false;
 }
 
 bool CFoldedSearch::IsInLong(const unsigned char* p, size_t nLength) const
 {
     const size_t nKey = size_t(std::find(p, p + nLength, 0) - p);
-    for (size_t i = 0; i + m_text.size() <= nKey; ++i) {
-        size_t j = 0;
-        while (j < m_text.size() && m_upper[p[i + j]] == static_cast<unsigned char>(m_text[j]))
-            ++j;
-        if (j == m_text.size())
+    const size_t k = m_text.GetLength();
+    for (size_t i = 0; i + k <= nKey; ++i)
+        if (m_text.IsStartOf(p + i))
             return true;
-    }
     return false;
 }
