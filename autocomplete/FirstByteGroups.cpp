@@ -7,15 +7,16 @@ bool CFirstByteGroups::FindStartingWith(const CString* texts, const CTypedText& 
     // A key holds the first eight bytes of its text: a text of up to eight
     // is decided by the keys alone.
     const size_t nKeyed = std::min<size_t>(text.GetLength(), 8);
+    const CTypedText::CMatcher match = text.Matcher();
     auto startsWith = [&](const Key& key) {
         unsigned char keyed[8];
         for (size_t j = 0; j < 8; ++j)
             keyed[j] = static_cast<unsigned char>(key.first >> (56 - 8 * j));
         // Past the text's end the key holds NUL, which matches nothing.
-        if (!text.Matches(keyed, 0, nKeyed))
+        if (!match.Matches(keyed, 0, nKeyed))
             return false;
         // The rest from the text, which is at least eight bytes long.
-        return text.IsStartOf(DisplayOrder::Bytes(texts[key.second]), nKeyed);
+        return match.IsStartOf(DisplayOrder::Bytes(texts[key.second]), nKeyed);
     };
     bool bInOrder = true;
     for (unsigned char g : text.VariantsAt(0).ordered) {

@@ -23,7 +23,7 @@ unsigned Mask(__m128i x, const __m128i v[2])
 
 } // namespace
 
-CFoldedSearch::CFoldedSearch(const CTypedText& text) : m_text(text)
+CFoldedSearch::CFoldedSearch(const CTypedText& text) : m_match(text.Matcher())
 {
     const size_t nLast = text.GetLength() - 1;
     Variants(text.VariantsAt(0).all, m_first);
@@ -36,7 +36,7 @@ bool CFoldedSearch::IsIn(const CString& entry) const
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(entry.GetString());
     const size_t nLength = size_t(entry.GetLength());
-    const size_t k = m_text.GetLength();
+    const size_t k = m_match.GetLength();
     if (nLength < k)
         return false;
     if (nLength < 4 || nLength > kShort)
@@ -82,7 +82,7 @@ bool CFoldedSearch::IsIn(const CString& entry) const
     if (k <= 3)
         return nPlaces != 0;
     for (; nPlaces; nPlaces &= nPlaces - 1)
-        if (m_text.Matches(p + __builtin_ctzll(nPlaces), 3, k))
+        if (m_match.Matches(p + __builtin_ctzll(nPlaces), 3, k))
             return true;
     return false;
 }
@@ -90,9 +90,9 @@ bool CFoldedSearch::IsIn(const CString& entry) const
 bool CFoldedSearch::IsInLong(const unsigned char* p, size_t nLength) const
 {
     const size_t nKey = size_t(std::find(p, p + nLength, 0) - p);
-    const size_t k = m_text.GetLength();
+    const size_t k = m_match.GetLength();
     for (size_t i = 0; i + k <= nKey; ++i)
-        if (m_text.IsStartOf(p + i))
+        if (m_match.IsStartOf(p + i))
             return true;
     return false;
 }

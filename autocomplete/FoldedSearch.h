@@ -12,7 +12,7 @@
 
 class CFoldedSearch {
 public:
-    // text: not empty; it must outlive the search.
+    // text: not empty.
     explicit CFoldedSearch(const CTypedText& text);
 
     bool IsIn(const CString& entry) const;
@@ -20,7 +20,7 @@ public:
 private:
     bool IsInLong(const unsigned char* p, size_t nLength) const;
 
-    const CTypedText& m_text;
+    CTypedText::CMatcher m_match;
     // The bytes that match the text's first, second and third byte (each
     // at most two in the code page; the same byte twice when only one).
     __m128i m_first[2];

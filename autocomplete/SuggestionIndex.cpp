@@ -152,7 +152,10 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, const CTypedText& tex
     }
     MergeTail(
         arrSearch, nTail,
-        [&](const CString& entry) { return search ? search->IsIn(entry) : text.IsStartOf(Bytes(entry)); }, result);
+        [&search, match = text.Matcher()](const CString& entry) {
+            return search ? search->IsIn(entry) : match.IsStartOf(Bytes(entry));
+        },
+        result);
 }
 
 void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& search,
@@ -250,8 +253,9 @@ void CSuggestionIndex::AddRuns(unsigned nFromPair, unsigned nToPair, const CType
             result.push_back(p);
         return;
     }
+    const CTypedText::CMatcher match = text.Matcher();
     for (const CString* p = pFrom; p != pTo; ++p)
-        if (text.IsStartOf(Bytes(*p), 2))
+        if (match.IsStartOf(Bytes(*p), 2))
             result.push_back(p);
 }
 

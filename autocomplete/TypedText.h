@@ -25,19 +25,39 @@ public:
     {
         return crt::CaseVariants(static_cast<unsigned char>(m_strUpper[int(j)]));
     }
-    // Whether p's bytes nFrom to nTo (exclusive) match the text's. A NUL
-    // matches nothing, so p may end before nTo.
-    bool Matches(const unsigned char* p, size_t nFrom, size_t nTo) const noexcept
+    // What comparing reads, by value: a loop that keeps a copy in a local
+    // variable keeps it in registers, where it would read the text's
+    // members again after every call it makes (to add a match, say).
+    class CMatcher {
+    public:
+        size_t GetLength() const noexcept { return m_nLength; }
+        // Whether p's bytes nFrom to nTo (exclusive) match the text's. A NUL
+        // matches nothing, so p may end before nTo.
+        bool Matches(const unsigned char* p, size_t nFrom, size_t nTo) const noexcept
+        {
+            for (size_t j = nFrom; j < nTo; ++j)
+                if (m_upper[p[j]] != m_text[j])
+                    return false;
+            return true;
+        }
+        // Whether the text at p starts with this one, where p's first
+        // nFrom bytes are known to match.
+        bool IsStartOf(const unsigned char* p, size_t nFrom = 0) const noexcept { return Matches(p, nFrom, m_nLength); }
+
+    private:
+        friend class CTypedText;
+        const unsigned char* m_text;
+        size_t m_nLength;
+        const unsigned char* m_upper;
+    };
+    CMatcher Matcher() const noexcept
     {
-        const unsigned char* t = reinterpret_cast<const unsigned char*>(m_strUpper.GetString());
-        for (size_t j = nFrom; j < nTo; ++j)
-            if (m_upper[p[j]] != t[j])
-                return false;
-        return true;
+        CMatcher matcher;
+        matcher.m_text = reinterpret_cast<const unsigned char*>(m_strUpper.GetString());
+        matcher.m_nLength = GetLength();
+        matcher.m_upper = m_upper;
+        return matcher;
     }
-    // Whether the text at p starts with this one, where p's first nFrom
-    // bytes are known to match.
-    bool IsStartOf(const unsigned char* p, size_t nFrom = 0) const noexcept { return Matches(p, nFrom, GetLength()); }
 
 private:
     CString m_strUpper;
