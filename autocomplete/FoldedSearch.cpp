@@ -9,48 +9,59 @@ namespace {
 // masks hold a bit per byte); longer ones, and the shortest, byte by byte.
 constexpr size_t kShort = 64;
 
-// The (one or two) bytes that match a byte of the text.
-void Variants(const crt::ByteList& bytes, __m128i out[2])
-{
-    out[0] = _mm_set1_epi8(static_cast<char>(bytes.bytes[0]));
-    out[1] = _mm_set1_epi8(static_cast<char>(bytes.bytes[bytes.nCount > 1 ? 1 : 0]));
-}
-
-unsigned Mask(__m128i x, const __m128i v[2])
-{
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, v[0]), _mm_cmpeq_epi8(x, v[1]))));
-}
-
 } // namespace
 
 CFoldedSearch::CFoldedSearch(const CTypedText& text) : m_match(text.Matcher())
 {
     const size_t nLast = text.GetLength() - 1;
-    Variants(text.VariantsAt(0).all, m_first);
+    MakeVariants(text.VariantsAt(0).all, m_first);
     // A shorter text repeats its last byte; those masks are then not used.
-    Variants(text.VariantsAt(std::min<size_t>(1, nLast)).all, m_second);
-    Variants(text.VariantsAt(std::min<size_t>(2, nLast)).all, m_third);
+    MakeVariants(text.VariantsAt(std::min<size_t>(1, nLast)).all, m_second);
+    MakeVariants(text.VariantsAt(std::min<size_t>(2, nLast)).all, m_third);
+    m_bWide = m_first.nCount > 2 || m_second.nCount > 2 || m_third.nCount > 2;
+}
+
+void CFoldedSearch::MakeVariants(const crt::ByteList& bytes, Variants& variants)
+{
+    variants.nCount = std::max<int>(bytes.nCount, 2);
+    for (int i = 0; i < variants.nCount; ++i)
+        variants.bytes[i] = _mm_set1_epi8(static_cast<char>(bytes.bytes[i < bytes.nCount ? i : 0]));
+}
+
+template <bool bWide>
+unsigned CFoldedSearch::Mask(__m128i x, const Variants& variants)
+{
+    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(x, variants.bytes[0]), _mm_cmpeq_epi8(x, variants.bytes[1]));
+    if constexpr (bWide)
+        for (int i = 2; i < variants.nCount; ++i)
+            m = _mm_or_si128(m, _mm_cmpeq_epi8(x, variants.bytes[i]));
+    return unsigned(_mm_movemask_epi8(m));
 }
 
 bool CFoldedSearch::IsIn(const CString& entry) const
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(entry.GetString());
     const size_t nLength = size_t(entry.GetLength());
-    const size_t k = m_match.GetLength();
-    if (nLength < k)
+    if (nLength < m_match.GetLength())
         return false;
     if (nLength < 4 || nLength > kShort)
         return IsInLong(p, nLength);
+    return m_bWide ? IsInRegisters<true>(p, nLength) : IsInRegisters<false>(p, nLength);
+}
 
+template <bool bWide>
+bool CFoldedSearch::IsInRegisters(const unsigned char* p, size_t nLength) const
+{
     // Bit i of each mask tells about byte i. The loads stay inside the
     // text: a text of 16 bytes or more is read in blocks of 16 and once more
     // ending at its last byte; a shorter one as two overlapping halves of 8
     // (or 4) bytes.
+    const size_t k = m_match.GetLength();
     uint64_t nFirst = 0, nSecond = 0, nThird = 0, nNul = 0;
     auto add = [&](__m128i x, auto place) {
-        nFirst |= place(Mask(x, m_first));
-        nSecond |= place(Mask(x, m_second));
-        nThird |= place(Mask(x, m_third));
+        nFirst |= place(Mask<bWide>(x, m_first));
+        nSecond |= place(Mask<bWide>(x, m_second));
+        nThird |= place(Mask<bWide>(x, m_third));
         nNul |= place(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128()))));
     };
     if (nLength >= 16) {

@@ -18,12 +18,26 @@ public:
     bool IsIn(const CString& entry) const;
 
 private:
+    // The bytes that match one byte of the text, each in every byte of a
+    // register: at least two (the one byte twice when it is the only one),
+    // more (bWide) only with marks ignored.
+    struct Variants {
+        int nCount;
+        __m128i bytes[sizeof crt::ByteList::bytes];
+    };
+    static void MakeVariants(const crt::ByteList& bytes, Variants& variants);
+    // Bit i set where byte i of x matches.
+    template <bool bWide>
+    static unsigned Mask(__m128i x, const Variants& variants);
+
+    template <bool bWide>
+    bool IsInRegisters(const unsigned char* p, size_t nLength) const;
     bool IsInLong(const unsigned char* p, size_t nLength) const;
 
     CTypedText::CMatcher m_match;
-    // The bytes that match the text's first, second and third byte (each
-    // at most two in the code page; the same byte twice when only one).
-    __m128i m_first[2];
-    __m128i m_second[2];
-    __m128i m_third[2];
+    // Those of the text's first, second and third byte.
+    Variants m_first;
+    Variants m_second;
+    Variants m_third;
+    bool m_bWide = false; // some of the three have more than two
 };

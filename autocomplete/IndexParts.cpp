@@ -53,6 +53,22 @@ uint64_t CIndexParts::ContentBits(const unsigned char* p, size_t nLength)
     return n;
 }
 
+uint64_t CIndexParts::NeededBits(const CTypedText& text)
+{
+    // A widened byte stands for letters of other bits.
+    const std::string_view upper = text.Upper();
+    uint64_t n = 0;
+    for (size_t j = 0; j < upper.size(); ++j) {
+        if (text.IsWidenedAt(j))
+            continue;
+        const auto ch = static_cast<unsigned char>(upper[j]);
+        n |= g_letterBits.bits[ch];
+        if (j > 0 && !text.IsWidenedAt(j - 1))
+            n |= PairBit(static_cast<unsigned char>(upper[j - 1]), ch);
+    }
+    return n;
+}
+
 bool CIndexParts::Make(const CString* texts, uint32_t n, bool bGrams, CIndexParts& parts, std::vector<uint32_t>& rank,
                        const std::atomic<bool>& cancel, CFirstByteGroups* pGroups)
 {

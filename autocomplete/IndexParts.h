@@ -16,6 +16,7 @@
 
 #include "autocomplete/FirstByteGroups.h"
 #include "autocomplete/GramIndex.h"
+#include "autocomplete/TypedText.h"
 #include "platform/String.h"
 
 #include <atomic>
@@ -27,6 +28,9 @@ public:
     // The bits of an upper-cased text (nLength bytes without NUL), or of a
     // key (up to its NUL, upper-cased here).
     static uint64_t ContentBits(const unsigned char* p, size_t nLength);
+    // The bits that every key holding the typed text has: those of its
+    // bytes, and of its pairs of neighbours, that match by case alone.
+    static uint64_t NeededBits(const CTypedText& text);
 
     // Makes the parts of texts[0 .. n) and, in rank, where each text stands
     // in display order. False when cancel was set on the way. pGroups,

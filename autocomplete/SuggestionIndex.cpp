@@ -161,16 +161,34 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, const CTypedText& tex
 void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& search,
                                    std::vector<const CString*>& result) const
 {
-    // Only the entries that hold the text's rarest three bytes; when the
-    // text is those three, all of them match.
+    // Only the entries that hold a match of the text's rarest three bytes.
     const std::vector<CString>& sorted = m_parts.m_sorted;
-    size_t nFrom, nTo;
-    m_parts.m_grams.Rarest(text.Upper(), nFrom, nTo);
+    const CGramIndex& grams = m_parts.m_grams;
+    thread_local std::vector<CGramIndex::Places> places;
+    grams.Rarest(text, places);
+    auto forEachPlace = [&](auto add) {
+        if (places.size() == 1) {
+            grams.ForEachPlace(places[0].nFrom, places[0].nTo, add);
+            return;
+        }
+        // With marks ignored, several groups of three: an entry may hold
+        // more than one, and the places must come in display order.
+        thread_local std::vector<uint64_t> marked;
+        marked.assign((m_nIndexed + 63) / 64, 0);
+        for (const CGramIndex::Places& p : places)
+            grams.ForEachPlace(p.nFrom, p.nTo, [&](uint32_t r) { marked[r / 64] |= uint64_t(1) << (r % 64); });
+        for (size_t w = 0; w < marked.size(); ++w)
+            for (uint64_t bits = marked[w]; bits; bits &= bits - 1)
+                add(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+    };
+    if (places.empty())
+        return;
+    // When the text is those three bytes, all of them match.
     if (text.GetLength() == 3) {
-        m_parts.m_grams.ForEachPlace(nFrom, nTo, [&](uint32_t r) { result.push_back(&sorted[r]); });
+        forEachPlace([&](uint32_t r) { result.push_back(&sorted[r]); });
         return;
     }
-    m_parts.m_grams.ForEachPlace(nFrom, nTo, [&](uint32_t r) {
+    forEachPlace([&](uint32_t r) {
         if (search.IsIn(sorted[r]))
             result.push_back(&sorted[r]);
     });
@@ -179,9 +197,7 @@ void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& 
 void CSuggestionIndex::FindByContents(const CTypedText& text, const CFoldedSearch& search,
                                       std::vector<const CString*>& result) const
 {
-    const std::string_view upper = text.Upper();
-    const uint64_t nNeeded =
-        CIndexParts::ContentBits(reinterpret_cast<const unsigned char*>(upper.data()), upper.size());
+    const uint64_t nNeeded = CIndexParts::NeededBits(text);
     // Block by block: the keys that hold the text's letters and pairs
     // (without a branch: for a short text many pass, which no predictor
     // guesses), then their texts.

@@ -41,7 +41,7 @@ void CSuggestionList::ShowMatches(LPCTSTR pszText)
         m_view.Hide();
         return;
     }
-    const CTypedText text(pszText);
+    const CTypedText text(pszText, (m_nMode & AC_MODE_IGNORE_MARKS) != 0);
     const bool bAnywhere = (m_nMode & AC_MODE_ANYWHERE) != 0;
     m_index.Update(m_arrSearch, bAnywhere);
     m_index.Find(m_arrSearch, text, bAnywhere, m_matches);
