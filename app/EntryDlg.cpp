@@ -2,13 +2,24 @@
 // entry workflow runs.
 #include "app/EntryDlg.h"
 
+#include "platform/win32/Dpi.h"
 #include "platform/win32/PaintDC.h"
 #include "res/resource.h"
+
+#include <cwchar>
+#include <iterator>
 
 namespace {
 
 // Posted by OnInitDialog, so the message box comes after the dialog shows.
 constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
+
+// The history's columns and their widths at 96 DPI.
+struct Column {
+    const char* pszHeading;
+    int nWidthAt96;
+};
+const Column kColumns[] = {{"Vrijeme", 100}, {"Naziv", 300}, {"Izvo\360a\350", 300}};
 
 } // namespace
 
@@ -19,11 +30,12 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SHOW_START_MESSAGES, OnShowStartMessages)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CEntryDlg::CEntryDlg(CWnd* pParent) : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog)
 {
-    m_hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     m_workflow.Start();
 }
 
@@ -44,9 +56,10 @@ BOOL CEntryDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    m_listHistory.InsertColumn(0, "Vrijeme", LVCFMT_LEFT, 100, 0);
-    m_listHistory.InsertColumn(1, "Naziv", LVCFMT_LEFT, 300, 1);
-    m_listHistory.InsertColumn(2, "Izvo\360a\350", LVCFMT_LEFT, 300, 2);
+    m_nDpi = DpiOfWindow(m_hWnd);
+    for (int i = 0; i < int(std::size(kColumns)); ++i)
+        m_listHistory.InsertColumn(i, kColumns[i].pszHeading, LVCFMT_LEFT, ScaleForDpi(kColumns[i].nWidthAt96, m_nDpi),
+                                   i);
 
     m_editTitle.Init();
     m_editTitle.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
@@ -108,8 +121,48 @@ HCURSOR CEntryDlg::OnQueryDragIcon()
 
 void CEntryDlg::OnBnClickedEnter()
 {
+    if (RefuseUnwritable(m_editTitle, L"Naziv skladbe") || RefuseUnwritable(m_editPerformer, L"Izvo\u0111a\u010D"))
+        return;
     m_workflow.OnBnClickedEnter();
     TellOperator(m_workflow.TakeMessages());
+}
+
+bool CEntryDlg::RefuseUnwritable(CAutoCompleteEdit& edit, const wchar_t* pszBoxName)
+{
+    std::wstring strText = edit.GetWindowTextWide();
+    size_t nAt = FindUnwritable(strText);
+    if (nAt == std::wstring::npos)
+        return false;
+    // A letter outside the basic plane is a pair of units: name all of it.
+    size_t nLength = 1;
+    if (IS_HIGH_SURROGATE(strText[nAt]) && nAt + 1 < strText.size() && IS_LOW_SURROGATE(strText[nAt + 1]))
+        nLength = 2;
+    unsigned nCodePoint = nLength == 2 ? 0x10000 + ((strText[nAt] - 0xD800u) << 10) + (strText[nAt + 1] - 0xDC00u)
+                                       : unsigned(strText[nAt]);
+    wchar_t szCode[16];
+    std::swprintf(szCode, 16, L"U+%04X", nCodePoint);
+    std::wstring strMessage = L"Znak \u201E" + strText.substr(nAt, nLength) + L"\u201C (" + szCode + L") u polju " +
+                              pszBoxName +
+                              L" nije mogu\u0107e zapisati u evidenciju, koja se vodi u srednjoeuropskoj kodnoj "
+                              L"stranici (1250). Zamijenite ga ili izbri\u0161ite.";
+    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+    edit.SetFocus();
+    edit.SendMessage(EM_SETSEL, WPARAM(nAt), LPARAM(nAt + nLength));
+    return true;
+}
+
+LRESULT CEntryDlg::OnDpiChanged(WPARAM wParam, LPARAM)
+{
+    // The dialog manager scales the dialog and its controls; the history's
+    // columns keep their share of the list.
+    Default();
+    UINT nDpi = HIWORD(wParam);
+    if (nDpi == 0 || nDpi == m_nDpi)
+        return 0;
+    for (int i = 0; i < int(std::size(kColumns)); ++i)
+        m_listHistory.SetColumnWidth(i, ::MulDiv(m_listHistory.GetColumnWidth(i), int(nDpi), int(m_nDpi)));
+    m_nDpi = nDpi;
+    return 0;
 }
 
 void CEntryDlg::OnDestroy()

@@ -3,6 +3,9 @@
 // history list, newest entry on top. What happens at start, at each entry
 // and at close is the entry workflow's; the dialog binds the controls, sets
 // up the window and hands the workflow its window through IEntryScreen.
+// The boxes may hold any character; an entry with one that code page 1250
+// cannot hold is refused on Enter, naming the character, and never recorded
+// as something else.
 #pragma once
 
 #include "app/EntryScreen.h"
@@ -35,6 +38,8 @@ protected:
     HCURSOR OnQueryDragIcon();
     // Called when the default button is pressed (Enter or a click).
     void OnBnClickedEnter();
+    // Called when the dialog has moved to a monitor of another DPI.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Called while the window is destroyed (Esc, a close request).
     void OnDestroy();
     // Called when a box reports a change; acts on a removed suggestion.
@@ -44,6 +49,9 @@ protected:
     LRESULT OnShowStartMessages(WPARAM wParam, LPARAM lParam);
     // Shows the workflow's texts in one message box, if there are any.
     void TellOperator(const CString& strText);
+    // When the box holds a character that code page 1250 cannot hold: tells
+    // the operator which, selects it in the box and returns true.
+    bool RefuseUnwritable(CAutoCompleteEdit& edit, const wchar_t* pszBoxName);
 
     HICON m_hIcon;
     CAutoCompleteEdit m_editTitle;
@@ -52,6 +60,8 @@ protected:
     CEntryWorkflow m_workflow;
     CListCtrl m_listHistory;
     CString m_strStartMessages;
+    // The DPI the history's column widths are for.
+    UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
 
     DECLARE_MESSAGE_MAP()
 

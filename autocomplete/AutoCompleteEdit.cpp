@@ -4,6 +4,7 @@
 #include "platform/File.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -58,20 +59,19 @@ void CAutoCompleteEdit::Init()
     if (!m_wndList.m_hWnd)
         m_wndList.Create(this);
 
-    char szClass[32] = {};
-    ::GetClassNameA(m_hWnd, szClass, sizeof szClass);
-    CString strClass(szClass);
-    if (strClass.Compare("Edit") == 0) {
+    wchar_t szClass[32] = {};
+    ::GetClassNameW(m_hWnd, szClass, 32);
+    if (std::wcscmp(szClass, L"Edit") == 0) {
         m_nKind = 1;
-    } else if (strClass.Compare("ComboBox") == 0) {
+    } else if (std::wcscmp(szClass, L"ComboBox") == 0) {
         // Only a ComboBox with an edit inside can be completed; a drop-down
         // list (no child) or a foreign first child stays unattached, so no
         // caret or selection message ever goes to a missing window.
         HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
-        char szChild[32] = {};
+        wchar_t szChild[32] = {};
         if (hChild)
-            ::GetClassNameA(hChild, szChild, sizeof szChild);
-        if (CString(szChild).Compare("Edit") == 0) {
+            ::GetClassNameW(hChild, szChild, 32);
+        if (std::wcscmp(szChild, L"Edit") == 0) {
             m_nKind = 2;
             m_hInnerEdit = hChild;
         }
@@ -113,7 +113,7 @@ int CAutoCompleteEdit::CaretIndex() const
 {
     POINT pt = {};
     ::GetCaretPos(&pt);
-    LRESULT lResult = ::SendMessageA(EditControl(), EM_CHARFROMPOS, 0, MAKELPARAM(pt.x, pt.y));
+    LRESULT lResult = ::SendMessageW(EditControl(), EM_CHARFROMPOS, 0, MAKELPARAM(pt.x, pt.y));
     return LOWORD(lResult);
 }
 
@@ -142,7 +142,7 @@ void CAutoCompleteEdit::HideList()
 
 void CAutoCompleteEdit::NotifyParent(UINT nCode)
 {
-    ::SendMessageA(::GetParent(m_hWnd), WM_COMPLETION_NOTIFY, nCode, GetDlgCtrlID());
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMPLETION_NOTIFY, nCode, GetDlgCtrlID());
 }
 
 void CAutoCompleteEdit::OnChangeReflect()
@@ -153,7 +153,7 @@ void CAutoCompleteEdit::OnChangeReflect()
     if (!m_bBusy) {
         m_strTyped = m_strText;
         DWORD dwEnd = 0;
-        ::SendMessageA(EditControl(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&dwEnd));
+        ::SendMessageW(EditControl(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&dwEnd));
         m_nTypedCaret = int(dwEnd);
         m_bWrittenOver = false;
         FilterByText();
@@ -211,7 +211,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     if (m_bWrittenOver) {
         CBusyScope busy(m_bBusy);
         SetWindowText(m_strTyped);
-        ::SendMessageA(EditControl(), EM_SETSEL, m_nTypedCaret, m_nTypedCaret);
+        ::SendMessageW(EditControl(), EM_SETSEL, m_nTypedCaret, m_nTypedCaret);
         m_bWrittenOver = false;
     }
     m_wndList.m_nSelected = -1;
@@ -267,8 +267,8 @@ void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
         m_strText = m_strText.Left(--n);
     m_wndList.EnsureSelectionVisible();
     SetWindowText(m_strText);
-    ::SendMessageA(EditControl(), EM_SETSEL, n, n);
-    ::SendMessageA(EditControl(), EM_SETMODIFY, TRUE, 0);
+    ::SendMessageW(EditControl(), EM_SETSEL, n, n);
+    ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
     NotifyParent(CN_ACCEPTED);
 }
 
@@ -286,10 +286,10 @@ void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
     int g = s.GetLength();
     SetWindowText(strNew);
     NotifyParent(CN_ACCEPTED);
-    ::SendMessageA(EditControl(), EM_SETMODIFY, TRUE, 0);
-    ::SendMessageA(EditControl(), EM_SETSEL, f, f + g);
+    ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
+    ::SendMessageW(EditControl(), EM_SETSEL, f, f + g);
     if (m_nKind == 1)
-        ::SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
+        ::SendMessageW(m_hWnd, EM_SCROLLCARET, 0, 0);
 }
 
 void CAutoCompleteEdit::OnKeyDown(UINT nChar, UINT, UINT)

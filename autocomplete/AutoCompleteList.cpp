@@ -4,6 +4,7 @@
 
 #include "autocomplete/AutoCompleteModes.h"
 #include "platform/win32/Bitmap.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/PaintDC.h"
 #include "platform/win32/Pen.h"
 #include "platform/win32/WindowDC.h"
@@ -19,19 +20,8 @@ constexpr UINT kWatchPeriod = 200;
 constexpr UINT_PTR kIndexTimer = 11;
 constexpr UINT kIndexPeriod = 10;
 constexpr int kMaxRowsWithoutResize = 8;
+// Lines of the grip at 96 DPI; enough to stripe its whole square.
 constexpr int kGripLines = 20;
-
-int Metric(int nIndex)
-{
-    return ::GetSystemMetrics(nIndex);
-}
-
-// The bottom-right corner square of a rectangle, by which the dropdown is
-// resized; hit-testing measures it with these metrics.
-CRect SizingCorner(const CRect& rc)
-{
-    return CRect(rc.right - Metric(SM_CYVSCROLL), rc.bottom - Metric(SM_CXVSCROLL), rc.right, rc.bottom);
-}
 
 } // namespace
 
@@ -53,6 +43,7 @@ BEGIN_MESSAGE_MAP(CAutoCompleteList, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_WM_GETMINMAXINFO()
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CAutoCompleteList::CAutoCompleteList() : CSuggestionList(static_cast<ISuggestionListView&>(*this)) {}
@@ -80,27 +71,40 @@ BOOL CAutoCompleteList::Create(CWnd* pOwnerEdit)
 
 void CAutoCompleteList::Init(CWnd* pOwnerEdit)
 {
+    m_nDpi = DpiOfWindow(m_hWnd);
     m_wndScrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_LEFTALIGN, CRect(0, 0, Metric(SM_CYVSCROLL), 100),
                           this, 0);
-    PlaceScrollBar();
     m_pOwner = pOwnerEdit;
     m_nItemCount = int(m_arrDisplay.GetSize());
     m_wndScrollBar.SetScrollPos(0, FALSE);
-    UpdateScrollInfo();
+    ApplyDpi(m_nDpi);
+}
 
-    if (!m_hWnd)
-        return;
-    HDC hDC = ::GetDC(m_hWnd);
-    if (!hDC)
-        return;
-    HGDIOBJ hFont = ::GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = hFont ? ::SelectObject(hDC, hFont) : nullptr;
-    SIZE size{};
-    ::GetTextExtentPoint32A(hDC, "Hg", 2, &size);
-    m_nItemHeight = size.cy;
-    if (hOldFont)
+void CAutoCompleteList::ApplyDpi(UINT nDpi)
+{
+    m_nDpi = nDpi;
+    LOGFONTW lf = GuiFontForDpi(nDpi);
+    m_font.CreateFontIndirect(&lf);
+    if (HDC hDC = m_hWnd && m_font ? ::GetDC(m_hWnd) : nullptr) {
+        HGDIOBJ hOldFont = ::SelectObject(hDC, m_font);
+        SIZE size{};
+        ::GetTextExtentPoint32W(hDC, L"Hg", 2, &size);
+        m_nItemHeight = size.cy;
         ::SelectObject(hDC, hOldFont);
-    ::ReleaseDC(m_hWnd, hDC);
+        ::ReleaseDC(m_hWnd, hDC);
+    }
+    PlaceScrollBar();
+    UpdateScrollInfo();
+}
+
+int CAutoCompleteList::Metric(int nIndex) const
+{
+    return MetricForDpi(nIndex, m_nDpi);
+}
+
+CRect CAutoCompleteList::SizingCorner(const CRect& rc) const
+{
+    return CRect(rc.right - Metric(SM_CYVSCROLL), rc.bottom - Metric(SM_CXVSCROLL), rc.right, rc.bottom);
 }
 
 void CAutoCompleteList::PlaceScrollBar()
@@ -190,7 +194,7 @@ void CAutoCompleteList::OnPaint()
     HGDIOBJ hOldBitmap = memDC.SelectObject(bitmap);
 
     memDC.FillSolidRect(rcClient, ::GetSysColor(COLOR_WINDOW));
-    memDC.SelectStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ hOldFont = memDC.SelectObject(m_font);
     memDC.SetBkMode(TRANSPARENT);
     // Only the rows that reach into the window: the cost of a paint does
     // not grow with the length of the list.
@@ -213,7 +217,8 @@ void CAutoCompleteList::OnPaint()
     }
     HGDIOBJ hOldPen = pGripDC->SelectObject(cyclePens[0]);
     int nGrip = Metric(SM_CXHSCROLL);
-    for (int i = 0; i < kGripLines; ++i) {
+    int nGripLines = ScaleForDpi(kGripLines, m_nDpi);
+    for (int i = 0; i < nGripLines; ++i) {
         pGripDC->SelectObject(cyclePens[i % 4]);
         pGripDC->MoveTo(rcGrip.left + i - 1, rcClient.bottom);
         pGripDC->LineTo(rcGrip.left + i + nGrip, rcClient.bottom - nGrip - 1);
@@ -221,6 +226,7 @@ void CAutoCompleteList::OnPaint()
 
     dc.BitBlt(rcClient.left, rcClient.top, nWidth, rcClient.Height(), &memDC, 0, 0, SRCCOPY);
     pGripDC->SelectObject(hOldPen);
+    memDC.SelectObject(hOldFont);
     memDC.SelectObject(hOldBitmap);
 }
 
@@ -346,7 +352,7 @@ BOOL CAutoCompleteList::OnSetCursor(CWnd*, UINT, UINT)
     ScreenToClient(rcWindow);
     if (SizingCorner(rcWindow).PtInRect(point))
         return BOOL(Default());
-    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     return TRUE;
 }
 
@@ -363,7 +369,7 @@ void CAutoCompleteList::OnShowWindow(BOOL bShow, UINT)
         OnHidden();
     }
     Default();
-    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
 void CAutoCompleteList::OnNcLButtonDown(UINT, CPoint point)
@@ -424,4 +430,23 @@ void CAutoCompleteList::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
     } else {
         lpMMI->ptMinTrackSize.x = 4 * Metric(SM_CXHSCROLL);
     }
+}
+
+LRESULT CAutoCompleteList::OnDpiChanged(WPARAM wParam, LPARAM)
+{
+    // The window is placed under its edit, not where the system suggests;
+    // a size the user gave it keeps its look at the new scale.
+    UINT nOldDpi = m_nDpi;
+    UINT nDpi = HIWORD(wParam);
+    if (nDpi == 0 || nDpi == nOldDpi)
+        return 0;
+    ApplyDpi(nDpi);
+    if (!m_rcUser.IsRectEmpty()) {
+        m_rcUser.right = m_rcUser.left + ::MulDiv(m_rcUser.Width(), int(nDpi), int(nOldDpi));
+        m_rcUser.bottom = m_rcUser.top + ::MulDiv(m_rcUser.Height(), int(nDpi), int(nOldDpi));
+    }
+    if (IsWindowVisible() && m_pOwner)
+        ShowBelowOwner();
+    Invalidate();
+    return 0;
 }

@@ -6,11 +6,14 @@
 // click accepts it (WM_COMPLETION_NOTIFY with CN_ACCEPTED to the edit). It
 // hides itself on Esc, a right click, an application switch and when the
 // dialog moves. The list logic is CSuggestionList, which reaches the window
-// through the ISuggestionListView this class implements.
+// through the ISuggestionListView this class implements. Its font, row
+// height, scroll bar, grip and minimum size are those of the DPI of the
+// monitor it is on, and follow it to another (WM_DPICHANGED).
 #pragma once
 
 #include "autocomplete/SuggestionList.h"
 #include "autocomplete/SuggestionListView.h"
+#include "platform/win32/Font.h"
 #include "platform/win32/ScrollBar.h"
 #include "platform/win32/Wnd.h"
 
@@ -23,6 +26,8 @@ public:
     BOOL Create(CWnd* pOwnerEdit);
     // Creates the scroll bar, takes the owner edit, measures the row height.
     void Init(CWnd* pOwnerEdit);
+    // Takes the font, row height and metrics of a DPI; resizes the scroll bar.
+    void ApplyDpi(UINT nDpi);
     // Places the scroll bar, shows the dropdown topmost right under the edit:
     // as wide as the edit and 1 to 8 rows high, or the size the user gave it.
     void ShowBelowOwner() override;
@@ -52,6 +57,9 @@ public:
     CWnd* m_pOwner = nullptr;
     UINT_PTR m_nTimerID = 0;
     bool m_bIndexTimer = false;
+    // The DPI the window is drawn at, and the rows' font at that DPI.
+    UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
+    CFont m_font;
 
 protected:
     void OnPaint();
@@ -71,10 +79,17 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnTimer(UINT_PTR nIDEvent);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    // Called when the window has moved to a monitor of another DPI.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A system metric at the window's DPI.
+    int Metric(int nIndex) const;
+    // The bottom-right corner square of a rectangle, by which the dropdown
+    // is resized; hit-testing measures it with these metrics.
+    CRect SizingCorner(const CRect& rc) const;
     // True while the scroll bar is shown.
     bool IsScrollBarVisible() const;
 };

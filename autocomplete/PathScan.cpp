@@ -2,12 +2,16 @@
 // names an existing entry, the search list becomes the full paths of the
 // entries of the directory concerned, and the ordinary filtering by the whole
 // text narrows them down. Typing on inside the same directory reuses what the
-// last scan found instead of reading the directory again.
+// last scan found instead of reading the directory again. Only the names
+// that code page 1250 can hold are offered: a name with '?' in place of a
+// character would open a different file, or none.
 #include "autocomplete/AutoCompleteEdit.h"
 
 #include "platform/CodePage.h"
 #include "platform/win32/FileFind.h"
 #include "platform/win32/WaitCursor.h"
+
+#include <cstring>
 
 namespace {
 
@@ -15,6 +19,38 @@ bool EndsInBackslash(const CString& str)
 {
     int n = str.GetLength();
     return n > 0 && str[n - 1] == '\\';
+}
+
+// Copies at most nSize - 1 bytes and ends them with a NUL.
+void CopyPart(char* pszOut, size_t nSize, const char* pch, size_t nLength)
+{
+    if (nLength >= nSize)
+        nLength = nSize - 1;
+    std::memcpy(pszOut, pch, nLength);
+    pszOut[nLength] = '\0';
+}
+
+// _splitpath byte by byte. The runtime's own takes bytes of the system's
+// ANSI code page for lead bytes of two-byte characters (under code page 932,
+// š before a backslash would hide it); a code page 1250 text has none.
+void SplitPath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt)
+{
+    size_t nDrive = pszPath[0] != '\0' && pszPath[1] == ':' ? 2 : 0;
+    CopyPart(pszDrive, _MAX_DRIVE, pszPath, nDrive);
+    const char* pszRest = pszPath + nDrive;
+    const char* pszFileName = pszRest;
+    const char* pszDot = nullptr;
+    for (const char* p = pszRest; *p; ++p) {
+        if (*p == '\\' || *p == '/')
+            pszFileName = p + 1;
+        else if (*p == '.')
+            pszDot = p;
+    }
+    if (!pszDot || pszDot < pszFileName)
+        pszDot = pszFileName + std::strlen(pszFileName);
+    CopyPart(pszDir, _MAX_DIR, pszRest, size_t(pszFileName - pszRest));
+    CopyPart(pszName, _MAX_FNAME, pszFileName, size_t(pszDot - pszFileName));
+    CopyPart(pszExt, _MAX_EXT, pszDot, std::strlen(pszDot));
 }
 
 } // namespace
@@ -28,7 +64,7 @@ void CAutoCompleteEdit::ScanDirectory(CString strText)
     if (EndsInBackslash(strText)) {
         strDir = strText;
     } else {
-        _splitpath(strText, m_szDrive, m_szDir, m_szFname, m_szExt);
+        SplitPath(strText, m_szDrive, m_szDir, m_szFname, m_szExt);
         // No folder part: a bare name in the working folder, or "C:name"
         // relative to a drive's current folder. Appending a backslash would
         // list a root the text does not name, so there is nothing to list.
@@ -57,7 +93,8 @@ void CAutoCompleteEdit::ScanDirectory(CString strText)
     BOOL bMore = TRUE;
     while (bMore) {
         bMore = finder.FindNextFile();
-        if (finder.MatchesMask(FILE_ATTRIBUTE_HIDDEN) || finder.MatchesMask(FILE_ATTRIBUTE_SYSTEM))
+        if (finder.MatchesMask(FILE_ATTRIBUTE_HIDDEN) || finder.MatchesMask(FILE_ATTRIBUTE_SYSTEM) ||
+            !finder.IsNameWritable())
             continue;
         CString strName = finder.GetFileName();
         if (finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) {

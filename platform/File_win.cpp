@@ -2,9 +2,9 @@
 
 #include "platform/FileFault.h"
 #include "platform/OsError.h"
+#include "platform/WideText.h"
 
 #include <atomic>
-#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -24,13 +24,17 @@ CFile::~CFile()
     Abort();
 }
 
+// Names reach the system as the UTF-16 of their code page 1250 bytes, never
+// through the system's ANSI code page. A full path that the code page cannot
+// hold (a folder named in Chinese) comes back with '?' for those characters:
+// good for a message, never used to open a file.
 CString CFile::GetFullPath(LPCTSTR pszFileName)
 {
-    char szFull[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(pszFileName, DWORD(sizeof szFull), szFull, nullptr);
-    if (n == 0 || n >= sizeof szFull)
+    wchar_t szFull[MAX_PATH * 4];
+    DWORD n = GetFullPathNameW(ToWide(pszFileName).c_str(), DWORD(MAX_PATH * 4), szFull, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4)
         return CString(pszFileName);
-    return CString(szFull, int(n));
+    return FromWide(std::wstring_view(szFull, n));
 }
 
 BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
@@ -56,7 +60,8 @@ BOOL CFile::Open(LPCTSTR pszFileName, UINT nOpenFlags, CFileException* pError)
     LONG lError = InjectedFileFault();
     HANDLE h = INVALID_HANDLE_VALUE;
     if (!lError) {
-        h = CreateFileA(pszFileName, dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = CreateFileW(ToWide(pszFileName).c_str(), dwAccess, dwShare, nullptr, dwCreate, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
         lError = h == INVALID_HANDLE_VALUE ? LONG(GetLastError()) : 0;
     }
     // A device or a pipe is no list and no log (a folder never opens here).
@@ -169,14 +174,16 @@ void CFile::Flush()
 BOOL CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget, LONG* pOsError)
 {
     LONG lError = InjectedFileFault();
-    DWORD dwAttributes = GetFileAttributesA(pszTarget);
+    std::wstring strReplacement = ToWide(pszReplacement);
+    std::wstring strTarget = ToWide(pszTarget);
+    DWORD dwAttributes = GetFileAttributesW(strTarget.c_str());
     if (!lError && dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
         lError = LONG(ERROR_ACCESS_DENIED);
     // While anyone has the target open, even for a moment (another copy of
     // the tool finding where a link leads, a virus scanner), MoveFileEx
     // refuses it: try again for a while.
     for (int nWaited = 0; !lError; nWaited += kReplaceRetryMs) {
-        if (MoveFileExA(pszReplacement, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(strReplacement.c_str(), strTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             break;
         DWORD dwError = GetLastError();
         if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
@@ -200,16 +207,19 @@ CString CFile::LinkTarget(LPCTSTR pszFileName)
 {
     // Opening the name follows its links; the handle then knows the file's
     // own path, as "\\?\C:\..." or "\\?\UNC\server\...".
-    HANDLE h = CreateFileA(pszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(ToWide(pszFileName).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return CString(pszFileName);
-    char szPath[MAX_PATH * 4];
-    DWORD n = GetFinalPathNameByHandleA(h, szPath, DWORD(sizeof szPath), FILE_NAME_NORMALIZED);
+    wchar_t szPath[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(h, szPath, DWORD(MAX_PATH * 4), FILE_NAME_NORMALIZED);
     CloseHandle(h);
-    if (n == 0 || n >= sizeof szPath)
+    // A path the code page cannot hold would name no file: the name given
+    // still reaches the file, and only a link to such a place is replaced
+    // by a file of its own.
+    if (n == 0 || n >= MAX_PATH * 4 || FindUnwritable(std::wstring_view(szPath, n)) != std::wstring_view::npos)
         return CString(pszFileName);
-    CString strPath(szPath, int(n));
+    CString strPath = FromWide(std::wstring_view(szPath, n));
     if (strPath.Left(8) == "\\\\?\\UNC\\")
         return "\\" + strPath.Mid(7);
     if (strPath.Left(4) == "\\\\?\\")
@@ -227,10 +237,10 @@ CString CFile::OwnTempName(LPCTSTR pszFileName)
 
 BOOL CFile::Remove(LPCTSTR pszFileName) noexcept
 {
-    return DeleteFileA(pszFileName) != 0;
+    return DeleteFileW(ToWide(pszFileName).c_str()) != 0;
 }
 
 BOOL CFile::Exists(LPCTSTR pszPath) noexcept
 {
-    return _access(pszPath, 0) == 0;
+    return GetFileAttributesW(ToWide(pszPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

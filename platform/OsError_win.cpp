@@ -1,26 +1,47 @@
 #include "platform/OsError.h"
 
 #include "platform/FileException.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
 
+namespace {
+
+// The system's text of an error in one language, without its closing line
+// break (the message box adds its own); empty when there is none.
+std::wstring SystemText(LONG lOsError, DWORD dwLanguage)
+{
+    wchar_t* pszText = nullptr;
+    DWORD nLength =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, DWORD(lOsError), dwLanguage, reinterpret_cast<wchar_t*>(&pszText), 0, nullptr);
+    if (nLength == 0 || !pszText)
+        return std::wstring();
+    while (nLength > 0 &&
+           (pszText[nLength - 1] == L'\n' || pszText[nLength - 1] == L'\r' || pszText[nLength - 1] == L' '))
+        --nLength;
+    std::wstring strText(pszText, nLength);
+    LocalFree(pszText);
+    return strText;
+}
+
+} // namespace
+
 CString OsErrorText(LONG lOsError)
 {
-    char* pszText = nullptr;
-    DWORD nLength =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, DWORD(lOsError), 0, reinterpret_cast<char*>(&pszText), 0, nullptr);
-    if (nLength == 0 || !pszText) {
+    // The messages are code page 1250: a system whose language the code page
+    // cannot write (Japanese, Russian) gives its English text instead, or
+    // the error's number when it has no English texts, never a line of
+    // question marks.
+    std::wstring strText = SystemText(lOsError, 0);
+    if (FindUnwritable(strText) != std::wstring_view::npos)
+        strText = SystemText(lOsError, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (strText.empty() || FindUnwritable(strText) != std::wstring_view::npos) {
         CString strCode;
         strCode.Format("Error %ld.", long(lOsError));
         return strCode;
     }
-    // The system's texts end in a line break; the message box adds its own.
-    while (nLength > 0 && (pszText[nLength - 1] == '\n' || pszText[nLength - 1] == '\r' || pszText[nLength - 1] == ' '))
-        --nLength;
-    CString strText(pszText, int(nLength));
-    LocalFree(pszText);
-    return strText;
+    return FromWide(strText);
 }
 
 LONG LastOsError()

@@ -1,4 +1,5 @@
-// CString: an 8-bit text in the system's ANSI code page, reference counted.
+// CString: an 8-bit text in code page 1250, whatever the system's ANSI code
+// page (WideText converts it where it crosses into Windows), reference counted.
 // Copies share one buffer (a copy costs one counter increment), so a list of
 // a million strings can be copied without copying any text; the first change
 // of a shared string gives it a buffer of its own. The length is stored, so a

@@ -5,21 +5,30 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang-format googletest libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool imagemagick
+  g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool x11-xserver-utils imagemagick
 )
 
 # Wine maps file names through the Unix locale: without a generated
 # hr_HR.UTF-8 it falls back to ASCII and cannot open a folder with Croatian
 # letters in its name. Its ANSI code page (1250) comes from the same name.
-ensure_locale() {
-  locale -a 2>/dev/null | grep -qix 'hr_HR.utf-\?8' && return 0
+# The tests also run the tool as operators whose Windows has another code
+# page: en_US (1252), ru_RU (1251) and ja_JP (932).
+locales=(hr_HR en_US ru_RU ja_JP)
+ensure_locales() {
+  local missing_locales=() name
+  for name in "${locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$name.utf-\?8" || missing_locales+=("$name")
+  done
+  [ ${#missing_locales[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "install-deps: the locale hr_HR.UTF-8 is not generated; run this as root to generate it." >&2
+    echo "install-deps: the locales ${missing_locales[*]} (UTF-8) are not generated; run this as root to generate them." >&2
     return 1
   fi
-  echo "install-deps: generating the locale hr_HR.UTF-8"
-  sed -i 's/^# *\(hr_HR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^hr_HR.UTF-8 UTF-8' /etc/locale.gen || echo 'hr_HR.UTF-8 UTF-8' >>/etc/locale.gen
+  echo "install-deps: generating the locales ${missing_locales[*]} (UTF-8)"
+  for name in "${missing_locales[@]}"; do
+    sed -i "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" >>/etc/locale.gen
+  done
   locale-gen >/dev/null
 }
 
@@ -28,7 +37,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  ensure_locale
+  ensure_locales
   exit 0
 fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -39,4 +48,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-ensure_locale
+ensure_locales

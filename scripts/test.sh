@@ -3,23 +3,35 @@
 # (with AddressSanitizer and UBSan), the same unit tests built for Windows
 # under Wine, and the window and end-to-end tests under Wine with a private
 # Xvfb. The benchmarks are not built here (see .ci/run).
+#
+#   bash scripts/test.sh --windows-only [ctest arguments]
+# runs only the Windows tests, on the builds already made, for example again
+# and again, or one of them: --windows-only -R e2e.tab_stops
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-
-echo "== format"
-bash scripts/check-format.sh
+windows_only=0
+if [ "${1:-}" = --windows-only ]; then
+  windows_only=1
+  shift
+fi
 
 jobs="$(nproc)"
 started=$SECONDS
 layer_started=$SECONDS
 layer_done() { echo "== $1: $((SECONDS - layer_started)) s"; layer_started=$SECONDS; }
 
-echo "== native build (sanitizers)"
-cmake --preset linux-asan >/dev/null
-cmake --build --preset linux-asan -j "$jobs"
-layer_done "native build"
+if [ "$windows_only" = 0 ]; then
+  bash scripts/install-deps.sh
+  echo "== format"
+  bash scripts/check-format.sh
+  echo "== includes"
+  bash scripts/check-includes.sh
+  echo "== native build (sanitizers)"
+  cmake --preset linux-asan >/dev/null
+  cmake --build --preset linux-asan -j "$jobs"
+  layer_done "native build"
+fi
 
 # A small file system for the full-disk tests, when this machine allows it.
 smalldisk="$(mktemp -d /tmp/entry-smalldisk.XXXXXX)"
@@ -43,30 +55,28 @@ else
   echo "note: no small file system could be mounted (needs root); full-disk tests are skipped"
 fi
 
-echo "== native unit tests"
-ctest --preset linux-asan -j "$jobs"
-layer_done "native unit tests"
-
-echo "== Windows build"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-layer_done "Windows build"
+if [ "$windows_only" = 0 ]; then
+  echo "== native unit tests"
+  ctest --preset linux-asan -j "$jobs"
+  layer_done "native unit tests"
+  echo "== Windows build"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j "$jobs"
+  layer_done "Windows build"
+fi
 
 echo "== Windows tests under Wine"
 # Tests that open windows run on desktops of their own, one test at a time on
 # each (tests/desktop.bash, tests/desktops.json): a private Xvfb server and a
 # Wine prefix per desktop. The other tests use the first desktop's prefix.
+source tests/desktop.bash
 desktops=2
 display=89
 for id in $(seq 0 $((desktops - 1))); do
   display=$((display + 1))
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-  done
+  start_xvfb ":$display"
+  xvfb_pids+=("$XVFB_PID")
   prefix="$(mktemp -d /tmp/entry-wine.XXXXXX)"
   prefixes+=("$prefix")
   export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=$prefix"
@@ -82,6 +92,6 @@ for prefix in "${prefixes[@]}"; do
   boots+=($!)
 done
 wait "${boots[@]}"
-ctest --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs" "$@"
 layer_done "Windows tests"
 echo "== all tests passed in $((SECONDS - started)) s"

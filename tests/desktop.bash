@@ -5,6 +5,29 @@
 # ENTRY_DESKTOP_<id>_WINEPREFIX; ctest names the desktop a test holds in
 # CTEST_RESOURCE_GROUP_0_DESKTOPS ("id:1,slots:1"). Without them the test
 # keeps the display and prefix it was given.
+# Starts a private Xvfb on display $1 (XVFB_PID), and returns once it takes
+# clients. Its keyboard map carries the Croatian letters on keys of their
+# own. Otherwise xdotool binds a spare key to a letter, presses it and
+# unbinds it again; Wine looks the key up when the tool translates it, which
+# under load comes after the unbinding, and the letter is lost. -noreset
+# keeps the map when the last client leaves (the server would start afresh).
+start_xvfb() {
+  local display="$1" deadline=$((SECONDS + 30))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local letter letters=()
+  for letter in ccaron:Ccaron cacute:Cacute dstroke:Dstroke scaron:Scaron zcaron:Zcaron; do
+    letters+=(-e "keycode any = ${letter%:*} ${letter#*:}")
+  done
+  until xmodmap -display "$display" "${letters[@]}" 2>/dev/null; do
+    if [ $SECONDS -ge $deadline ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      echo "Xvfb did not start on $display" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
 use_desktop() {
   local held="${CTEST_RESOURCE_GROUP_0_DESKTOPS:-}"
   [ -n "$held" ] || return 0

@@ -1,6 +1,8 @@
 // CDC: thin wrappers over the GDI calls on one device context.
 #include "platform/win32/DC.h"
 
+#include "platform/WideText.h"
+
 CDC::~CDC()
 {
     DeleteDC();
@@ -17,7 +19,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
     // ExtTextOut with an opaque rectangle fills without a brush to manage.
     COLORREF clrOld = ::SetBkColor(m_hDC, clr);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, clrOld);
 }
 
@@ -47,9 +49,16 @@ HGDIOBJ CDC::SelectStockObject(int nIndex)
     return hObject ? ::SelectObject(m_hDC, hObject) : nullptr;
 }
 
+int CDC::DrawText(LPCTSTR lpszText, int nCount, LPRECT lpRect, UINT nFormat)
+{
+    std::wstring strText = nCount < 0 ? ToWide(lpszText) : ToWide(std::string_view(lpszText, size_t(nCount)));
+    return ::DrawTextW(m_hDC, strText.c_str(), int(strText.size()), lpRect, nFormat);
+}
+
 SIZE CDC::GetTextExtent(LPCTSTR lpszText, int nCount) const
 {
+    std::wstring strText = ToWide(std::string_view(lpszText, size_t(nCount)));
     SIZE size{};
-    ::GetTextExtentPoint32A(m_hDC, lpszText, nCount, &size);
+    ::GetTextExtentPoint32W(m_hDC, strText.c_str(), int(strText.size()), &size);
     return size;
 }

@@ -31,10 +31,8 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     int SetBkMode(int nMode) { return ::SetBkMode(m_hDC, nMode); }
     COLORREF SetTextColor(COLORREF clr) { return ::SetTextColor(m_hDC, clr); }
-    int DrawText(LPCTSTR lpszText, int nCount, LPRECT lpRect, UINT nFormat)
-    {
-        return ::DrawTextA(m_hDC, lpszText, nCount, lpRect, nFormat);
-    }
+    // The text is code page 1250; nCount -1 draws it up to its NUL.
+    int DrawText(LPCTSTR lpszText, int nCount, LPRECT lpRect, UINT nFormat);
     CPoint MoveTo(int x, int y);
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     int ExcludeClipRect(LPCRECT lpRect)

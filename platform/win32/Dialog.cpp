@@ -21,7 +21,8 @@ INT_PTR CDialog::DoModal()
 
     m_nModalResult = -1;
     m_bContinueModal = true;
-    HWND hWnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), hParent, DlgProc,
+    // A Unicode dialog: its controls hold and report their texts in UTF-16.
+    HWND hWnd = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate), hParent, DlgProc,
                                      reinterpret_cast<LPARAM>(this));
     if (hWnd && m_hWnd == hWnd) {
         if (m_bContinueModal && !IsWindowVisible())
@@ -52,7 +53,9 @@ void CDialog::RunModalLoop()
 {
     MSG msg;
     while (m_bContinueModal) {
-        int nGot = ::GetMessageA(&msg, nullptr, 0, 0);
+        // Taken and dispatched as Unicode, so a typed character arrives as
+        // itself rather than in the system's ANSI code page.
+        int nGot = ::GetMessageW(&msg, nullptr, 0, 0);
         if (nGot <= 0) {
             // WM_QUIT belongs to the outer loop.
             if (nGot == 0)
@@ -61,7 +64,7 @@ void CDialog::RunModalLoop()
         }
         if (!PreTranslateInput(&msg)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
 }
@@ -82,7 +85,7 @@ bool CDialog::PreTranslateInput(MSG* pMsg)
         AfxReportCurrentException();
         return true;
     }
-    return m_hWnd && ::IsDialogMessageA(m_hWnd, pMsg);
+    return m_hWnd && ::IsDialogMessageW(m_hWnd, pMsg);
 }
 
 INT_PTR CALLBACK CDialog::DlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
@@ -116,7 +119,7 @@ void CDialog::CenterIfUnplaced()
     if (pt.x != 0 || pt.y != 0)
         return;
     CRect rcWork;
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0);
     int x = rcWork.left + (rcWork.Width() - rcWindow.Width()) / 2;
     int y = rcWork.top + (rcWork.Height() - rcWindow.Height()) / 2;
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

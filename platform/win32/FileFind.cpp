@@ -1,12 +1,14 @@
 // CFileFind: one entry read ahead, so FindNextFile can tell the last one.
 #include "platform/win32/FileFind.h"
 
-#include <cstring>
+#include "platform/WideText.h"
+
+#include <cwchar>
 
 BOOL CFileFind::FindFile(LPCTSTR pstrName)
 {
     Close();
-    m_hFind = ::FindFirstFileA(pstrName ? pstrName : "*.*", &m_next);
+    m_hFind = ::FindFirstFileW(ToWide(pstrName ? pstrName : "*.*").c_str(), &m_next);
     m_bHaveNext = m_hFind != INVALID_HANDLE_VALUE;
     return m_bHaveNext;
 }
@@ -16,7 +18,7 @@ BOOL CFileFind::FindNextFile()
     if (!m_bHaveNext)
         return FALSE;
     m_found = m_next;
-    m_bHaveNext = ::FindNextFileA(m_hFind, &m_next) != FALSE;
+    m_bHaveNext = ::FindNextFileW(m_hFind, &m_next) != FALSE;
     return m_bHaveNext;
 }
 
@@ -28,7 +30,17 @@ void CFileFind::Close()
     m_bHaveNext = false;
 }
 
+CString CFileFind::GetFileName() const
+{
+    return FromWide(m_found.cFileName);
+}
+
+BOOL CFileFind::IsNameWritable() const
+{
+    return FindUnwritable(m_found.cFileName) == std::wstring_view::npos;
+}
+
 BOOL CFileFind::IsDots() const
 {
-    return IsDirectory() && (std::strcmp(m_found.cFileName, ".") == 0 || std::strcmp(m_found.cFileName, "..") == 0);
+    return IsDirectory() && (std::wcscmp(m_found.cFileName, L".") == 0 || std::wcscmp(m_found.cFileName, L"..") == 0);
 }

@@ -1,16 +1,18 @@
-// CListCtrl: the list-view messages behind each member.
+// CListCtrl: the list-view messages behind each member, in their Unicode
+// form: the texts are converted from and to code page 1250 here.
 #include "platform/win32/ListCtrl.h"
 
 namespace {
 
-LVITEMA MakeItem(UINT nMask, int nItem, int nSubItem, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
+// The item for the control; pszText points into strText, which the caller keeps.
+LVITEMW MakeItem(UINT nMask, int nItem, int nSubItem, std::wstring& strText, int nImage, UINT nState, UINT nStateMask,
                  LPARAM lParam)
 {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = nMask;
     item.iItem = nItem;
     item.iSubItem = nSubItem;
-    item.pszText = const_cast<LPSTR>(lpszItem);
+    item.pszText = strText.data();
     item.state = nState;
     item.stateMask = nStateMask;
     item.iImage = nImage;
@@ -22,10 +24,11 @@ LVITEMA MakeItem(UINT nMask, int nItem, int nSubItem, LPCTSTR lpszItem, int nIma
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem)
 {
-    LVCOLUMNA column{};
+    std::wstring strHeading = ToWide(lpszColumnHeading);
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_FMT;
     column.fmt = nFormat;
-    column.pszText = const_cast<LPSTR>(lpszColumnHeading);
+    column.pszText = strHeading.data();
     if (nWidth != -1) {
         column.mask |= LVCF_WIDTH;
         column.cx = nWidth;
@@ -34,12 +37,12 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
         column.mask |= LVCF_SUBITEM;
         column.iSubItem = nSubItem;
     }
-    return int(SendMessage(LVM_INSERTCOLUMNA, WPARAM(nCol), reinterpret_cast<LPARAM>(&column)));
+    return int(SendMessage(LVM_INSERTCOLUMNW, WPARAM(nCol), reinterpret_cast<LPARAM>(&column)));
 }
 
-int CListCtrl::InsertItem(const LVITEMA* pItem)
+int CListCtrl::InsertItem(const LVITEMW* pItem)
 {
-    return int(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(pItem)));
+    return int(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
@@ -50,19 +53,21 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
 int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage,
                           LPARAM lParam)
 {
-    LVITEMA item = MakeItem(nMask, nItem, 0, lpszItem, nImage, nState, nStateMask, lParam);
+    std::wstring strText = ToWide(lpszItem);
+    LVITEMW item = MakeItem(nMask, nItem, 0, strText, nImage, nState, nStateMask, lParam);
     return InsertItem(&item);
 }
 
-BOOL CListCtrl::SetItem(const LVITEMA* pItem)
+BOOL CListCtrl::SetItem(const LVITEMW* pItem)
 {
-    return BOOL(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(pItem)));
+    return BOOL(SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
 BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
                         LPARAM lParam)
 {
-    LVITEMA item = MakeItem(nMask, nItem, nSubItem, lpszItem, nImage, nState, nStateMask, lParam);
+    std::wstring strText = ToWide(lpszItem);
+    LVITEMW item = MakeItem(nMask, nItem, nSubItem, strText, nImage, nState, nStateMask, lParam);
     return SetItem(&item);
 }
 
@@ -73,16 +78,28 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
-    // The control copies at most cchTextMax bytes: grow until the text fits.
-    CString strText;
+    // The control copies at most cchTextMax characters: grow until the text fits.
+    std::wstring strText;
     for (int nSize = 256;; nSize *= 2) {
-        LVITEMA item{};
+        strText.assign(size_t(nSize), L'\0');
+        LVITEMW item{};
         item.iSubItem = nSubItem;
         item.cchTextMax = nSize;
-        item.pszText = strText.GetBufferSetLength(nSize);
-        int nLength = int(SendMessage(LVM_GETITEMTEXTA, WPARAM(nItem), reinterpret_cast<LPARAM>(&item)));
-        strText.ReleaseBuffer(nLength);
-        if (nLength < nSize - 1)
-            return strText;
+        item.pszText = strText.data();
+        int nLength = int(SendMessage(LVM_GETITEMTEXTW, WPARAM(nItem), reinterpret_cast<LPARAM>(&item)));
+        if (nLength < nSize - 1) {
+            strText.resize(size_t(nLength));
+            return FromWide(strText);
+        }
     }
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const
+{
+    return int(SendMessage(LVM_GETCOLUMNWIDTH, WPARAM(nCol)));
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
+{
+    return BOOL(SendMessage(LVM_SETCOLUMNWIDTH, WPARAM(nCol), MAKELPARAM(cx, 0)));
 }

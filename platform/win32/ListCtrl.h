@@ -12,14 +12,16 @@ public:
     int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
                      int nSubItem = -1);
     // Index of the new item, or -1.
-    int InsertItem(const LVITEMA* pItem);
+    int InsertItem(const LVITEMW* pItem);
     int InsertItem(int nItem, LPCTSTR lpszItem);
     int InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState = 0, UINT nStateMask = 0, int nImage = 0,
                    LPARAM lParam = 0);
-    BOOL SetItem(const LVITEMA* pItem);
+    BOOL SetItem(const LVITEMW* pItem);
     BOOL SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage = 0, UINT nState = 0,
                  UINT nStateMask = 0, LPARAM lParam = 0);
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     int GetItemCount() const { return int(SendMessage(LVM_GETITEMCOUNT)); }
     CString GetItemText(int nItem, int nSubItem) const;
+    int GetColumnWidth(int nCol) const;
+    BOOL SetColumnWidth(int nCol, int cx);
 };

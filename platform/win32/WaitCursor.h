@@ -5,7 +5,8 @@
 
 class CWaitCursor {
 public:
-    CWaitCursor() : m_hOldCursor(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
+    // IDC_WAIT is a number in the guise of a text pointer, whatever its type.
+    CWaitCursor() : m_hOldCursor(::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)))) {}
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
     ~CWaitCursor() { ::SetCursor(m_hOldCursor); }

@@ -7,9 +7,9 @@ CWinApp* g_pApp = nullptr;
 
 CString ModuleBaseName()
 {
-    char szPath[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    CString strName(szPath);
+    wchar_t szPath[MAX_PATH] = L"";
+    ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
+    CString strName = FromWide(szPath);
     int nStart = 0;
     for (int i = 0; i < strName.GetLength(); ++i) {
         if (strName[i] == '\\' || strName[i] == '/')
@@ -45,9 +45,9 @@ BOOL CWinApp::InitInstance()
 int CWinApp::Run()
 {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
     ExitInstance();
     return int(msg.wParam);

@@ -14,7 +14,7 @@
 namespace {
 
 // The window property that holds the bound object.
-const char kObjectProp[] = "platform.CWnd";
+const wchar_t kObjectProp[] = L"platform.CWnd";
 
 // The message being handled on this thread, for Default().
 thread_local MSG t_currentMsg{};
@@ -39,7 +39,7 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) noexcept
 {
-    return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
+    return hWnd ? static_cast<CWnd*>(::GetPropW(hWnd, kObjectProp)) : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -57,7 +57,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 void CWnd::BindHandle(HWND hWnd)
 {
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kObjectProp, this);
+    ::SetPropW(hWnd, kObjectProp, this);
 }
 
 BOOL CWnd::Attach(HWND hWnd)
@@ -72,9 +72,9 @@ HWND CWnd::Detach() noexcept
 {
     HWND hWnd = m_hWnd;
     if (hWnd) {
-        if (m_pfnSuper && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == StdWndProc)
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        ::RemovePropA(hWnd, kObjectProp);
+        if (m_pfnSuper && reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) == StdWndProc)
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::RemovePropW(hWnd, kObjectProp);
     }
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
@@ -85,8 +85,11 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     if (!Attach(hWnd))
         return FALSE;
+    // Set through the W function, the control becomes a Unicode window: its
+    // texts and typed characters reach us in UTF-16, whatever the system's
+    // ANSI code page.
     m_pfnSuper =
-        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
     return TRUE;
 }
 
@@ -95,8 +98,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 {
     // A class registered by AfxRegisterWndClass binds us at WM_NCCREATE; a
     // system class (a scroll bar) is subclassed once it exists.
-    HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
-                                  nIDorHMenu, ::GetModuleHandleA(nullptr), this);
+    std::wstring strClass = ToWide(lpszClassName);
+    std::wstring strName = ToWide(lpszWindowName);
+    HWND hWnd = ::CreateWindowExW(dwExStyle, strClass.c_str(), lpszWindowName ? strName.c_str() : nullptr, dwStyle, x,
+                                  y, nWidth, nHeight, hWndParent, nIDorHMenu, ::GetModuleHandleW(nullptr), this);
     if (!hWnd)
         return FALSE;
     if (m_hWnd != hWnd)
@@ -137,16 +142,21 @@ LRESULT CWnd::Default()
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 void CWnd::GetWindowText(CString& rString) const
 {
-    int nLength = ::GetWindowTextLengthA(m_hWnd);
-    char* pch = rString.GetBufferSetLength(nLength);
-    int nRead = ::GetWindowTextA(m_hWnd, pch, nLength + 1);
-    rString.ReleaseBuffer(nRead);
+    rString = FromWide(GetWindowTextWide());
+}
+
+std::wstring CWnd::GetWindowTextWide() const
+{
+    std::wstring strText(size_t(::GetWindowTextLengthW(m_hWnd)) + 1, L'\0');
+    int nRead = ::GetWindowTextW(m_hWnd, strText.data(), int(strText.size()));
+    strText.resize(size_t(nRead > 0 ? nRead : 0));
+    return strText;
 }
 
 const AFX_MSGMAP* CWnd::GetThisMessageMap()
@@ -242,32 +252,33 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
 {
     CWnd* pWnd = FromHandlePermanent(hWnd);
     if (!pWnd && message == WM_NCCREATE) {
-        auto* pCreate = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* pCreate = reinterpret_cast<CREATESTRUCTW*>(lParam);
         pWnd = static_cast<CWnd*>(pCreate->lpCreateParams);
         if (pWnd)
             pWnd->BindHandle(hWnd);
     }
     if (!pWnd)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
     return DispatchSafely(pWnd, hWnd, message, wParam, lParam);
 }
 
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
     thread_local char szName[96];
-    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
     std::snprintf(szName, sizeof szName, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(hInstance), nClassStyle,
                   static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
-    WNDCLASSA wc{};
-    if (!::GetClassInfoA(hInstance, szName, &wc)) {
+    std::wstring strName = ToWide(szName);
+    WNDCLASSW wc{};
+    if (!::GetClassInfoW(hInstance, strName.c_str(), &wc)) {
         wc.style = nClassStyle;
         wc.lpfnWndProc = CWnd::StdWndProc;
         wc.hInstance = hInstance;
         wc.hCursor = hCursor;
         wc.hbrBackground = hbrBackground;
         wc.hIcon = hIcon;
-        wc.lpszClassName = szName;
-        ::RegisterClassA(&wc);
+        wc.lpszClassName = strName.c_str();
+        ::RegisterClassW(&wc);
     }
     return szName;
 }
@@ -275,9 +286,9 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 void PumpPaintMessages()
 {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
 }
 
@@ -290,13 +301,18 @@ AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook pfnHook)
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
+    return AfxMessageBox(ToWide(lpszText), nType);
+}
+
+int AfxMessageBox(const std::wstring& strText, UINT nType)
+{
     if (g_pfnMessageBoxHook)
-        return g_pfnMessageBoxHook(lpszText, nType);
+        return g_pfnMessageBoxHook(strText, nType);
     // Owned by the active window of the thread, so it is modal to the dialog.
     HWND hOwner = ::GetActiveWindow();
     if ((nType & MB_ICONMASK) == 0)
         nType |= MB_ICONEXCLAMATION;
-    return ::MessageBoxA(hOwner, lpszText, AfxGetAppName(), nType);
+    return ::MessageBoxW(hOwner, strText.c_str(), ToWide(AfxGetAppName()).c_str(), nType);
 }
 
 void AfxReportCurrentException() noexcept

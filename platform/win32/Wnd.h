@@ -5,9 +5,13 @@
 // own notifications, and otherwise Default(), the window procedure that was
 // there before. Whatever a handler throws stops at the window procedure: a
 // CFileException shows the framework's message box and the window goes on.
+// Every window bound here is a Unicode window: texts cross into Windows
+// through the W functions, converted from and to code page 1250 by WideText,
+// so the system's ANSI code page never touches them.
 #pragma once
 
 #include "platform/String.h"
+#include "platform/WideText.h"
 #include "platform/win32/DC.h"
 #include "platform/win32/MessageMap.h"
 #include "platform/win32/Rect.h"
@@ -57,9 +61,13 @@ public:
     // The previous window procedure for the message being handled.
     LRESULT Default();
 
+    // The text in code page 1250; a character the code page cannot hold is
+    // '?' (GetWindowTextWide has it as it is).
     void GetWindowText(CString& rString) const;
-    int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
-    void SetWindowText(LPCTSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
+    std::wstring GetWindowTextWide() const;
+    // In UTF-16 units, which are the characters of the code page 1250 text.
+    int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
+    void SetWindowText(LPCTSTR lpszString) { ::SetWindowTextW(m_hWnd, ToWide(lpszString).c_str()); }
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
     {
@@ -89,7 +97,7 @@ public:
     CWnd* GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
     CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-    DWORD GetStyle() const { return DWORD(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    DWORD GetStyle() const { return DWORD(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
@@ -100,11 +108,11 @@ public:
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
-        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
-        return ::PostMessageA(m_hWnd, message, wParam, lParam);
+        return ::PostMessageW(m_hWnd, message, wParam, lParam);
     }
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr)
     {
@@ -154,10 +162,12 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 // Dispatches every pending WM_PAINT message of the thread and nothing else.
 void PumpPaintMessages();
 
-// The framework's message box, captioned with the application's name.
+// The framework's message box, captioned with the application's name. The
+// UTF-16 form shows what code page 1250 cannot hold (a refused character).
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(const std::wstring& strText, UINT nType = MB_OK);
 // Tests replace the message box with a recorder; returns the previous hook.
-using AfxMessageBoxHook = int (*)(LPCTSTR lpszText, UINT nType);
+using AfxMessageBoxHook = int (*)(const std::wstring& strText, UINT nType);
 AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook pfnHook);
 // Reports the exception being handled in a message box; call from catch (...).
 void AfxReportCurrentException() noexcept;

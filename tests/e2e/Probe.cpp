@@ -8,8 +8,13 @@
 //   button: <x> <y>                 (screen point in the middle of the button)
 //   messagebox: <text>              (a message box of the tool, if one shows;
 //                                    its line breaks written as " | ")
-// Texts are the raw bytes of the ANSI code page (1250 here).
+// Texts are bytes of code page 1250, whatever the system's code page; a
+// character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
+//   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
+//   dialog: <width> <height>        columns: <widths of the history's columns>
+//   dropdown: <width> <height> <width of its scroll bar> (while one shows)
 // The history rows live in the tool's memory, so they are read through a
 // buffer placed in that process (LVM_GETITEMTEXT does not cross processes).
 #include "res/resource.h"
@@ -39,11 +44,27 @@ std::string ClassOf(HWND hWnd)
     return sz;
 }
 
+// A UTF-16 text as code page 1250 bytes, without a look-alike for what that
+// code page cannot hold.
+std::string Narrow(const wchar_t* pszText)
+{
+    std::string text;
+    for (const wchar_t* p = pszText; *p; ++p) {
+        char sz[16] = {};
+        BOOL bUnwritable = FALSE;
+        int n = WideCharToMultiByte(1250, WC_NO_BEST_FIT_CHARS, p, 1, sz, sizeof sz, nullptr, &bUnwritable);
+        if (n != 1 || bUnwritable)
+            n = std::snprintf(sz, sizeof sz, "<U+%04X>", unsigned(*p));
+        text.append(sz, size_t(n));
+    }
+    return text;
+}
+
 std::string TextOf(HWND hWnd)
 {
-    char sz[4096] = {};
-    SendMessageA(hWnd, WM_GETTEXT, sizeof sz, reinterpret_cast<LPARAM>(sz));
-    return sz;
+    wchar_t sz[4096] = {};
+    SendMessageW(hWnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(sz));
+    return Narrow(sz);
 }
 
 BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
@@ -96,20 +117,28 @@ std::string MessageBoxText(HWND hBox)
 std::string CellText(HANDLE hProcess, HWND hList, int nRow, int nSub)
 {
     constexpr SIZE_T kText = 1024;
-    char* pRemote =
-        static_cast<char*>(VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+    char* pRemote = static_cast<char*>(
+        VirtualAllocEx(hProcess, nullptr, sizeof(LVITEMW) + kText * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
     if (!pRemote)
         return "<no memory>";
-    LVITEMA item = {};
+    LVITEMW item = {};
     item.iSubItem = nSub;
-    item.pszText = pRemote + sizeof(LVITEMA);
+    item.pszText = reinterpret_cast<wchar_t*>(pRemote + sizeof(LVITEMW));
     item.cchTextMax = kText;
     WriteProcessMemory(hProcess, pRemote, &item, sizeof item, nullptr);
-    SendMessageA(hList, LVM_GETITEMTEXTA, nRow, reinterpret_cast<LPARAM>(pRemote));
-    char sz[kText] = {};
-    ReadProcessMemory(hProcess, pRemote + sizeof(LVITEMA), sz, kText - 1, nullptr);
+    SendMessageW(hList, LVM_GETITEMTEXTW, nRow, reinterpret_cast<LPARAM>(pRemote));
+    wchar_t sz[kText] = {};
+    ReadProcessMemory(hProcess, pRemote + sizeof(LVITEMW), sz, (kText - 1) * sizeof(wchar_t), nullptr);
     VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
-    return sz;
+    return Narrow(sz);
+}
+
+HWND ShownDropdown(const Windows& w)
+{
+    for (HWND h : w.others)
+        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId && IsWindowVisible(h))
+            return h;
+    return nullptr;
 }
 
 const char* FocusName(HWND hDialog, HWND hFocus)
@@ -135,15 +164,11 @@ int PrintState(const Windows& w)
     GetGUIThreadInfo(GetWindowThreadProcessId(w.hDialog, nullptr), &gui);
     std::printf("focus: %s\n", FocusName(w.hDialog, gui.hwndFocus));
     if (gui.hwndFocus && ClassOf(gui.hwndFocus) == "Edit") {
-        DWORD dwSel = static_cast<DWORD>(SendMessageA(gui.hwndFocus, EM_GETSEL, 0, 0));
+        DWORD dwSel = static_cast<DWORD>(SendMessageW(gui.hwndFocus, EM_GETSEL, 0, 0));
         std::printf("selection: %u %u\n", LOWORD(dwSel), HIWORD(dwSel));
     }
 
-    bool bShown = false;
-    for (HWND h : w.others)
-        if (ClassOf(h) != "#32770" && GetDlgCtrlID(h) == kDropdownId && IsWindowVisible(h))
-            bShown = true;
-    std::printf("dropdown: %s\n", bShown ? "shown" : "hidden");
+    std::printf("dropdown: %s\n", ShownDropdown(w) ? "shown" : "hidden");
 
     RECT rcButton = {};
     GetWindowRect(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON), &rcButton);
@@ -160,6 +185,43 @@ int PrintState(const Windows& w)
 
     if (HWND hBox = FindMessageBox(w))
         std::printf("messagebox: %s\n", MessageBoxText(hBox).c_str());
+    return 0;
+}
+
+int Width(HWND hWnd)
+{
+    RECT rc = {};
+    GetWindowRect(hWnd, &rc);
+    return int(rc.right - rc.left);
+}
+
+int Height(HWND hWnd)
+{
+    RECT rc = {};
+    GetWindowRect(hWnd, &rc);
+    return int(rc.bottom - rc.top);
+}
+
+int PrintScaling(const Windows& w)
+{
+    // The probe's own: Wine answers GetDpiForWindow about another process's
+    // window with no certain value, and every program started since the
+    // setting has the same.
+    HDC hScreen = GetDC(nullptr);
+    std::printf("dpi: %d\n", GetDeviceCaps(hScreen, LOGPIXELSY));
+    ReleaseDC(nullptr, hScreen);
+    std::printf("vscroll: %d\n", GetSystemMetrics(SM_CXVSCROLL));
+    std::printf("dialog: %d %d\n", Width(w.hDialog), Height(w.hDialog));
+    HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);
+    std::printf("columns:");
+    for (int i = 0; i < 3; ++i)
+        std::printf(" %d", int(SendMessageW(hList, LVM_GETCOLUMNWIDTH, i, 0)));
+    std::printf("\n");
+    if (HWND hDropdown = ShownDropdown(w)) {
+        HWND hBar = GetWindow(hDropdown, GW_CHILD);
+        std::printf("dropdown: %d %d %d\n", Width(hDropdown), Height(hDropdown),
+                    hBar && IsWindowVisible(hBar) ? Width(hBar) : 0);
+    }
     return 0;
 }
 
@@ -181,5 +243,7 @@ int main(int argc, char** argv)
         PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)
+        return PrintScaling(w);
     return PrintState(w);
 }

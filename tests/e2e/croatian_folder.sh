@@ -12,12 +12,12 @@ start_entry "$folder"
 type_text 'ča'
 wait_for "the dropdown offering the folder's title" dropdown_is shown
 press Down
-title_is 'Čaša vina' || fail "Down did not write the title from the folder: [$(probe_get title)]"
+wait_for "Down to write the title from the folder" title_is 'Čaša vina'
 press Return Tab
 type_text 'Đuro'
 press Return
 log="$(play_log "$folder")"
-wait_for "the record" test "$(lines_in "$log")" = 1
+wait_for "the record" lines_are "$log" 1
 press Escape
 wait_exit
 

@@ -15,7 +15,7 @@ start_entry
 type_text 'mo'
 wait_for "the dropdown under the title box" dropdown_is shown
 press Down
-title_is 'Moja domovina' || fail "Down did not write the first suggestion: [$(probe_get title)]"
+wait_for "Down to write the first suggestion" title_is 'Moja domovina'
 press Return
 wait_for "Enter to close the dropdown" dropdown_is hidden
 log="$(play_log)"
@@ -24,9 +24,10 @@ expect_eq "records after Enter closed the dropdown" 0 "$(lines_in "$log")"
 press Tab
 wait_for "the performer box to have the focus" focus_is performer
 type_text 'Đuro Šaš'
+wait_for "the typed performer" performer_is 'Đuro Šaš'
 dropdown_is hidden || fail "the dropdown shows for a performer nobody entered"
 press Return
-wait_for "the first record" test "$(lines_in "$log")" = 1
+wait_for "the first record" lines_are "$log" 1
 expect_eq "first record" "$(entry_record 'Moja domovina' 'Đuro Šaš')" "$(records "$log")"
 head -c 19 "$log" | grep -Eq '^[0-9]{4}\.[0-9]{2}\.[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' || fail "bad timestamp: $(head -c 19 "$log")"
 expect_eq "history row 0" "$(cp1250 'Moja domovina|Đuro Šaš')" "$(history_row 0)"
@@ -40,7 +41,7 @@ wait_for "the dropdown for ča" dropdown_is shown
 type_text 'j'
 wait_for "the dropdown to hide for čaj" dropdown_is hidden
 press Return
-wait_for "the second record" test "$(lines_in "$log")" = 2
+wait_for "the second record" lines_are "$log" 2
 expect_eq "history, newest first" "$(cp1250 'čaj|Đuro Šaš')
 $(cp1250 'Moja domovina|Đuro Šaš')" "$(history | cut -d'|' -f2-)"
 
@@ -62,14 +63,14 @@ press Down Return Tab
 type_text 'đ'
 wait_for "the dropdown for đ" dropdown_is shown
 press Down
-expect_eq "performer taken from the dropdown" "$(cp1250 'Đuro Šaš')" "$(probe_get performer)"
+wait_for "the performer taken from the dropdown" performer_is 'Đuro Šaš'
 press Return Return
 log="$(play_log)"
-wait_for "the record of the second run" test "$(lines_in "$log")" = 1
+wait_for "the record of the second run" lines_are "$log" 1
 wait_for "the focus in the title box" focus_is title
 type_text 'Zvijezda'
 press Return
-wait_for "the second record of the second run" test "$(lines_in "$log")" = 2
+wait_for "the second record of the second run" lines_are "$log" 2
 press Escape
 wait_exit
 expect_eq "titles.txt after the second run" "$(printf 'Moja domovina\r\n\xc8a\x9aa vina\r\nMoja mala\r\n\xe8aj\r\nZvijezda\r\n' | od -c)" "$(od -c < titles.txt)"

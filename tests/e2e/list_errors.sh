@@ -25,7 +25,7 @@ type_text 'Nova pjesma'
 press Tab
 type_text 'Izvođač'
 press Return
-wait_for "the history row" test "$(history | wc -l)" = 1
+wait_for "the history row" rows_are 1
 press Escape
 wait_for "the message box at close" messagebox_shown
 text="$(probe_get messagebox)"
@@ -53,7 +53,7 @@ refocus
 wait_for "the focus in the title box" focus_is title
 type_text 'Druga pjesma'
 press Return
-wait_for "the history row" test "$(history | wc -l)" = 1
+wait_for "the history row" rows_are 1
 press Escape
 wait_exit
 expect_eq "titles.txt after the merge" "$(printf 'Stari naslov\r\nIz drugog izvora\r\nDruga pjesma\r\n' | od -c)" \
@@ -86,7 +86,7 @@ ln -s shared/list.txt titles.txt
 start_entry
 type_text 'Treća pjesma'
 press Return
-wait_for "the history row" test "$(history | wc -l)" = 1
+wait_for "the history row" rows_are 1
 press Escape
 wait_exit
 [ -L titles.txt ] || fail "the link was replaced by a file"

@@ -24,7 +24,7 @@ refocus
 wait_for "the focus in the title box" focus_is title
 type_text 'Bez dnevnika'
 press Return
-wait_for "the history row" test "$(history | wc -l)" = 1
+wait_for "the history row" rows_are 1
 press Escape
 wait_exit
 expect_eq "titles.txt without a play log" "$(printf 'Bez dnevnika\r\n' | od -c)" "$(od -c < titles.txt)"
@@ -52,7 +52,7 @@ press Down Return Tab
 type_text 'P'
 press Return
 log="$(play_log "$disk")"
-wait_for "the first record" test "$(lines_in "$log")" = 1
+wait_for "the first record" lines_are "$log" 1
 expect_eq "size of the first record" 4076 "$(stat -c %s "$log")"
 cp "$log" "$E2E_WORK/first.log"
 dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null || true
@@ -74,7 +74,7 @@ refocus
 wait_for "the focus in the title box" focus_is title
 type_text 'c'
 press Return
-wait_for "the record after the full disk" test "$(lines_in "$log")" = 2
+wait_for "the record after the full disk" lines_are "$log" 2
 expect_eq "records after the full disk" "$(records "$E2E_WORK/first.log")
 $(entry_record bc P)" "$(records "$log")"
 cp "$log" "$E2E_WORK/second.log"

@@ -5,6 +5,17 @@
 # right spelling stays, and Shift+Delete without a highlighted row cuts.
 source "$(dirname "$0")/lib/harness.bash"
 
+# End writes the last offer for the typed text into the box. The wrong
+# spelling sorts after the right one, so while it is offered it is the last.
+last_offer_is() {
+  local typed
+  typed="$(probe_get title)"
+  press End
+  wait_for "End to write the last offer" title_differs_from "$typed"
+  [ "$(probe_get title)" = "$(cp1250 "$1")" ]
+}
+title_differs_from() { [ "$(probe_get title)" != "$1" ]; }
+
 cd "$E2E_WORK"
 write_list titles.txt 'Moja domovina' 'Moja domovnia' 'Moja mala' 'Moja domovnia'
 
@@ -12,18 +23,17 @@ start_entry
 type_text 'Moja do'
 wait_for "the dropdown for Moja do" dropdown_is shown
 press Down Down
-title_is 'Moja domovnia' || fail "Down Down did not write the wrong title: [$(probe_get title)]"
+wait_for "Down Down to write the wrong title" title_is 'Moja domovnia'
 press shift+Delete
-title_is 'Moja do' || fail "the typed text did not come back: [$(probe_get title)]"
-dropdown_is shown || fail "the dropdown did not show the other match"
-press Down Down
-title_is 'Moja domovina' || fail "the wrong title is still offered: [$(probe_get title)]"
+wait_for "the typed text to come back" title_is 'Moja do'
+wait_for "the dropdown to show the other match" dropdown_is shown
+last_offer_is 'Moja domovina' || fail "the wrong title is still offered: [$(probe_get title)]"
 press Escape
 wait_for "Esc to close the dropdown" dropdown_is hidden
 
 # No highlighted row: Shift+Delete is the box's own cut.
 press ctrl+a shift+Delete
-title_is '' || fail "Shift+Delete did not cut the selected text: [$(probe_get title)]"
+wait_for "Shift+Delete to cut the selected text" title_is ''
 press Escape
 wait_exit
 expect_eq "titles.txt" "$(printf 'Moja domovina\r\nMoja mala\r\n' | od -c)" "$(od -c < titles.txt)"
@@ -33,8 +43,7 @@ sleep 1.1
 start_entry
 type_text 'Moja do'
 wait_for "the dropdown after the restart" dropdown_is shown
-press Down Down
-title_is 'Moja domovina' || fail "after the restart the wrong title is offered: [$(probe_get title)]"
+last_offer_is 'Moja domovina' || fail "after the restart the wrong title is offered: [$(probe_get title)]"
 press Escape Escape
 wait_exit
 expect_eq "titles.txt after the restart" "$(printf 'Moja domovina\r\nMoja mala\r\n' | od -c)" "$(od -c < titles.txt)"

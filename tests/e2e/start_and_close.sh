@@ -15,7 +15,9 @@ centre_x=$((X + WIDTH / 2)); centre_y=$((Y + HEIGHT / 2))
 [ $((centre_y - screen[1] / 2)) -le 30 ] && [ $((screen[1] / 2 - centre_y)) -le 30 ] || fail "not centred down: y=$Y height=$HEIGHT"
 
 type_text 'čaj Đ šŽ'
-expect_eq "typed title" "$(printf '\xe8aj \xd0 \x9a\x8e')" "$(probe_get title)"
+# The bytes of code page 1250, written out rather than converted.
+typed_title_arrived() { [ "$(probe_get title)" = "$(printf '\xe8aj \xd0 \x9a\x8e')" ]; }
+wait_for "the typed title in code page 1250" typed_title_arrived
 
 press Escape
 wait_exit

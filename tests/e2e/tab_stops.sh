@@ -20,13 +20,13 @@ for tabs in 0 1 2 3; do
   esac
   press Return
   entries=$((entries + 1))
-  wait_for "record $entries (Enter after $tabs tabs)" test "$(lines_in "$log")" = $entries
+  wait_for "record $entries (Enter after $tabs tabs)" lines_are "$log" $entries
   wait_for "the focus back in the title box" focus_is title
 done
 
 read -r bx by <<< "$(probe_get button)"
 xdo mousemove "$bx" "$by" click 1
-wait_for "the record of the click" test "$(lines_in "$log")" = 5
+wait_for "the record of the click" lines_are "$log" 5
 wait_for "the focus back in the title box after the click" focus_is title
 expect_eq "history rows" 5 "$(history | wc -l)"
 

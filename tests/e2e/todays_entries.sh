@@ -51,8 +51,10 @@ day="$day" path="$path" awk 'BEGIN {
 started=$(date +%s%N)
 launch_entry
 elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-wait_for "the title box to have the focus" focus_is title
-# The probe reads every row: once is enough.
+# The probe reads every row, one message into the tool for each cell; on a
+# busy machine 3,000 of them take a minute, so the rows are read once only
+# (the start fills them before the window shows; the focus at start is
+# checked by the other scripts).
 rows="$(history)"
 expect_eq "rows of a day of 10,000 entries" 1000 "$(printf '%s\n' "$rows" | wc -l)"
 expect_eq "newest of the long day" "$(cp1250 '02:46:39|Naslov 09999|Izvođač')" "$(printf '%s\n' "$rows" | head -1)"

@@ -268,8 +268,8 @@ TEST_F(Dropdown, PressOnTheGripKeepsTheUserSize)
     CRect rcBefore = ListRect();
     POINT ptGrip{rcBefore.right - 3, rcBefore.bottom - 3};
     MouseClickAt(ptGrip);
-    PumpFor(300);
-    EXPECT_EQ(rcBefore, m_list.m_rcUser) << "a press without a drag fixes the size";
+    EXPECT_TRUE(PumpUntil([&] { return m_list.m_rcUser == rcBefore; }, 2000))
+        << "a press without a drag fixes the size";
 
     // Later showings keep that size, whatever the number of entries.
     m_list.Hide();
@@ -282,11 +282,10 @@ TEST_F(Dropdown, PressOnTheGripKeepsTheUserSize)
     PumpFor(::GetDoubleClickTime() + 100);
     CRect rcShown = ListRect();
     MouseDrag(POINT{rcShown.right - 3, rcShown.bottom - 3}, POINT{rcShown.right + 37, rcShown.bottom + 57});
-    PumpFor(400);
-    CRect rcResized = ListRect();
-    EXPECT_EQ(rcShown.Width() + 40, rcResized.Width());
-    EXPECT_EQ(rcShown.Height() + 60, rcResized.Height());
-    EXPECT_EQ(rcResized, m_list.m_rcUser);
+    CRect rcResized(rcShown.left, rcShown.top, rcShown.right + 40, rcShown.bottom + 60);
+    EXPECT_TRUE(PumpUntil([&] { return ListRect() == rcResized && m_list.m_rcUser == rcResized; }, 2000))
+        << "resized to " << ListRect().Width() << " x " << ListRect().Height() << ", kept " << m_list.m_rcUser.Width()
+        << " x " << m_list.m_rcUser.Height();
     m_list.Hide();
     ShowEntries(1);
     EXPECT_EQ(rcResized.Width(), ListRect().Width());
@@ -351,14 +350,7 @@ TEST_F(Dropdown, ScrollBarRequestsMoveTheTopRow)
 // The colours of single pixels of the painted dropdown.
 class DropdownPixels : public Dropdown {
 protected:
-    COLORREF PixelAt(int x, int y)
-    {
-        m_list.UpdateWindow();
-        HDC hDC = ::GetDC(m_list);
-        COLORREF clr = ::GetPixel(hDC, x, y);
-        ::ReleaseDC(m_list, hDC);
-        return clr;
-    }
+    COLORREF PixelAt(int x, int y) { return PaintedPixel(m_list, x, y); }
 };
 
 TEST_F(DropdownPixels, HighlightedRowAndGrip)

@@ -140,7 +140,7 @@ TEST(Framework, DialogReflectsNotificationsAndSurvivesFileError)
     EXPECT_EQ(2, dlg.m_edit.m_nChanges);
     EXPECT_EQ(0, dlg.m_nParentChanges) << "a reflected notification must not reach the parent";
     ASSERT_EQ(1u, boxes.m_texts.size());
-    EXPECT_EQ("Disk full while accessing C:\\radio\\titles.txt.", boxes.m_texts[0]);
+    EXPECT_EQ(L"Disk full while accessing C:\\radio\\titles.txt.", boxes.m_texts[0]);
     EXPECT_EQ("after", strAfterThrow);
     EXPECT_TRUE(dlg.m_bDestroyed) << "WM_DESTROY must run before DoModal returns";
     EXPECT_EQ(nullptr, dlg.m_edit.m_hWnd);

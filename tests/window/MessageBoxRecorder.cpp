@@ -10,12 +10,12 @@ namespace {
 
 CMessageBoxRecorder* g_pRecorder = nullptr;
 
-int Record(LPCTSTR lpszText, UINT)
+int Record(const std::wstring& strText, UINT)
 {
     if (g_pRecorder)
-        g_pRecorder->m_texts.emplace_back(lpszText);
+        g_pRecorder->m_texts.push_back(strText);
     else
-        ADD_FAILURE() << "unexpected message box: " << lpszText;
+        ADD_FAILURE() << "unexpected message box: " << testing::PrintToString(strText);
     return IDOK;
 }
 

@@ -13,5 +13,5 @@ public:
     CMessageBoxRecorder& operator=(const CMessageBoxRecorder&) = delete;
 
     // The texts shown while the recorder lived, oldest first.
-    std::vector<std::string> m_texts;
+    std::vector<std::wstring> m_texts;
 };

@@ -75,6 +75,15 @@ void MouseDrag(POINT ptFrom, POINT ptTo)
     ::SendInput(3, inputs, sizeof inputs[0]);
 }
 
+COLORREF PaintedPixel(CWnd& wnd, int x, int y)
+{
+    wnd.UpdateWindow();
+    HDC hDC = ::GetDC(wnd);
+    COLORREF clr = ::GetPixel(hDC, x, y);
+    ::ReleaseDC(wnd, hDC);
+    return clr;
+}
+
 std::string WindowText(const CWnd& wnd)
 {
     CString str;

@@ -25,6 +25,9 @@ void PumpFor(DWORD dwMs);
 // window waits two seconds.
 BOOL CreateTestHost(CWnd& host, LPCSTR pszTitle, int x, int y);
 
+// The colour of one pixel of a window's client area, painted first.
+COLORREF PaintedPixel(CWnd& wnd, int x, int y);
+
 // A window's text up to its first NUL.
 std::string WindowText(const CWnd& wnd);
 // An edit control's selection (EM_GETSEL): start and end.

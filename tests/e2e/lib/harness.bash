@@ -20,18 +20,45 @@ e2e_entry_pid=""
 e2e_mounts=()
 E2E_WORK=""
 
+# The first step that fails is the cause. A failure inside a subshell (a
+# command substitution, a pipeline, a function's ( ) body) writes its cause
+# here and only passes its status on; the script's own shell tells it, once.
+E2E_CAUSE="$(mktemp /tmp/entry-e2e-cause.XXXXXX)"
+E2E_PROBE_ERR="$E2E_CAUSE.probe"
+
 fail() {
   trap - ERR
+  if [ "$BASHPID" != "$$" ]; then
+    [ -s "$E2E_CAUSE" ] || printf '%s\n' "$*" >"$E2E_CAUSE"
+    exit 1
+  fi
   echo "FAIL: $*" >&2
   if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
     echo "--- state of the tool:" >&2
-    probe >&2 || true
+    probe_once >&2 || true
   fi
   if [ -n "$E2E_WORK" ] && [ -d "$E2E_WORK" ]; then
     echo "--- working folder:" >&2
     ls -la "$E2E_WORK" >&2 || true
   fi
   exit 1
+}
+
+# The ERR trap: a step failed outside a check (a probe that finds no window,
+# say). Called with the step's status before anything else can change $?.
+e2e_step_failed() {
+  local status="$1" line="$2" command="$3"
+  local where function="${FUNCNAME[1]:-main}"
+  where="line $line of $(basename "${BASH_SOURCE[1]}")"
+  [ "$function" = main ] || where+=" (in $function)"
+  where+=": \"$command\" ended with $status"
+  if [ "$BASHPID" != "$$" ]; then
+    trap - ERR
+    [ -s "$E2E_CAUSE" ] || printf '%s\n' "$where" >"$E2E_CAUSE"
+    exit "$status"
+  fi
+  [ -s "$E2E_CAUSE" ] && where="$(cat "$E2E_CAUSE") [passed on to $where]"
+  fail "$where"
 }
 
 e2e_cleanup() {
@@ -50,12 +77,11 @@ e2e_cleanup() {
   for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null && rmdir "$m"; done
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
   [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
+  rm -f "$E2E_CAUSE" "$E2E_PROBE_ERR"
 }
 trap e2e_cleanup EXIT
-# A step that fails outside a check (a probe that finds no window, say) says
-# where, instead of ending the script without a word.
 set -E
-trap 'fail "line $LINENO of $(basename "$0"): \"$BASH_COMMAND\" ended with $?"' ERR
+trap 'e2e_step_failed "$?" "$LINENO" "$BASH_COMMAND"' ERR
 
 [ -f "$ENTRY_EXE" ] || fail "no entry.exe at $ENTRY_EXE (build the windows preset first)"
 [ -f "$PROBE_EXE" ] || fail "no e2e_probe.exe at $PROBE_EXE"
@@ -65,10 +91,9 @@ if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 150 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=":$n"; break; }
   done
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  e2e_xvfb_pid=$!
+  start_xvfb "$DISPLAY" || fail "no Xvfb on $DISPLAY"
+  e2e_xvfb_pid=$XVFB_PID
   export DISPLAY
-  sleep 1
 fi
 [ -n "${WINEPREFIX:-}" ] || e2e_own_prefix=1
 source "$E2E_ROOT/scripts/wine-env.sh" 2>/dev/null
@@ -82,7 +107,9 @@ E2E_WORK="$(mktemp -d /tmp/entry-e2e.XXXXXX)"
 # Wine, which takes code page 1250 from it.
 xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
 
-# Waits until a command succeeds, up to E2E_TIMEOUT seconds.
+# Waits until a command succeeds, up to E2E_TIMEOUT seconds. The command
+# must look again each time it runs (lines_are "$log" 1): the arguments are
+# expanded once, so test "$(lines_in "$log")" = 1 would compare one old value.
 wait_for() {
   local what="$1"; shift
   local deadline=$((SECONDS + E2E_TIMEOUT))
@@ -106,7 +133,21 @@ write_list() {
 # A text in code page 1250, from UTF-8, for comparing with what the tool wrote.
 cp1250() { printf '%s' "$1" | iconv -f UTF-8 -t CP1250; }
 
-probe() { (cd "$E2E_WORK" && "$WINE" "$PROBE_EXE" "$@" 2>/dev/null | tr -d '\r'); }
+probe_once() { (cd "$E2E_WORK" && "$WINE" "$PROBE_EXE" "$@" 2>"$E2E_PROBE_ERR" | tr -d '\r'); }
+
+# Runs the probe until it succeeds, up to E2E_TIMEOUT seconds, as wait_for
+# waits: it fails while the tool's window is not (or no longer) on the
+# desktop, and "dismiss" while no message box shows.
+probe() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) out status
+  until out="$(probe_once "$@")"; do
+    status=$?
+    echo "note: the probe${*:+ ($*)} failed with $status: $out $(cat "$E2E_PROBE_ERR")" >&2
+    [ $SECONDS -lt $deadline ] || fail "the probe${*:+ ($*)} kept failing: $out"
+    sleep 0.2
+  done
+  [ -z "$out" ] || printf '%s\n' "$out"
+}
 
 # One fact of the probe's report, e.g. probe_get focus.
 probe_get() { probe | sed -n "s/^$1: //p"; }
@@ -122,7 +163,8 @@ launch_entry() {
   xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
   # Wine drops the first key event it gets when that key is one xdotool has
   # to map to a spare keycode first (any letter outside the keyboard map,
-  # such as č); a Shift press first lets every typed letter arrive.
+  # as č is when the harness did not start the display); a Shift press first
+  # lets every typed letter arrive.
   xdo key shift
 }
 # The same, and waits for the focus in the title box, as at every start.
@@ -136,18 +178,25 @@ find_window() {
   [ -n "$E2E_WINDOW" ]
 }
 
+# States to wait for (wait_for runs them again until they hold) or to check
+# once a state waited for shows that the tool has handled the keys before.
 focus_is() { [ "$(probe_get focus)" = "$1" ]; }
 dropdown_is() { [ "$(probe_get dropdown)" = "$1" ]; }
 title_is() { [ "$(probe_get title)" = "$(cp1250 "$1")" ]; }
+performer_is() { [ "$(probe_get performer)" = "$(cp1250 "$1")" ]; }
 rows_are() { [ "$(probe | grep -c '^row: ')" = "$1" ]; }
-messagebox_shown() { probe | grep -q '^messagebox: '; }
+# grep reads the whole report: one that stops at the first match could make
+# the probe's write fail, and with pipefail the check with it.
+messagebox_shown() { probe | grep '^messagebox: ' >/dev/null; }
 no_messagebox() { ! messagebox_shown; }
+# A file has n lines (records of a play log, say).
+lines_are() { [ "$(lines_in "$1")" = "$2" ]; }
 
 # Real key events into the focused window; typed text is UTF-8 and arrives
-# as code page 1250 characters. For a letter outside the keyboard map
-# xdotool binds a spare keycode, presses it and unbinds it again; Wine reads
-# the map from the server only when it handles the change, so with a short
-# delay it finds the key unbound again and drops it. 250 ms is safe.
+# as code page 1250 characters. The Croatian letters have keys of their own
+# on our desktops (start_xvfb). A letter outside the keyboard map makes
+# xdotool bind a spare key for a moment, which Wine may read too late: give
+# such a letter a key in start_xvfb before a test types it.
 type_text() { xdo type --delay 250 "$1"; sleep 0.3; }
 press() { xdo key --delay 80 "$@"; sleep 0.3; }
 
