@@ -14,6 +14,10 @@ namespace {
 // Posted by OnInitDialog, so the message box comes after the dialog shows.
 constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
 
+// The system menu's item for matching without marks. The system keeps the
+// low four bits of a command for itself, and its own commands from 0xF000.
+constexpr UINT IDM_IGNORE_MARKS = 0x0010;
+
 // The history's columns and their widths at 96 DPI.
 struct Column {
     const char* pszHeading;
@@ -31,6 +35,7 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_MESSAGE(WM_SHOW_START_MESSAGES, OnShowStartMessages)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
+    ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
 END_MESSAGE_MAP()
 
 CEntryDlg::CEntryDlg(CWnd* pParent) : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog)
@@ -61,10 +66,14 @@ BOOL CEntryDlg::OnInitDialog()
         m_listHistory.InsertColumn(i, kColumns[i].pszHeading, LVCFMT_LEFT, ScaleForDpi(kColumns[i].nWidthAt96, m_nDpi),
                                    i);
 
+    HMENU hSystemMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(hSystemMenu, MF_STRING | (m_completion.IgnoreMarks() ? MF_CHECKED : MF_UNCHECKED), IDM_IGNORE_MARKS,
+                  L"&Tra\u017Ei i bez kva\u010Dica");
+
     m_editTitle.Init();
-    m_editTitle.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     m_editPerformer.Init();
-    m_editPerformer.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
+    SetBoxModes();
     m_workflow.LoadSuggestionFiles();
     m_editTitle.StartIndexNow();
     m_editPerformer.StartIndexNow();
@@ -79,6 +88,28 @@ BOOL CEntryDlg::OnInitDialog()
 LRESULT CEntryDlg::OnShowStartMessages(WPARAM, LPARAM)
 {
     TellOperator(m_strStartMessages);
+    return 0;
+}
+
+void CEntryDlg::SetBoxModes()
+{
+    DWORD dwMode = AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE;
+    if (m_completion.IgnoreMarks())
+        dwMode |= AC_MODE_IGNORE_MARKS;
+    m_editTitle.SetMode(dwMode);
+    m_editPerformer.SetMode(dwMode);
+}
+
+LRESULT CEntryDlg::OnSysCommand(WPARAM wParam, LPARAM)
+{
+    if ((wParam & 0xFFF0) != IDM_IGNORE_MARKS)
+        return Default();
+    bool bIgnoreMarks = !m_completion.IgnoreMarks();
+    ::CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), IDM_IGNORE_MARKS,
+                    MF_BYCOMMAND | (bIgnoreMarks ? MF_CHECKED : MF_UNCHECKED));
+    CString strError = m_completion.SetIgnoreMarks(bIgnoreMarks);
+    SetBoxModes();
+    TellOperator(strError);
     return 0;
 }
 

@@ -5,9 +5,11 @@
 // up the window and hands the workflow its window through IEntryScreen.
 // The boxes may hold any character; an entry with one that code page 1250
 // cannot hold is refused on Enter, naming the character, and never recorded
-// as something else.
+// as something else. An item of the system menu lets both boxes match
+// letters typed without marks (CCompletionSettings keeps the choice).
 #pragma once
 
+#include "app/CompletionSettings.h"
 #include "app/EntryScreen.h"
 #include "app/EntryWorkflow.h"
 #include "autocomplete/AutoCompleteEdit.h"
@@ -42,6 +44,11 @@ protected:
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Called while the window is destroyed (Esc, a close request).
     void OnDestroy();
+    // Called for a command of the system menu; takes the item that switches
+    // matching without marks on and off.
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    // The boxes' mode, with marks ignored or not as the operator chose.
+    void SetBoxModes();
     // Called when a box reports a change; acts on a removed suggestion.
     LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam);
     // Called once the dialog is shown: tells the operator what went wrong at
@@ -60,6 +67,7 @@ protected:
     CEntryWorkflow m_workflow;
     CListCtrl m_listHistory;
     CString m_strStartMessages;
+    CCompletionSettings m_completion;
     // The DPI the history's column widths are for.
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
 

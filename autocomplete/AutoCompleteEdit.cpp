@@ -89,6 +89,11 @@ void CAutoCompleteEdit::SetMode(DWORD dwMode)
         m_strSeparators = "\\";
     if (dwMode & AC_MODE_ANYWHERE)
         m_wndList.m_nMode |= AC_MODE_ANYWHERE;
+    // Paths name the system's files as they are written.
+    if ((dwMode & AC_MODE_IGNORE_MARKS) && !(dwMode & (AC_MODE_PATH | AC_MODE_BARE_NAMES)))
+        m_wndList.m_nMode |= AC_MODE_IGNORE_MARKS;
+    else
+        m_wndList.m_nMode &= ~int(AC_MODE_IGNORE_MARKS);
 }
 
 void CAutoCompleteEdit::AddString(LPCTSTR lpszString)

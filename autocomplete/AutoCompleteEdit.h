@@ -31,6 +31,9 @@ public:
     void Init();
     // Sets the mode flags (AC_MODE_*); the backslash separator of
     // AC_MODE_PATH and the dropdown's AC_MODE_ANYWHERE bit are never undone.
+    // AC_MODE_IGNORE_MARKS reaches the dropdown unless the mode completes
+    // paths (AC_MODE_PATH, AC_MODE_BARE_NAMES), and a mode without it
+    // takes it back.
     void SetMode(DWORD dwMode);
     // Appends a suggestion at the end of the search list; nothing happens
     // while the edit is not attached.

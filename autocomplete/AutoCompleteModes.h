@@ -13,6 +13,10 @@ enum : DWORD {
     AC_MODE_ANYWHERE = 0x00020,
     // Shift+Delete removes the highlighted suggestion from the search list.
     AC_MODE_ALLOW_REMOVE = 0x00040,
+    // A letter typed without a mark also matches the letters built on it
+    // (c: č, ć; d: đ; s: š; z: ž), in whole-text, word and anywhere
+    // matching; path completion stays exact.
+    AC_MODE_IGNORE_MARKS = 0x00080,
     AC_MODE_NO_DIRS = 0x10000,
     AC_MODE_NO_FILES = 0x20000,
 };

@@ -1,29 +1,25 @@
 #include "autocomplete/FirstByteGroups.h"
 
-#include "platform/CodePage.h"
-
 #include <algorithm>
 
-bool CFirstByteGroups::FindStartingWith(const CString* texts, std::string_view upperText,
-                                        const std::vector<unsigned char>& firstBytes, Keys& matches) const
+bool CFirstByteGroups::FindStartingWith(const CString* texts, const CTypedText& text, Keys& matches) const
 {
-    const unsigned char* upper = crt::UpperTable1250();
     // A key holds the first eight bytes of its text: a text of up to eight
     // is decided by the keys alone.
-    const size_t nKeyed = std::min<size_t>(upperText.size(), 8);
+    const size_t nKeyed = std::min<size_t>(text.GetLength(), 8);
+    const CTypedText::CMatcher match = text.Matcher();
     auto startsWith = [&](const Key& key) {
-        for (size_t j = 0; j < nKeyed; ++j)
-            if (upper[(key.first >> (56 - 8 * j)) & 0xFF] != static_cast<unsigned char>(upperText[j]))
-                return false; // also past the text's end: upper[0] is 0
+        unsigned char keyed[8];
+        for (size_t j = 0; j < 8; ++j)
+            keyed[j] = static_cast<unsigned char>(key.first >> (56 - 8 * j));
+        // Past the text's end the key holds NUL, which matches nothing.
+        if (!match.Matches(keyed, 0, nKeyed))
+            return false;
         // The rest from the text, which is at least eight bytes long.
-        const auto* p = reinterpret_cast<const unsigned char*>(texts[key.second].GetString());
-        for (size_t j = nKeyed; j < upperText.size(); ++j)
-            if (upper[p[j]] != static_cast<unsigned char>(upperText[j]))
-                return false;
-        return true;
+        return match.IsStartOf(DisplayOrder::Bytes(texts[key.second]), nKeyed);
     };
     bool bInOrder = true;
-    for (unsigned char g : firstBytes) {
+    for (unsigned char g : text.VariantsAt(0).ordered) {
         const bool bSorted = m_bSorted[g].load(std::memory_order_acquire);
         const Keys& keys = bSorted ? m_sorted : m_grouped;
         bInOrder = bInOrder && bSorted;

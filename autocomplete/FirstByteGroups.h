@@ -18,20 +18,20 @@
 // thread may search them.
 #pragma once
 
+#include "autocomplete/DisplayOrder.h"
+#include "autocomplete/TypedText.h"
 #include "platform/String.h"
 
 #include <atomic>
 #include <cstdint>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 class CFirstByteGroups {
 public:
-    // A sort key (the first bytes of the text, first byte highest) and the
-    // entry's number.
-    using Key = std::pair<uint64_t, uint32_t>;
-    using Keys = std::vector<Key>;
+    // A sort key (DisplayOrder::SortPrefix of the text) and the entry's
+    // number.
+    using Key = DisplayOrder::SortKey;
+    using Keys = DisplayOrder::SortKeys;
 
     // Groups the keys of entries 0 .. nCount-1, given in list order.
     void Group(const Key* keys, size_t nCount);
@@ -44,14 +44,11 @@ public:
     // The keys of every entry in display order, once SortEach returned true.
     const Keys& Sorted() const noexcept { return m_sorted; }
 
-    // Adds to matches the keys of the entries in the groups of firstBytes
-    // (ascending: the folded first bytes that upper-case to the text's
-    // first) whose text (texts[entry], up to its first NUL, upper-cased)
-    // starts with upperText (upper-cased, not empty, without NUL). True
-    // when they were added in display order; else they come group by
-    // group, in list order within a group.
-    bool FindStartingWith(const CString* texts, std::string_view upperText,
-                          const std::vector<unsigned char>& firstBytes, Keys& matches) const;
+    // Adds to matches the keys of the entries whose text (texts[entry])
+    // starts with the typed text (not empty), from the groups of the bytes
+    // that match its first. True when they were added in display order;
+    // else they come group by group, in list order within a group.
+    bool FindStartingWith(const CString* texts, const CTypedText& text, Keys& matches) const;
 
 private:
     Keys m_grouped;              // group by group, in list order within a group

@@ -1,7 +1,5 @@
 #include "autocomplete/FoldedSearch.h"
 
-#include "platform/CodePage.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,52 +9,59 @@ namespace {
 // masks hold a bit per byte); longer ones, and the shortest, byte by byte.
 constexpr size_t kShort = 64;
 
-// The two bytes that upper-case to ch.
-void Variants(unsigned char ch, const unsigned char* upper, __m128i out[2])
-{
-    unsigned char found[2] = {ch, ch};
-    int n = 0;
-    for (int c = 1; c < 256 && n < 2; ++c)
-        if (upper[c] == ch)
-            found[n++] = static_cast<unsigned char>(c);
-    out[0] = _mm_set1_epi8(static_cast<char>(found[0]));
-    out[1] = _mm_set1_epi8(static_cast<char>(found[n == 2 ? 1 : 0]));
-}
-
-unsigned Mask(__m128i x, const __m128i v[2])
-{
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, v[0]), _mm_cmpeq_epi8(x, v[1]))));
-}
-
 } // namespace
 
-CFoldedSearch::CFoldedSearch(std::string_view upperText) : m_text(upperText), m_upper(crt::UpperTable1250())
+CFoldedSearch::CFoldedSearch(const CTypedText& text) : m_match(text.Matcher())
 {
-    Variants(static_cast<unsigned char>(upperText[0]), m_upper, m_first);
+    const size_t nLast = text.GetLength() - 1;
+    MakeVariants(text.VariantsAt(0).all, m_first);
     // A shorter text repeats its last byte; those masks are then not used.
-    Variants(static_cast<unsigned char>(upperText[std::min<size_t>(1, upperText.size() - 1)]), m_upper, m_second);
-    Variants(static_cast<unsigned char>(upperText[std::min<size_t>(2, upperText.size() - 1)]), m_upper, m_third);
+    MakeVariants(text.VariantsAt(std::min<size_t>(1, nLast)).all, m_second);
+    MakeVariants(text.VariantsAt(std::min<size_t>(2, nLast)).all, m_third);
+    m_bWide = m_first.nCount > 2 || m_second.nCount > 2 || m_third.nCount > 2;
+}
+
+void CFoldedSearch::MakeVariants(const crt::ByteList& bytes, Variants& variants)
+{
+    variants.nCount = std::max<int>(bytes.nCount, 2);
+    for (int i = 0; i < variants.nCount; ++i)
+        variants.bytes[i] = _mm_set1_epi8(static_cast<char>(bytes.bytes[i < bytes.nCount ? i : 0]));
+}
+
+template <bool bWide>
+unsigned CFoldedSearch::Mask(__m128i x, const Variants& variants)
+{
+    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(x, variants.bytes[0]), _mm_cmpeq_epi8(x, variants.bytes[1]));
+    if constexpr (bWide)
+        for (int i = 2; i < variants.nCount; ++i)
+            m = _mm_or_si128(m, _mm_cmpeq_epi8(x, variants.bytes[i]));
+    return unsigned(_mm_movemask_epi8(m));
 }
 
 bool CFoldedSearch::IsIn(const CString& entry) const
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(entry.GetString());
     const size_t nLength = size_t(entry.GetLength());
-    const size_t k = m_text.size();
-    if (nLength < k)
+    if (nLength < m_match.GetLength())
         return false;
     if (nLength < 4 || nLength > kShort)
         return IsInLong(p, nLength);
+    return m_bWide ? IsInRegisters<true>(p, nLength) : IsInRegisters<false>(p, nLength);
+}
 
+template <bool bWide>
+bool CFoldedSearch::IsInRegisters(const unsigned char* p, size_t nLength) const
+{
     // Bit i of each mask tells about byte i. The loads stay inside the
     // text: a text of 16 bytes or more is read in blocks of 16 and once more
     // ending at its last byte; a shorter one as two overlapping halves of 8
     // (or 4) bytes.
+    const size_t k = m_match.GetLength();
     uint64_t nFirst = 0, nSecond = 0, nThird = 0, nNul = 0;
     auto add = [&](__m128i x, auto place) {
-        nFirst |= place(Mask(x, m_first));
-        nSecond |= place(Mask(x, m_second));
-        nThird |= place(Mask(x, m_third));
+        nFirst |= place(Mask<bWide>(x, m_first));
+        nSecond |= place(Mask<bWide>(x, m_second));
+        nThird |= place(Mask<bWide>(x, m_third));
         nNul |= place(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128()))));
     };
     if (nLength >= 16) {
@@ -87,26 +92,18 @@ bool CFoldedSearch::IsIn(const CString& entry) const
         nPlaces &= nThird >> 2;
     if (k <= 3)
         return nPlaces != 0;
-    for (; nPlaces; nPlaces &= nPlaces - 1) {
-        const unsigned char* q = p + __builtin_ctzll(nPlaces);
-        size_t j = 3;
-        while (j < k && m_upper[q[j]] == static_cast<unsigned char>(m_text[j]))
-            ++j;
-        if (j >= k)
+    for (; nPlaces; nPlaces &= nPlaces - 1)
+        if (m_match.Matches(p + __builtin_ctzll(nPlaces), 3, k))
             return true;
-    }
     return false;
 }
 
 bool CFoldedSearch::IsInLong(const unsigned char* p, size_t nLength) const
 {
     const size_t nKey = size_t(std::find(p, p + nLength, 0) - p);
-    for (size_t i = 0; i + m_text.size() <= nKey; ++i) {
-        size_t j = 0;
-        while (j < m_text.size() && m_upper[p[i + j]] == static_cast<unsigned char>(m_text[j]))
-            ++j;
-        if (j == m_text.size())
+    const size_t k = m_match.GetLength();
+    for (size_t i = 0; i + k <= nKey; ++i)
+        if (m_match.IsStartOf(p + i))
             return true;
-    }
     return false;
 }

@@ -131,21 +131,40 @@ void CGramIndex::Swap(CGramIndex& other) noexcept
     m_places.swap(other.m_places);
 }
 
-void CGramIndex::Rarest(std::string_view upperText, size_t& nFrom, size_t& nTo) const
+void CGramIndex::Rarest(const CTypedText& text, std::vector<Places>& places) const
 {
-    nFrom = nTo = 0;
-    bool bFirst = true;
-    for (size_t i = 0; i + 3 <= upperText.size(); ++i) {
-        auto byteAt = [&](size_t j) { return uint32_t(static_cast<unsigned char>(upperText[j])); };
-        size_t s = Find((byteAt(i) << 16) | (byteAt(i + 1) << 8) | byteAt(i + 2));
-        if (m_grams[s] == kEmpty) { // no entry holds these three
-            nFrom = nTo = 0;
+    const unsigned char* upper = crt::UpperTable1250();
+    places.clear();
+    std::vector<Places> window;
+    size_t nFewest = 0;
+    for (size_t i = 0; i + 3 <= text.GetLength(); ++i) {
+        // The bytes an entry's upper-cased key holds where it matches.
+        unsigned char variants[3][sizeof crt::ByteList::bytes];
+        size_t nVariants[3] = {};
+        for (size_t k = 0; k < 3; ++k)
+            for (unsigned char ch : text.VariantsAt(i + k).all)
+                if (upper[ch] == ch)
+                    variants[k][nVariants[k]++] = ch;
+        window.clear();
+        size_t nBytes = 0;
+        for (size_t a = 0; a < nVariants[0]; ++a) {
+            for (size_t b = 0; b < nVariants[1]; ++b) {
+                for (size_t c = 0; c < nVariants[2]; ++c) {
+                    size_t s = Find(uint32_t(variants[0][a]) << 16 | uint32_t(variants[1][b]) << 8 | variants[2][c]);
+                    if (m_grams[s] == kEmpty)
+                        continue;
+                    window.push_back({m_starts[s], m_ends[s]});
+                    nBytes += m_ends[s] - m_starts[s];
+                }
+            }
+        }
+        if (window.empty()) { // no entry holds these three
+            places.clear();
             return;
         }
-        if (bFirst || m_ends[s] - m_starts[s] < nTo - nFrom) {
-            nFrom = m_starts[s];
-            nTo = m_ends[s];
-            bFirst = false;
+        if (i == 0 || nBytes < nFewest) {
+            places.swap(window);
+            nFewest = nBytes;
         }
     }
 }

@@ -9,10 +9,10 @@
 // hold its rarest three bytes.
 #pragma once
 
+#include "autocomplete/TypedText.h"
 #include "platform/String.h"
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 class CGramIndex {
@@ -23,10 +23,17 @@ public:
     bool IsBuilt() const noexcept { return m_bBuilt; }
     void Swap(CGramIndex& other) noexcept;
 
-    // Of the upper-cased text (three bytes or more, no NUL), the three
-    // bytes that the fewest entries hold: where their places start in the
-    // code, and where they end (equal when no entry holds them).
-    void Rarest(std::string_view upperText, size_t& nFrom, size_t& nTo) const;
+    // Where the places of one group of three bytes start in the code, and
+    // where they end.
+    struct Places {
+        size_t nFrom, nTo;
+    };
+    // Of the typed text (three bytes or more), the three bytes together
+    // whose matches the fewest entries hold: the places of each group of
+    // three that matches them and that some entry holds (one at most,
+    // unless marks are ignored); none when no entry holds a match of some
+    // three bytes of the text.
+    void Rarest(const CTypedText& text, std::vector<Places>& places) const;
     // Calls add(place) for each place coded in [nFrom, nTo), ascending.
     template <class Add>
     void ForEachPlace(size_t nFrom, size_t nTo, Add add) const

@@ -41,11 +41,10 @@ void CSuggestionList::ShowMatches(LPCTSTR pszText)
         m_view.Hide();
         return;
     }
-    CString strUpper(pszText);
-    strUpper.MakeUpper();
+    const CTypedText text(pszText, (m_nMode & AC_MODE_IGNORE_MARKS) != 0);
     const bool bAnywhere = (m_nMode & AC_MODE_ANYWHERE) != 0;
     m_index.Update(m_arrSearch, bAnywhere);
-    m_index.Find(m_arrSearch, strUpper.View(), bAnywhere, m_matches);
+    m_index.Find(m_arrSearch, text, bAnywhere, m_matches);
     FillDisplay();
     ShowDisplayList(nPrevSize);
 }

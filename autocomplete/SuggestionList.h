@@ -1,8 +1,9 @@
 // CSuggestionList: the dropdown's data and the logic that needs no window.
 // The search list holds every suggestion known to one edit; ShowMatches
 // filters it by the typed text (case folded in the ANSI code page, at the
-// start of an entry or, with AC_MODE_ANYWHERE, anywhere) into the display
-// list, sorted by crt::stricmp, and shows or hides the dropdown through its
+// start of an entry or, with AC_MODE_ANYWHERE, anywhere; with
+// AC_MODE_IGNORE_MARKS letters typed without marks match those with: see
+// CTypedText) into the display list, sorted by crt::stricmp, and shows or hides the dropdown through its
 // view. The view state (top row, selection) and keyboard navigation live here
 // too. CAutoCompleteList derives from this class, so the members keep their
 // names on the dropdown (m_wndList.m_arrSearch).

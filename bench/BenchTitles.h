@@ -5,6 +5,7 @@
 #pragma once
 
 #include "autocomplete/SuggestionList.h"
+#include "platform/CodePage.h"
 #include "tests/autocomplete/TitleGenerator.h"
 
 #include <chrono>
@@ -122,6 +123,14 @@ void FillBenchList(List& list, int nSet, int nTitles)
     list.m_arrSearch.Reserve(nTitles);
     for (int i = 0; i < nTitles; ++i)
         list.m_arrSearch.Add(titles.Next());
+}
+
+// A typed text as one who leaves the marks out types it (šu: su, ŽIV: ZIV).
+inline std::string WithoutMarks(std::string text)
+{
+    for (char& ch : text)
+        ch = char(crt::BaseLetter1250(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 // Prefixes: 's', 'ko', 'šu' (0x9A), 'lju', 'š'.

@@ -3,7 +3,9 @@
 // to three letters at the start of a title and of three letters anywhere
 // (on three differently built lists, the texts drawn from each list), one
 // title added to the list followed by the next keystroke, and the first
-// keystroke after the list was filled.
+// keystroke after the list was filled. The keystrokes are measured with
+// marks ignored too (AC_MODE_IGNORE_MARKS), the texts typed without their
+// marks.
 #include "autocomplete/AutoCompleteModes.h"
 #include "autocomplete/SuggestionList.h"
 #include "bench/BenchTitles.h"
@@ -36,11 +38,31 @@ struct Case {
     const char* text;
     int nMode;
 };
-// The prefixes, then 'ija' and 'ŽIV' (upper case) anywhere.
+// The prefixes, then 'ija' and 'ŽIV' (upper case) anywhere; then the same
+// with marks ignored, typed without them ('su', 'ZIV'), and 'š' with its
+// mark.
+constexpr int kIgnore = AC_MODE_IGNORE_MARKS;
 const Case kCases[] = {
-    {kPrefixTexts[0], 0}, {kPrefixTexts[1], 0},      {kPrefixTexts[2], 0},         {kPrefixTexts[3], 0},
-    {kPrefixTexts[4], 0}, {"ija", AC_MODE_ANYWHERE}, {"\216IV", AC_MODE_ANYWHERE},
+    {kPrefixTexts[0], 0},
+    {kPrefixTexts[1], 0},
+    {kPrefixTexts[2], 0},
+    {kPrefixTexts[3], 0},
+    {kPrefixTexts[4], 0},
+    {"ija", AC_MODE_ANYWHERE},
+    {"\216IV", AC_MODE_ANYWHERE},
+    {"s", kIgnore},
+    {"ko", kIgnore},
+    {"su", kIgnore},
+    {"lju", kIgnore},
+    {"\232", kIgnore},
+    {"ija", AC_MODE_ANYWHERE | kIgnore},
+    {"ZIV", AC_MODE_ANYWHERE | kIgnore},
 };
+
+std::string Label(int nMode)
+{
+    return std::string(nMode & AC_MODE_ANYWHERE ? "anywhere" : "prefix") + (nMode & kIgnore ? ", marks ignored" : "");
+}
 
 // Each iteration also empties the display list: a keystroke that follows
 // another text replaces every entry, and releasing the old ones is part of
@@ -58,7 +80,7 @@ void Keystroke(benchmark::State& state)
         list.m_arrDisplay.RemoveAll();
     }
     state.counters["matches"] = double(list.m_nItemCount);
-    state.SetLabel(c.nMode ? "anywhere" : "prefix");
+    state.SetLabel(Label(c.nMode));
 }
 
 // Adds one title, then types a text that nothing starts with, so that what
@@ -101,14 +123,19 @@ void FirstKeystroke(benchmark::State& state)
     state.SetLabel(bUntilReady ? "until the index is ready" : "keystroke");
 }
 
-// A three-letter text typed anywhere, drawn from the list it is typed into.
+// A three-letter text typed anywhere, drawn from the list it is typed into;
+// with marks ignored, typed without them.
 template <class List>
-void Anywhere(benchmark::State& state)
+void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
 {
     const int nSet = int(state.range(1));
     List& list = ListOf<List>(int(state.range(0)), nSet);
-    const std::string text = AnywhereTexts(nSet)[size_t(state.range(2))];
+    std::string text = AnywhereTexts(nSet)[size_t(state.range(2))];
     list.m_nMode = AC_MODE_ANYWHERE;
+    if (bIgnoreMarks) {
+        text = WithoutMarks(text);
+        list.m_nMode |= kIgnore;
+    }
     list.ShowMatches(text.c_str());
     WaitForIndex(list);
     for (auto _ : state) {
@@ -116,7 +143,18 @@ void Anywhere(benchmark::State& state)
         list.m_arrDisplay.RemoveAll();
     }
     state.counters["matches"] = double(list.m_nItemCount);
-    state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'");
+    state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'" + (bIgnoreMarks ? ", marks ignored" : ""));
+}
+
+template <class List>
+void Anywhere(benchmark::State& state)
+{
+    TypeAnywhere<List>(state, false);
+}
+
+void AnywhereIgnoringMarks(benchmark::State& state)
+{
+    TypeAnywhere<CSuggestionList>(state, true);
 }
 
 void AnywhereArgs(benchmark::internal::Benchmark* b)
@@ -162,6 +200,7 @@ BENCHMARK(Keystroke<CSuggestionList>)->Apply(KeystrokeArgs)->Unit(benchmark::kMi
 BENCHMARK(Keystroke<CReferenceSuggestionList>)->Apply(KeystrokeArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Anywhere<CSuggestionList>)->Apply(AnywhereArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Anywhere<CReferenceSuggestionList>)->Apply(AnywhereArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnywhereIgnoringMarks)->Apply(AnywhereArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddString<CSuggestionList>)->Arg(1000000)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddString<CReferenceSuggestionList>)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FirstKeystroke<CSuggestionList>)

@@ -4,7 +4,9 @@
 // 1,000,000 titles, the first keystroke after loading and how long the index
 // takes to be ready, keystrokes at the start of a title and anywhere on the
 // three title sets (the suggestion list and the step-by-step reference),
-// and one title added followed by the next keystroke. Prints medians.
+// and one title added followed by the next keystroke. Every keystroke is
+// measured once more with marks ignored (AC_MODE_IGNORE_MARKS), typed
+// without them. Prints medians.
 // Usage: SuggestionListBench_win.exe [number of titles]
 #include "autocomplete/AutoCompleteModes.h"
 #include "autocomplete/SuggestionList.h"
@@ -150,12 +152,16 @@ void Keystrokes(int nSet, int nTitles)
     }
     for (const std::string& text : AnywhereTexts(nSet))
         cases.push_back({text, AC_MODE_ANYWHERE});
+    // Each once more with marks ignored, typed without them.
+    for (size_t i = 0, n = cases.size(); i < n; ++i)
+        cases.push_back({WithoutMarks(cases[i].text), cases[i].nMode | int(AC_MODE_IGNORE_MARKS)});
     for (const Case& c : cases) {
         double a = Keystroke(ours, c.text.c_str(), c.nMode, 15);
         int nMatches = ours.m_nItemCount;
         double b = Keystroke(reference, c.text.c_str(), c.nMode, 3);
-        std::printf("%-9s %-8s %-5s %8.3f ms  reference %8.2f ms  %6.0fx  (%d matches)\n", TitleSetName(nSet),
-                    c.nMode ? "anywhere" : "prefix", c.text.c_str(), a, b, b / a, nMatches);
+        std::printf("%-9s %-8s %-5s %-9s %8.3f ms  reference %8.2f ms  %6.0fx  (%d matches)\n", TitleSetName(nSet),
+                    c.nMode & AC_MODE_ANYWHERE ? "anywhere" : "prefix", c.text.c_str(),
+                    c.nMode & AC_MODE_IGNORE_MARKS ? "no marks" : "", a, b, b / a, nMatches);
     }
     if (nSet != kWordTitles)
         return;

@@ -79,14 +79,7 @@ TEST(FirstByteGroups, FindStartingWithGivesTheEntriesThatStartWithTheText)
     };
     auto find = [&](const std::string& typed, bool& bInOrder) {
         CFirstByteGroups::Keys matches;
-        // The groups to read: the first bytes as the keys hold them (no
-        // ASCII capitals) whose upper case is the text's first, ascending.
-        std::vector<unsigned char> firstBytes;
-        for (int b = 1; b < 256; ++b)
-            if ((b < 'A' || b > 'Z') &&
-                cp1250::UpperByte(static_cast<unsigned char>(b)) == static_cast<unsigned char>(typed[0]))
-                firstBytes.push_back(static_cast<unsigned char>(b));
-        bInOrder = groups.FindStartingWith(texts.data(), typed, firstBytes, matches);
+        bInOrder = groups.FindStartingWith(texts.data(), CTypedText(typed.c_str()), matches);
         std::vector<uint32_t> entries;
         for (const auto& key : matches)
             entries.push_back(key.second);

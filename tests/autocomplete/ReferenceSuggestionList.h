@@ -1,7 +1,10 @@
 // CReferenceSuggestionList: the suggestion list done the slow, obvious way,
 // as the dropdown originally did it: every keystroke upper-cases a copy of
 // every entry, keeps those that contain the typed text (at the start, or
-// anywhere with AC_MODE_ANYWHERE) and sorts the matches. The sort is stable,
+// anywhere with AC_MODE_ANYWHERE) and sorts the matches. With
+// AC_MODE_IGNORE_MARKS a typed letter that is no letter with a mark also
+// matches every letter whose decomposition starts with it (or, for Đ and
+// Ł, whose stroke it carries), letter by letter. The sort is stable,
 // so entries that stricmp calls equal keep their search-list order. The
 // navigation follows the rules step by step (a row-by-row hit test, one
 // step of the top index at a time). Tests and benchmarks compare
@@ -36,8 +39,13 @@ public:
         for (const CString& entry : m_arrSearch) {
             // The C routines see a text up to its first NUL.
             CString strEntry = Upper(entry.GetString());
-            int nAt = strEntry.Find(strText);
-            if (nAt == 0 || (nAt > 0 && (m_nMode & AC_MODE_ANYWHERE)))
+            bool bMatch = false;
+            for (int nAt = 0; nAt + strText.GetLength() <= strEntry.GetLength() && !bMatch; ++nAt) {
+                bMatch = MatchesAt(strEntry, nAt, strText);
+                if (!(m_nMode & AC_MODE_ANYWHERE))
+                    break;
+            }
+            if (bMatch)
                 m_arrDisplay.Add(entry);
         }
         Show(nPrev);
@@ -188,6 +196,29 @@ private:
         for (int i = 0; i < result.GetLength(); ++i)
             p[i] = upper[static_cast<unsigned char>(p[i])];
         return result;
+    }
+
+    // Whether the upper-cased entry holds the upper-cased text at nAt.
+    bool MatchesAt(const CString& strEntry, int nAt, const CString& strText) const
+    {
+        for (int j = 0; j < strText.GetLength(); ++j) {
+            const auto t = static_cast<unsigned char>(strText[j]);
+            const auto e = static_cast<unsigned char>(strEntry[nAt + j]);
+            bool bUnmarked = BaseOf(t) == t;
+            if (e != t && !((m_nMode & AC_MODE_IGNORE_MARKS) && bUnmarked && BaseOf(e) == t))
+                return false;
+        }
+        return true;
+    }
+
+    // The upper-cased letter an upper-cased letter is built on.
+    static unsigned char BaseOf(unsigned char ch)
+    {
+        switch (ch) {
+        case 0xD0: return 'D'; // Đ
+        case 0xA3: return 'L'; // Ł
+        default: return cp1250::UpperByte(cp1250::DecomposedBase(ch));
+        }
     }
 
     void Show(INT_PTR nPrev)

@@ -1,6 +1,6 @@
 // Drives CSuggestionList and the step-by-step reference with the same random
-// operations (appends, rewrites of the search list, typed texts, navigation,
-// mouse and scroll-bar input) and requires the same display list, view state
+// operations (appends, rewrites of the search list, typed texts with and
+// without marks, mode changes, navigation, mouse and scroll-bar input) and requires the same display list, view state
 // and window calls after every one of them.
 #include "autocomplete/SuggestionList.h"
 
@@ -28,8 +28,8 @@ public:
     // ways (ASCII and code page letters in both cases, a space, rarely NUL).
     CString SmallText(uint32_t nMaxLength)
     {
-        static const char kLetters[] = {'a',    'A',    'b',    'B',    'z',    '\xe8', '\xc8',
-                                        '\x9a', '\x8a', '\xe0', '\xba', '\xaa', ' '};
+        static const char kLetters[] = {'a',    'A',    'b',    'B',    'c',    's',    'z', '\xe8',
+                                        '\xc8', '\x9a', '\x8a', '\xe0', '\xba', '\xaa', ' '};
         std::string s;
         for (uint32_t n = Next(nMaxLength + 1); n > 0; --n)
             s += Next(40) == 0 ? '\0' : kLetters[Next(sizeof kLetters)];
@@ -46,7 +46,8 @@ public:
         return bTitles ? m_rand.Title() : SmallText(5);
     }
 
-    // What the operator types: mostly the start of an entry in any case.
+    // What the operator types: mostly the start of an entry in any case,
+    // with marks ignored now and then without some of its marks.
     std::string TypedText()
     {
         const CStringArray& arr = m_ours.list.m_arrSearch;
@@ -57,9 +58,13 @@ public:
         std::string s(arr.GetAt(Next(uint32_t(arr.GetSize()))).GetString());
         size_t nFrom = (m_ours.list.m_nMode & AC_MODE_ANYWHERE) && !s.empty() ? Next(uint32_t(s.size())) : 0;
         s = s.substr(nFrom, 1 + Next(4));
-        for (char& ch : s)
+        const bool bIgnoreMarks = (m_ours.list.m_nMode & AC_MODE_IGNORE_MARKS) != 0;
+        for (char& ch : s) {
             if (Next(3) == 0)
                 ch = char(CTitleGenerator::ToggleCase(static_cast<unsigned char>(ch)));
+            if (bIgnoreMarks && Next(2) == 0)
+                ch = char(cp1250::DecomposedBase(static_cast<unsigned char>(ch)));
+        }
         return s;
     }
 
@@ -101,6 +106,11 @@ public:
         Both("toggle anywhere", [](auto& l) { l.m_nMode ^= AC_MODE_ANYWHERE; });
     }
 
+    void ToggleIgnoreMarks()
+    {
+        Both("toggle ignore marks", [](auto& l) { l.m_nMode ^= AC_MODE_IGNORE_MARKS; });
+    }
+
     void Step(bool bTitles)
     {
         switch (Next(16)) {
@@ -124,6 +134,7 @@ public:
             }
             break;
         case 3: ToggleAnywhere(); break;
+        case 13: ToggleIgnoreMarks(); break;
         case 4: Both("show all", [](auto& l) { l.ShowAll(); }); break;
         case 5: {
             int nRows = int(Next(12));
@@ -244,6 +255,8 @@ TEST(SuggestionListDifferential, GrowingListMatchesTheReference)
             for (int i = 0; i < 6 && !HasFatalFailure(); ++i)
                 d.Type();
             d.ToggleAnywhere();
+            if (nRound % 3 == 1)
+                d.ToggleIgnoreMarks();
             d.Idle();
         }
         ASSERT_FALSE(HasFatalFailure());

@@ -4,6 +4,7 @@
 //   focus: title|performer|button|history|other|none
 //   selection: <start> <end>        (of the focused control)
 //   dropdown: shown|hidden
+//   menu: shown|hidden              (a menu of the tool, the system menu say)
 //   row: <time>|<title>|<performer> (the history, row 0 first)
 //   button: <x> <y>                 (screen point in the middle of the button)
 //   messagebox: <text>              (a message box of the tool, if one shows;
@@ -122,6 +123,14 @@ HWND FindMessageBox(const Windows& w)
     return nullptr;
 }
 
+bool MenuShown(const Windows& w)
+{
+    for (HWND h : w.others)
+        if (ClassOf(h) == "#32768" && IsWindowVisible(h))
+            return true;
+    return false;
+}
+
 std::string MessageBoxText(HWND hBox)
 {
     std::string text;
@@ -194,6 +203,7 @@ int PrintState(const Windows& w)
     }
 
     std::printf("dropdown: %s\n", ShownDropdown(w) ? "shown" : "hidden");
+    std::printf("menu: %s\n", MenuShown(w) ? "shown" : "hidden");
 
     RECT rcButton = {};
     GetWindowRect(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON), &rcButton);

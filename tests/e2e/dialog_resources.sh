@@ -11,7 +11,8 @@ expect_line() {
   grep -qxF -- "$1" "$rc" || fail "the resources lack the line [$1]"
 }
 expect_line '102 DIALOGEX 0, 0, 288, 216'
-expect_line 'STYLE 0x90c000c0'
+# WS_SYSMENU: the system menu holds the choice to match without marks.
+expect_line 'STYLE 0x90c800c0'
 expect_line 'EXSTYLE 0x40000'
 # Ručni: č is U+010D, stored as a UTF-16 character.
 expect_line 'CAPTION L"Ru\x010dni unos pjesama"'

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 TEST(CodePage1250, UpperCasingFoldsTheLettersOfThePage)
 {
@@ -73,4 +75,76 @@ TEST(CodePage1250, ByteAndCaseInsensitiveComparison)
     EXPECT_EQ(crt::mbsicmp("\232um", "\212UM"), 0);
     EXPECT_EQ(crt::mbsicmp("\272", "\252"), 0) << "ş and Ş";
     EXPECT_STREQ(crt::mbsstr("ZAGREB", "RE"), "REB");
+}
+
+namespace {
+
+// The letter a byte's character is built on: as Unicode decomposes it, and
+// for the stroke letters, which it does not, the letter under the stroke.
+unsigned char ExpectedBase(unsigned char ch)
+{
+    const struct {
+        unsigned char letter, base;
+    } kStrokes[] = {{0xD0, 'D'}, {0xF0, 'd'}, {0xA3, 'L'}, {0xB3, 'l'}};
+    for (const auto& stroke : kStrokes)
+        if (stroke.letter == ch)
+            return stroke.base;
+    return cp1250::DecomposedBase(ch);
+}
+
+} // namespace
+
+// Every byte: a letter with a mark is built on the letter its decomposition
+// starts with, a stroke letter on the letter under the stroke, and every
+// other byte is its own. Upper case without marks is the same whichever of
+// the two is taken first.
+TEST(CodePage1250, BaseLettersFollowTheDecompositions)
+{
+    const unsigned char* unmarkedUpper = crt::UnmarkedUpperTable1250();
+    int nBuilt = 0;
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<unsigned char>(b);
+        char name[48];
+        std::snprintf(name, sizeof name, "byte 0x%02X, U+%04X", b, unsigned(cp1250::ToUnicode(ch)));
+        SCOPED_TRACE(name);
+        EXPECT_EQ(crt::BaseLetter1250(ch), ExpectedBase(ch));
+        EXPECT_EQ(unmarkedUpper[ch], cp1250::UpperByte(ExpectedBase(ch)));
+        EXPECT_EQ(unmarkedUpper[ch], unmarkedUpper[cp1250::UpperByte(ch)]);
+        nBuilt += ExpectedBase(ch) != ch;
+    }
+    EXPECT_EQ(nBuilt, int(std::size(cp1250::kDecompositions)) + 4);
+}
+
+// The bytes that fold to each byte, against Unicode's upper case (and
+// decompositions) of the page's characters: every byte that folds to it,
+// and of them those that stricmp does not fold (all but the ASCII capitals).
+TEST(CodePage1250, FoldVariantsAreTheBytesThatFoldToEachByte)
+{
+    struct Row {
+        const char* name;
+        const crt::FoldVariants& (*variants)(unsigned char) noexcept;
+        unsigned char (*fold)(unsigned char);
+    } rows[] = {
+        {"upper case", crt::CaseVariants, cp1250::UpperByte},
+        {"upper case without marks", crt::MarkVariants,
+         [](unsigned char ch) { return cp1250::UpperByte(ExpectedBase(ch)); }},
+    };
+    for (const Row& row : rows) {
+        for (int u = 0; u < 256; ++u) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s 0x%02X", row.name, u);
+            SCOPED_TRACE(name);
+            std::vector<unsigned char> all, ordered;
+            for (int b = 1; b < 256; ++b) {
+                if (row.fold(static_cast<unsigned char>(b)) != u)
+                    continue;
+                all.push_back(static_cast<unsigned char>(b));
+                if (b < 'A' || b > 'Z')
+                    ordered.push_back(static_cast<unsigned char>(b));
+            }
+            const crt::FoldVariants& variants = row.variants(static_cast<unsigned char>(u));
+            EXPECT_EQ(std::vector<unsigned char>(variants.all.begin(), variants.all.end()), all);
+            EXPECT_EQ(std::vector<unsigned char>(variants.ordered.begin(), variants.ordered.end()), ordered);
+        }
+    }
 }

@@ -406,3 +406,41 @@ TEST_F(AutoCompleteEditTest, ComboBoxTakesUpAndDownAndItsOwnListHidesTheDropdown
 }
 
 } // namespace
+
+// AC_MODE_IGNORE_MARKS reaches the dropdown in whole-text, word and
+// anywhere matching, not in path completion, and a later mode without it
+// takes it back; a suggestion taken is written with its marks.
+TEST_F(AutoCompleteEditTest, IgnoringMarksReachesTheDropdownExceptForPaths)
+{
+    struct Row {
+        const char* name;
+        DWORD dwMode;
+        const char* pszTyped;
+        std::vector<std::string> offers;
+    } rows[] = {
+        {"whole text", AC_MODE_WHOLE_TEXT | AC_MODE_IGNORE_MARKS, "cas", {"\310a\232a vina", "\350as"}},
+        {"without the flag", AC_MODE_WHOLE_TEXT, "cas", {}},
+        {"word", AC_MODE_SEPARATED | AC_MODE_IGNORE_MARKS, "cas", {"\310a\232a vina", "\350as"}},
+        {"anywhere", AC_MODE_WHOLE_TEXT | AC_MODE_ANYWHERE | AC_MODE_IGNORE_MARKS, "sa v", {"\310a\232a vina"}},
+        {"bare names stay exact", AC_MODE_BARE_NAMES | AC_MODE_IGNORE_MARKS, "cas", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BindEdit(row.dwMode);
+        AddStrings({"\310a\232a vina", "\350as", "Caj"});
+        Type(row.pszTyped);
+        EXPECT_EQ(row.offers, Displayed());
+        EXPECT_EQ(!row.offers.empty(), Shown());
+        if (row.offers.empty())
+            continue;
+        Key(VK_DOWN);
+        EXPECT_EQ(row.offers.front(), Text()) << "written as stored";
+    }
+
+    BindEdit(AC_MODE_WHOLE_TEXT | AC_MODE_IGNORE_MARKS);
+    m_pEdit->SetMode(AC_MODE_PATH | AC_MODE_IGNORE_MARKS);
+    EXPECT_EQ(0, m_pEdit->m_wndList.m_nMode & AC_MODE_IGNORE_MARKS) << "paths are exact";
+    m_pEdit->SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_IGNORE_MARKS);
+    m_pEdit->SetMode(AC_MODE_WHOLE_TEXT);
+    EXPECT_EQ(0, m_pEdit->m_wndList.m_nMode & AC_MODE_IGNORE_MARKS) << "taken back";
+}

@@ -216,4 +216,26 @@ TEST_F(AutoCompleteRemoveTest, WithoutAHighlightedRowShiftDeleteCuts)
     }
 }
 
+// An offer that matched through its base letters is removed like any other.
+TEST_F(AutoCompleteRemoveTest, AnOfferFoundWithoutMarksIsRemoved)
+{
+    Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE | AC_MODE_IGNORE_MARKS);
+    for (const char* psz : {"\310a\232a vina", "Casa vina"})
+        m_pEdit->AddString(psz);
+    Type("casa");
+    ASSERT_EQ((std::vector<std::string>{"Casa vina", "\310a\232a vina"}), Displayed());
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    ASSERT_EQ("\310a\232a vina", Text());
+    m_host.m_notes.clear();
+
+    ShiftDelete();
+    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "\310a\232a vina", 2}, {CN_CHANGED, "", 0}}), m_host.m_notes);
+    EXPECT_EQ("casa", Text());
+    EXPECT_EQ((std::vector<std::string>{"Casa vina"}), Displayed());
+    EXPECT_EQ((std::vector<std::string>{"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb",
+                                        "Casa vina"}),
+              Search());
+}
+
 } // namespace
