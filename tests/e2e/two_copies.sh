@@ -24,7 +24,7 @@ two_windows() {
   mapfile -t windows < <(xdo search --onlyvisible --name 'unos pjesama' 2>/dev/null)
   [ ${#windows[@]} = 2 ]
 }
-wait_for "two entry windows" two_windows
+E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "two entry windows" two_windows
 # Both windows open at the same place; side by side a click reaches each.
 xdo windowmove "${windows[0]}" 0 0
 xdo windowmove "${windows[1]}" 560 500

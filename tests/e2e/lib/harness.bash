@@ -13,6 +13,10 @@ E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 ENTRY_EXE="$(realpath "${1:-$E2E_ROOT/build/windows/app/entry.exe}")"
 PROBE_EXE="$(realpath -m "$(dirname "$ENTRY_EXE")/../tests/e2e/e2e_probe.exe")"
 E2E_TIMEOUT="${E2E_TIMEOUT:-60}"
+# Starting a Wine process is the slowest state to wait for: on a machine kept
+# busy by other work, a window took over 60 s to appear. Only a start that
+# never comes waits this long.
+E2E_START_TIMEOUT="${E2E_START_TIMEOUT:-180}"
 
 e2e_own_prefix=0
 e2e_xvfb_pid=""
@@ -159,7 +163,7 @@ launch_entry() {
   local dir="${1:-$E2E_WORK}"
   (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >/dev/null 2>&1) &
   e2e_entry_pid=$!
-  wait_for "the entry window" find_window
+  E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the entry window" find_window
   xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
   # Wine drops the first key event it gets when that key is one xdotool has
   # to map to a spare keycode first (any letter outside the keyboard map,
