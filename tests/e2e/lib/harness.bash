@@ -29,6 +29,8 @@ E2E_WORK=""
 # here and only passes its status on; the script's own shell tells it, once.
 E2E_CAUSE="$(mktemp /tmp/entry-e2e-cause.XXXXXX)"
 E2E_PROBE_ERR="$E2E_CAUSE.probe"
+# What Wine and the tool write to their output, told when a script fails.
+E2E_WINE_LOG="$E2E_CAUSE.wine"
 
 fail() {
   trap - ERR
@@ -40,6 +42,17 @@ fail() {
   if [ -n "$e2e_entry_pid" ] && kill -0 "$e2e_entry_pid" 2>/dev/null; then
     echo "--- state of the tool:" >&2
     probe_once >&2 || true
+  elif [ -n "$e2e_entry_pid" ]; then
+    echo "--- the tool is not running" >&2
+  fi
+  echo "--- windows on the desktop:" >&2
+  local window
+  for window in $(xdo search --onlyvisible --name . 2>/dev/null); do
+    xdo getwindowname "$window" >&2 2>/dev/null || true
+  done
+  if [ -s "$E2E_WINE_LOG" ]; then
+    echo "--- Wine's output (last lines):" >&2
+    tail -n 20 "$E2E_WINE_LOG" >&2
   fi
   if [ -n "$E2E_WORK" ] && [ -d "$E2E_WORK" ]; then
     echo "--- working folder:" >&2
@@ -81,7 +94,7 @@ e2e_cleanup() {
   for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null && rmdir "$m"; done
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
   [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
-  rm -f "$E2E_CAUSE" "$E2E_PROBE_ERR"
+  rm -f "$E2E_CAUSE" "$E2E_PROBE_ERR" "$E2E_WINE_LOG"
 }
 trap e2e_cleanup EXIT
 set -E
@@ -161,7 +174,7 @@ probe_get() { probe | sed -n "s/^$1: //p"; }
 E2E_WINDOW=""
 launch_entry() {
   local dir="${1:-$E2E_WORK}"
-  (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >/dev/null 2>&1) &
+  (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >>"$E2E_WINE_LOG" 2>&1) &
   e2e_entry_pid=$!
   E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the entry window" find_window
   xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
