@@ -150,12 +150,20 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, const CTypedText& tex
     } else if (m_bBuilt) {
         FindInRuns(text, result);
     }
-    MergeTail(
-        arrSearch, nTail,
-        [&search, match = text.Matcher()](const CString& entry) {
-            return search ? search->IsIn(entry) : match.IsStartOf(Bytes(entry));
-        },
-        result);
+    // One loop per way of matching: a test of the way per entry doubles
+    // the cost of scanning the tail, which every keystroke after an append
+    // pays.
+    const CTypedText::CMatcher match = text.Matcher();
+    if (search)
+        MergeTail(
+            arrSearch, nTail, [&search](const CString& entry) { return search->IsIn(entry); }, result);
+    else if (match.IsByCase())
+        MergeTail(
+            arrSearch, nTail,
+            [match](const CString& entry) { return match.MatchesByCase(Bytes(entry), 0, match.GetLength()); }, result);
+    else
+        MergeTail(
+            arrSearch, nTail, [match](const CString& entry) { return match.IsStartOf(Bytes(entry)); }, result);
 }
 
 void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& search,

@@ -44,14 +44,22 @@ public:
         // matches nothing, so p may end before nTo.
         bool Matches(const unsigned char* p, size_t nFrom, size_t nTo) const noexcept
         {
-            if (!m_folds) {
-                for (size_t j = nFrom; j < nTo; ++j)
-                    if (m_upper[p[j]] != m_text[j])
-                        return false;
-                return true;
-            }
+            if (!m_folds)
+                return MatchesByCase(p, nFrom, nTo);
             for (size_t j = nFrom; j < nTo; ++j)
                 if (m_folds[j][p[j]] != m_text[j])
+                    return false;
+            return true;
+        }
+        // Whether every byte matches by its upper case alone (no letter is
+        // typed without its mark): then MatchesByCase is Matches. A loop over
+        // many entries asks once and calls that, rather than have Matches
+        // ask again for every entry.
+        bool IsByCase() const noexcept { return m_folds == nullptr; }
+        bool MatchesByCase(const unsigned char* p, size_t nFrom, size_t nTo) const noexcept
+        {
+            for (size_t j = nFrom; j < nTo; ++j)
+                if (m_upper[p[j]] != m_text[j])
                     return false;
             return true;
         }
