@@ -29,7 +29,7 @@ press Tab
 type_into performer 'Đuro'
 press Return
 log="$(play_log "$folder")"
-wait_for "the record" test "$(lines_in "$log")" = 1
+wait_for "the record" lines_are "$log" 1
 press Escape
 wait_for "the message about performers.txt at close" messagebox_shown
 probe dismiss

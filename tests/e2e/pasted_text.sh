@@ -13,7 +13,7 @@ press ctrl+v
 wait_for "the pasted text in the title box" title_is 'ab'
 press Return
 log="$(play_log)"
-wait_for "the record" test "$(lines_in "$log")" = 1
+wait_for "the record" lines_are "$log" 1
 expect_eq "the record's bytes" "$(printf '%s\r\n' "$(entry_record 'a b' '')" | od -c)" "$(cut -b21- "$log" | od -c)"
 expect_eq "history row" "a b|" "$(history_row 0)"
 press Escape

@@ -25,7 +25,7 @@ code_page_session() {
   press Return
   local log
   log="$(play_log)"
-  wait_for "the first record" test "$(lines_in "$log")" = 1
+  wait_for "the first record" lines_are "$log" 1
 
   # A letter outside code page 1250: Enter refuses the entry and names it.
   wait_for "the focus back in the title box" focus_is title
@@ -45,7 +45,7 @@ code_page_session() {
   expect_eq "the refused letter selected" "5 6" "$(selection)"
   type_into title 'n' 'Žuta '
   press Return
-  wait_for "the second record" test "$(lines_in "$log")" = 2
+  wait_for "the second record" lines_are "$log" 2
   expect_eq "history, newest first" "$(cp1250 'Žuta n|Đurđevak čćšžĐ')
 $(cp1250 'Čaj za dvoje|Đurđevak čćšžĐ')" "$(history | cut -d'|' -f2-)"
   press Escape
