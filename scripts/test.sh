@@ -92,6 +92,25 @@ for prefix in "${prefixes[@]}"; do
   boots+=($!)
 done
 wait "${boots[@]}"
+# Wine's own processes (services.exe, explorer.exe and the rest) are started
+# by the first program of a prefix, inherit its error output and last until
+# the prefix's last program ends. Were a test program the first, ctest would
+# wait on its output until every other test using the prefix was done, and
+# fail it when that took longer than its limit. A command interpreter that
+# reads from this script for the whole run starts them instead, with its
+# output elsewhere; it ends when this script does.
+ready="$(mktemp -d /tmp/entry-ready.XXXXXX)"
+for id in $(seq 0 $((desktops - 1))); do
+  display_var="ENTRY_DESKTOP_${id}_DISPLAY"
+  exec {keeper}> >(WINEPREFIX="${prefixes[$id]}" DISPLAY="${!display_var}" "$WINE" cmd /k >/dev/null 2>&1)
+  echo "type nul > Z:${ready//\//\\}\\$id" >&"$keeper"
+done
+deadline=$((SECONDS + 180))
+for id in $(seq 0 $((desktops - 1))); do
+  until [ -e "$ready/$id" ] || [ $SECONDS -ge $deadline ]; do sleep 0.2; done
+  [ -e "$ready/$id" ] || echo "note: Wine's own processes of desktop $id did not start in 180 s"
+done
+rm -rf "$ready"
 ctest --preset windows -j "$jobs" "$@"
 layer_done "Windows tests"
 echo "== all tests passed in $((SECONDS - started)) s"
