@@ -5,12 +5,16 @@
 //   selection: <start> <end>        (of the focused control)
 //   dropdown: shown|hidden
 //   menu: shown|hidden              (a menu of the tool, the system menu say)
+//   active: yes|no                  (a window of the tool is the one that
+//                                    gets the keys typed on the desktop)
 //   row: <time>|<title>|<performer> (the history, row 0 first)
 //   button: <x> <y>                 (screen point in the middle of the button)
 //   messagebox: <text>              (a message box of the tool, if one shows;
 //                                    its line breaks written as " | ")
 // Texts are bytes of code page 1250, whatever the system's code page; a
 // character that code page cannot hold is written <U+XXXX>.
+// "e2e_probe.exe at X Y [...]" looks at the copy of the tool whose window
+// holds that screen point, where two copies run.
 // "e2e_probe.exe dismiss" presses OK in the tool's message box.
 // "e2e_probe.exe access" prints what a screen reader finds, asked from
 // outside through Active Accessibility and the controls' own messages:
@@ -47,6 +51,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
@@ -58,6 +63,8 @@ namespace {
 constexpr int kDropdownId = 1000;
 
 struct Windows {
+    bool bAtPoint = false; // only a dialog holding ptAt counts
+    POINT ptAt = {};
     HWND hDialog = nullptr;
     DWORD dwProcess = 0;
     std::vector<HWND> others; // further top-level windows of the tool
@@ -97,6 +104,10 @@ BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
 {
     auto& w = *reinterpret_cast<Windows*>(lParam);
     std::string text = TextOf(hWnd);
+    RECT rc = {};
+    GetWindowRect(hWnd, &rc);
+    if (w.bAtPoint && !PtInRect(&rc, w.ptAt))
+        return TRUE;
     if (ClassOf(hWnd) == "#32770" && text.size() >= 12 && text.compare(text.size() - 12, 12, "unos pjesama") == 0) {
         w.hDialog = hWnd;
         GetWindowThreadProcessId(hWnd, &w.dwProcess);
@@ -204,6 +215,9 @@ int PrintState(const Windows& w)
 
     std::printf("dropdown: %s\n", ShownDropdown(w) ? "shown" : "hidden");
     std::printf("menu: %s\n", MenuShown(w) ? "shown" : "hidden");
+    DWORD dwForeground = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &dwForeground);
+    std::printf("active: %s\n", dwForeground == w.dwProcess ? "yes" : "no");
 
     RECT rcButton = {};
     GetWindowRect(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON), &rcButton);
@@ -527,6 +541,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "clipboard") == 0)
         return PutOnClipboard(WideArguments()[2]);
     Windows w;
+    if (argc >= 4 && std::strcmp(argv[1], "at") == 0) {
+        w.bAtPoint = true;
+        w.ptAt = POINT{std::atol(argv[2]), std::atol(argv[3])};
+        argc -= 3;
+        argv += 3;
+    }
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
     if (!w.hDialog) {
         std::printf("no entry dialog\n");

@@ -28,7 +28,24 @@ E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "two entry windows" two_windows
 # Both windows open at the same place; side by side a click reaches each.
 xdo windowmove "${windows[0]}" 0 0
 xdo windowmove "${windows[1]}" 560 500
-sleep 1
+# The probe tells the copies apart by a point inside one window only: the
+# first one's top left corner, the second one's bottom right one.
+eval "$(xdo getwindowgeometry --shell "${windows[1]}")"
+points=("10 10" "$((560 + WIDTH - 10)) $((500 + HEIGHT - 10))")
+copy_state() { (cd "$E2E_WORK" && "$WINE" "$PROBE_EXE" at ${points[$1]} 2>/dev/null | tr -d '\r'); }
+# grep reads the whole report (see messagebox_shown).
+copy_is() { copy_state "$1" | grep -x "$2" >/dev/null; }
+moved_to_its_point() { copy_is "$1" 'active: [a-z]*'; }
+wait_for "the first copy at its place" moved_to_its_point 0
+wait_for "the second copy at its place" moved_to_its_point 1
+# Without a window manager Wine makes a window the active one, the one that
+# gets the keys, on a click into it. Keys typed before the copy has handled
+# the click go to the copy that was active, so each copy is waited for.
+activate() {
+  xdo mousemove --window "${windows[$1]}" 300 5 click 1
+  xdo windowfocus --sync "${windows[$1]}" || fail "could not focus window $1"
+  wait_for "copy $1 to be the active one" copy_is "$1" 'active: yes'
+}
 logs_have() {
   local logs=(QV*.log)
   [ ${#logs[@]} = 2 ] && [ -f "${logs[0]}" ] && [ "$(lines_in "${logs[0]}")" = "$1" ] &&
@@ -38,20 +55,17 @@ records_in_all() { [ "$(cat QV*.log | tr -cd '\n' | wc -c)" = "$1" ]; }
 # One entry into each copy, the second once the first one's record is in.
 titles=('Prva kopija' 'Druga kopija')
 for i in 0 1; do
-  # Without a window manager Wine activates a window on a click into it.
-  xdo mousemove --window "${windows[$i]}" 300 5 click 1
-  xdo windowfocus --sync "${windows[$i]}" || fail "could not focus window $i"
-  xdo key shift
-  sleep 1
+  activate $i
   type_text "${titles[$i]}"
+  wait_for "the title in copy $i" copy_is $i "title: ${titles[$i]}"
   press Return
   wait_for "the record of copy $i" records_in_all $((i + 1))
 done
 wait_for "one record in each play log" logs_have 1
 # Esc into both windows, one right after the other.
 for i in 0 1; do
-  xdo mousemove --window "${windows[$i]}" 300 5 click 1
-  xdo windowfocus --sync "${windows[$i]}" && xdo key Escape
+  activate $i
+  xdo key Escape
 done
 for pid in "${copy_pids[@]}"; do
   deadline=$((SECONDS + E2E_TIMEOUT))

@@ -177,7 +177,7 @@ launch_entry() {
   (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >>"$E2E_WINE_LOG" 2>&1) &
   e2e_entry_pid=$!
   E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the entry window" find_window
-  xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
+  focus_window
   # Wine drops the first key event it gets when that key is one xdotool has
   # to map to a spare keycode first (any letter outside the keyboard map,
   # as č is when the harness did not start the display); a Shift press first
@@ -252,7 +252,24 @@ expect_eq() {
 }
 
 # Gives the entry window the keyboard focus again (after a message box).
-refocus() { xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"; sleep 0.3; }
+refocus() { focus_window; sleep 0.3; }
+
+# Gives the entry window the keyboard and waits until Wine has made the tool
+# the active program: Wine hands a typed key to the window it holds active,
+# not to the one X sends it to. A started tool makes itself active; one that
+# is not (a message box that closed, a start on a busy machine that another
+# window beat) is clicked on its caption, which without a window manager is
+# how Wine activates a window.
+focus_window() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
+  until tool_is_active; do
+    [ $SECONDS -lt $deadline ] || fail "the entry window did not become the active one"
+    xdo mousemove --window "$E2E_WINDOW" 300 5 click 1
+    sleep 0.5
+  done
+}
+tool_is_active() { [ "$(probe_get active)" = yes ]; }
 
 # History rows, row 0 first, as "time|title|performer" in code page 1250.
 history() { probe | sed -n 's/^row: //p'; }
