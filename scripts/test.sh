@@ -68,20 +68,24 @@ fi
 echo "== Windows tests under Wine"
 # Tests that open windows run on desktops of their own, one test at a time on
 # each (tests/desktop.bash, tests/desktops.json): a private Xvfb server and a
-# Wine prefix per desktop. The other tests use the first desktop's prefix.
+# Wine prefix per desktop. The other tests, which run side by side, share a
+# further display and prefix.
 source tests/desktop.bash
 desktops=2
 display=89
-for id in $(seq 0 $((desktops - 1))); do
+displays=()
+for id in $(seq 0 "$desktops"); do
   display=$((display + 1))
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
   start_xvfb ":$display"
   xvfb_pids+=("$XVFB_PID")
-  prefix="$(mktemp -d /tmp/entry-wine.XXXXXX)"
-  prefixes+=("$prefix")
-  export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=$prefix"
+  displays+=(":$display")
+  prefixes+=("$(mktemp -d /tmp/entry-wine.XXXXXX)")
+  [ "$id" = "$desktops" ] ||
+    export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=${prefixes[$id]}"
 done
-export WINEPREFIX="${prefixes[0]}" DISPLAY="$ENTRY_DESKTOP_0_DISPLAY"
+shared="$desktops"
+export WINEPREFIX="${prefixes[$shared]}" DISPLAY="${displays[$shared]}"
 source scripts/wine-env.sh
 boots=()
 for prefix in "${prefixes[@]}"; do
@@ -94,23 +98,19 @@ done
 wait "${boots[@]}"
 # Wine's own processes (services.exe, explorer.exe and the rest) are started
 # by the first program of a prefix, inherit its error output and last until
-# the prefix's last program ends. Were a test program the first, ctest would
-# wait on its output until every other test using the prefix was done, and
-# fail it when that took longer than its limit. A command interpreter that
-# reads from this script for the whole run starts them instead, with its
-# output elsewhere; it ends when this script does.
-ready="$(mktemp -d /tmp/entry-ready.XXXXXX)"
-for id in $(seq 0 $((desktops - 1))); do
-  display_var="ENTRY_DESKTOP_${id}_DISPLAY"
-  exec {keeper}> >(WINEPREFIX="${prefixes[$id]}" DISPLAY="${!display_var}" "$WINE" cmd /k >/dev/null 2>&1)
-  echo "type nul > Z:${ready//\//\\}\\$id" >&"$keeper"
-done
+# the prefix's last program ends. Were a test program of the shared prefix
+# the first, ctest would wait on its output until every other test running
+# beside it was done, and fail it when that took longer than its limit. A
+# command interpreter that reads from this script for the whole run starts
+# them instead, with its output elsewhere; it ends when this script does.
+# (A desktop runs one test at a time, so its prefix empties after each.)
+ready="$(mktemp -u /tmp/entry-ready.XXXXXX)"
+exec {keeper}> >("$WINE" cmd /k >/dev/null 2>&1)
+echo "type nul > Z:${ready//\//\\}" >&"$keeper"
 deadline=$((SECONDS + 180))
-for id in $(seq 0 $((desktops - 1))); do
-  until [ -e "$ready/$id" ] || [ $SECONDS -ge $deadline ]; do sleep 0.2; done
-  [ -e "$ready/$id" ] || echo "note: Wine's own processes of desktop $id did not start in 180 s"
-done
-rm -rf "$ready"
+until [ -e "$ready" ] || [ $SECONDS -ge $deadline ]; do sleep 0.2; done
+[ -e "$ready" ] || echo "note: Wine's own processes did not start within 180 s"
+rm -f "$ready"
 ctest --preset windows -j "$jobs" "$@"
 layer_done "Windows tests"
 echo "== all tests passed in $((SECONDS - started)) s"
