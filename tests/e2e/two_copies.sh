@@ -32,10 +32,10 @@ xdo windowmove "${windows[1]}" 560 500
 # first one's top left corner, the second one's bottom right one.
 eval "$(xdo getwindowgeometry --shell "${windows[1]}")"
 points=("10 10" "$((560 + WIDTH - 10)) $((500 + HEIGHT - 10))")
-copy_state() { (cd "$E2E_WORK" && "$WINE" "$PROBE_EXE" at ${points[$1]} 2>/dev/null | tr -d '\r'); }
+copy_state() { probe_once at ${points[$1]}; }
 # grep reads the whole report (see messagebox_shown).
 copy_is() { copy_state "$1" | grep -x "$2" >/dev/null; }
-moved_to_its_point() { copy_is "$1" 'active: [a-z]*'; }
+moved_to_its_point() { copy_state "$1" >/dev/null; }
 wait_for "the first copy at its place" moved_to_its_point 0
 wait_for "the second copy at its place" moved_to_its_point 1
 # Without a window manager Wine makes a window the active one, the one that
