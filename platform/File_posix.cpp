@@ -2,6 +2,7 @@
 #include "platform/OsFile.h"
 
 #include "platform/File.h"
+#include "platform/NativePath_posix.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,17 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Windows-style paths ("..\a\b.txt") name the same files here.
-CString NativePath(LPCTSTR pszFileName)
-{
-    CString strPath(pszFileName);
-    char* p = strPath.GetBufferSetLength(strPath.GetLength());
-    for (int i = 0; i < strPath.GetLength(); ++i)
-        if (p[i] == '\\')
-            p[i] = '/';
-    return strPath;
-}
 
 CString DirectoryOf(const CString& strPath)
 {

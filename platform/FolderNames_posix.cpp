@@ -1,7 +1,7 @@
 #include "platform/FolderNames.h"
+#include "platform/NativePath_posix.h"
 
 #include <cstring>
-#include <string>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -10,12 +10,7 @@ CStringArray ListFilesStartingWith(LPCTSTR pszPrefix)
     CStringArray names;
     CString strFolder(pszPrefix, FolderPartLength(pszPrefix));
     LPCTSTR pszNamePrefix = pszPrefix + strFolder.GetLength();
-    // Windows-style folders (..\lists\) name the same folders here.
-    std::string native = strFolder.IsEmpty() ? std::string("./") : std::string(strFolder.View());
-    for (char& ch : native)
-        if (ch == '\\')
-            ch = '/';
-    CString strNative(native.c_str());
+    CString strNative = NativePath(strFolder.IsEmpty() ? CString("./") : strFolder);
     DIR* pDir = ::opendir(strNative);
     if (!pDir)
         return names;
