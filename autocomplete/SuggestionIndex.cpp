@@ -173,6 +173,9 @@ void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& 
     const std::vector<CString>& sorted = m_parts.m_sorted;
     const CGramIndex& grams = m_parts.m_grams;
     thread_local std::vector<CGramIndex::Places> places;
+    // Declared here, not in the generic lambda below: each of its two uses
+    // would have a buffer of its own.
+    thread_local std::vector<uint64_t> marked;
     grams.Rarest(text, places);
     auto forEachPlace = [&](auto add) {
         if (places.size() == 1) {
@@ -181,7 +184,6 @@ void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& 
         }
         // With marks ignored, several groups of three: an entry may hold
         // more than one, and the places must come in display order.
-        thread_local std::vector<uint64_t> marked;
         marked.assign((m_nIndexed + 63) / 64, 0);
         for (const CGramIndex::Places& p : places)
             grams.ForEachPlace(p.nFrom, p.nTo, [&](uint32_t r) { marked[r / 64] |= uint64_t(1) << (r % 64); });
