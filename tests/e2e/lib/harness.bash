@@ -261,15 +261,13 @@ refocus() { focus_window; sleep 0.3; }
 # window beat) is clicked on its caption, which without a window manager is
 # how Wine activates a window.
 focus_window() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
   xdo windowfocus --sync "$E2E_WINDOW" || fail "could not focus the entry window"
-  until tool_is_active; do
-    [ $SECONDS -lt $deadline ] || fail "the entry window did not become the active one"
-    xdo mousemove --window "$E2E_WINDOW" 300 5 click 1
-    sleep 0.5
-  done
+  wait_for "the entry window to become the active one" active_or_click
 }
 tool_is_active() { [ "$(probe_get active)" = yes ]; }
+active_or_click() {
+  tool_is_active || { xdo mousemove --window "$E2E_WINDOW" 300 5 click 1; sleep 0.3; false; }
+}
 
 # History rows, row 0 first, as "time|title|performer" in code page 1250.
 history() { probe | sed -n 's/^row: //p'; }
