@@ -73,19 +73,17 @@ echo "== Windows tests under Wine"
 source tests/desktop.bash
 desktops=2
 display=89
-displays=()
 for id in $(seq 0 "$desktops"); do
   display=$((display + 1))
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
   start_xvfb ":$display"
   xvfb_pids+=("$XVFB_PID")
-  displays+=(":$display")
   prefixes+=("$(mktemp -d /tmp/entry-wine.XXXXXX)")
   [ "$id" = "$desktops" ] ||
     export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=${prefixes[$id]}"
 done
-shared="$desktops"
-export WINEPREFIX="${prefixes[$shared]}" DISPLAY="${displays[$shared]}"
+# The last display and prefix made are the shared ones.
+export WINEPREFIX="${prefixes[$desktops]}" DISPLAY=":$display"
 source scripts/wine-env.sh
 boots=()
 for prefix in "${prefixes[@]}"; do
