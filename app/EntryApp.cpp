@@ -3,13 +3,39 @@
 
 #include "app/EntryDlg.h"
 
+#include <string>
+
 CEntryApp theApp;
+
+namespace {
+
+// Windows restarts the tool after an update with the command line it
+// registered: /folder "<the working folder>". Any other command line is
+// none of the tool's.
+void EnterRestartFolder()
+{
+    std::wstring strLine = ::GetCommandLineW();
+    size_t nArguments = strLine.empty() || strLine[0] != L'"' ? strLine.find(L' ') : strLine.find(L'"', 1);
+    if (nArguments == std::wstring::npos)
+        return;
+    const std::wstring kFolder = L"/folder \"";
+    size_t nStart = strLine.find(kFolder, nArguments);
+    if (nStart == std::wstring::npos)
+        return;
+    nStart += kFolder.size();
+    size_t nEnd = strLine.find(L'"', nStart);
+    if (nEnd != std::wstring::npos)
+        ::SetCurrentDirectoryW(strLine.substr(nStart, nEnd - nStart).c_str());
+}
+
+} // namespace
 
 CEntryApp::CEntryApp() = default;
 
 BOOL CEntryApp::InitInstance()
 {
     CWinApp::InitInstance();
+    EnterRestartFolder();
     SetRegistryKey("Local AppWizard-Generated Applications");
 
     CEntryDlg dlg;

@@ -2,6 +2,8 @@
 // entry workflow runs.
 #include "app/EntryDlg.h"
 
+#include "app/KeptMessages.h"
+#include "platform/WideText.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/PaintDC.h"
 #include "res/resource.h"
@@ -13,6 +15,8 @@ namespace {
 
 // Posted by OnInitDialog, so the message box comes after the dialog shows.
 constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
+// Posted by the watcher's thread: other copies' changes to take in.
+constexpr UINT WM_LISTS_CHANGED = WM_APP + 2;
 
 // The system menu's item for matching without marks. The system keeps the
 // low four bits of a command for itself, and its own commands from 0xF000.
@@ -25,6 +29,16 @@ struct Column {
 };
 const Column kColumns[] = {{"Vrijeme", 100}, {"Naziv", 300}, {"Izvo\360a\350", 300}};
 
+// The working folder's full path, as the system names it.
+std::wstring CurrentFolderWide()
+{
+    DWORD nLength = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring strFolder(nLength, L'\0');
+    nLength = ::GetCurrentDirectoryW(nLength, strFolder.data());
+    strFolder.resize(nLength);
+    return strFolder;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
@@ -36,9 +50,14 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
     ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSession)
+    ON_MESSAGE(WM_LISTS_CHANGED, OnListsChanged)
 END_MESSAGE_MAP()
 
-CEntryDlg::CEntryDlg(CWnd* pParent) : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog)
+CEntryDlg::CEntryDlg(CWnd* pParent)
+    : CDialog(IDD_ENTRY_DIALOG, pParent), m_workflow(*this, m_playLog),
+      m_watch(m_workflow, [this] { ::PostMessageW(m_hWnd, WM_LISTS_CHANGED, 0, 0); })
 {
     m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     m_workflow.Start();
@@ -78,11 +97,27 @@ BOOL CEntryDlg::OnInitDialog()
     m_editTitle.StartIndexNow();
     m_editPerformer.StartIndexNow();
     m_workflow.ShowTodaysEntries();
+    RegisterForRestart();
+    m_watch.Start();
 
+    // What the end of the last session could not show comes first.
+    CString strKept = TakeKeptMessages();
     m_strStartMessages = m_workflow.TakeMessages();
+    if (!strKept.IsEmpty())
+        m_strStartMessages = m_strStartMessages.IsEmpty() ? strKept : strKept + "\n\n" + m_strStartMessages;
     if (!m_strStartMessages.IsEmpty())
         PostMessage(WM_SHOW_START_MESSAGES);
     return TRUE;
+}
+
+void CEntryDlg::RegisterForRestart()
+{
+    // Windows starts the tool again after a restart for updates, where the
+    // operator has that setting on; the folder goes with it, as the
+    // restarted tool's working folder would be another.
+    std::wstring strLine = L"/folder \"" + CurrentFolderWide() + L"\"";
+    if (strLine.size() < RESTART_MAX_CMD_LINE)
+        ::RegisterApplicationRestart(strLine.c_str(), RESTART_NO_CRASH | RESTART_NO_HANG);
 }
 
 LRESULT CEntryDlg::OnShowStartMessages(WPARAM, LPARAM)
@@ -196,11 +231,47 @@ LRESULT CEntryDlg::OnDpiChanged(WPARAM wParam, LPARAM)
     return 0;
 }
 
+CString CEntryDlg::Close()
+{
+    if (m_bClosed)
+        return CString();
+    m_bClosed = true;
+    m_watch.Stop();
+    m_workflow.OnDestroy();
+    return m_workflow.TakeMessages();
+}
+
 void CEntryDlg::OnDestroy()
 {
-    m_workflow.OnDestroy();
-    TellOperator(m_workflow.TakeMessages());
+    TellOperator(Close());
     CDialog::OnDestroy();
+}
+
+LRESULT CEntryDlg::OnQueryEndSession(WPARAM, LPARAM)
+{
+    return TRUE;
+}
+
+LRESULT CEntryDlg::OnEndSession(WPARAM wParam, LPARAM)
+{
+    if (!wParam)
+        return 0; // another program kept the session alive
+    // Windows shows this while it waits for the tool.
+    ::ShutdownBlockReasonCreate(m_hWnd, L"Spremam popise pjesama\u2026");
+    CString strTold = Close();
+    if (!strTold.IsEmpty())
+        KeepForNextStart(strTold);
+    ::ShutdownBlockReasonDestroy(m_hWnd);
+    return 0;
+}
+
+LRESULT CEntryDlg::OnListsChanged(WPARAM, LPARAM)
+{
+    if (m_bClosed)
+        return 0;
+    m_workflow.TakeInChanges();
+    TellOperator(m_workflow.TakeMessages());
+    return 0;
 }
 
 CString CEntryDlg::GetBoxText(Box box)
@@ -213,6 +284,21 @@ CString CEntryDlg::GetBoxText(Box box)
 void CEntryDlg::AddString(Box box, const CString& text)
 {
     Edit(box).AddString(text);
+}
+
+void CEntryDlg::RemoveString(Box box, const CString& text)
+{
+    Edit(box).RemoveString(text);
+}
+
+BOOL CEntryDlg::HasString(Box box, const CString& text)
+{
+    return Edit(box).HasString(text);
+}
+
+void CEntryDlg::SuggestionsChanged(Box box)
+{
+    Edit(box).RefreshMatches();
 }
 
 const CStringArray& CEntryDlg::GetSearchList(Box box)

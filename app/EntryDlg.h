@@ -6,12 +6,15 @@
 // The boxes may hold any character; an entry with one that code page 1250
 // cannot hold is refused on Enter, naming the character, and never recorded
 // as something else. An item of the system menu lets both boxes match
-// letters typed without marks (CCompletionSettings keeps the choice).
+// letters typed without marks (CCompletionSettings keeps the choice). A
+// watcher thread (CListWatch) brings in what other copies of the tool in the
+// folder store; the end of the Windows session closes the tool as Esc does.
 #pragma once
 
 #include "app/CompletionSettings.h"
 #include "app/EntryScreen.h"
 #include "app/EntryWorkflow.h"
+#include "app/ListWatch.h"
 #include "autocomplete/AutoCompleteEdit.h"
 #include "platform/win32/Dialog.h"
 #include "platform/win32/ListCtrl.h"
@@ -25,7 +28,10 @@ public:
     // IEntryScreen
     CString GetBoxText(Box box) override;
     void AddString(Box box, const CString& text) override;
+    void RemoveString(Box box, const CString& text) override;
     const CStringArray& GetSearchList(Box box) override;
+    BOOL HasString(Box box, const CString& text) override;
+    void SuggestionsChanged(Box box) override;
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override;
     void ShowEarlierRows(const std::vector<PlayLogEntry>& entries) override;
     void FocusTitleBox() override;
@@ -44,6 +50,17 @@ protected:
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Called while the window is destroyed (Esc, a close request).
     void OnDestroy();
+    // Called when Windows asks whether the session may end: it may.
+    LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    // Called when the session ends (log-off, shutdown, restart): the process
+    // ends once this returns, so the close happens here; what goes wrong is
+    // kept for the next start.
+    LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
+    // The one way every close goes, once: the watcher stops, the lists are
+    // saved and the closing record written. The texts for the operator.
+    CString Close();
+    // Called when the watcher has other copies' changes to take in.
+    LRESULT OnListsChanged(WPARAM wParam, LPARAM lParam);
     // Called for a command of the system menu; takes the item that switches
     // matching without marks on and off.
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
@@ -54,6 +71,8 @@ protected:
     // Called once the dialog is shown: tells the operator what went wrong at
     // start (the play log, a list that could not be read).
     LRESULT OnShowStartMessages(WPARAM wParam, LPARAM lParam);
+    // Asks Windows to start the tool again in this folder after a restart.
+    void RegisterForRestart();
     // Shows the workflow's texts in one message box, if there are any.
     void TellOperator(const CString& strText);
     // When the box holds a character that code page 1250 cannot hold: tells
@@ -66,6 +85,8 @@ protected:
     CPlayLog m_playLog;
     CEntryWorkflow m_workflow;
     CListCtrl m_listHistory;
+    CListWatch m_watch;
+    bool m_bClosed = false;
     CString m_strStartMessages;
     CCompletionSettings m_completion;
     // The DPI the history's column widths are for.

@@ -18,8 +18,15 @@ public:
     // Appends a text, all of its bytes, at the end of the box's search list
     // (no duplicate test).
     virtual void AddString(Box box, const CString& text) = 0;
+    // Removes every entry of the box's search list whose bytes equal the text.
+    virtual void RemoveString(Box box, const CString& text) = 0;
     // The box's search list, in order.
     virtual const CStringArray& GetSearchList(Box box) = 0;
+    // TRUE when the box's search list holds the text, byte for byte.
+    virtual BOOL HasString(Box box, const CString& text);
+    // After suggestions that other copies of the tool stored were added or
+    // removed: a box whose dropdown shows offers them as they are now.
+    virtual void SuggestionsChanged(Box) {}
     // Inserts a history row at the top: time of day, title, performer.
     virtual void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) = 0;
     // At start, while the history is empty: shows rows read back from the

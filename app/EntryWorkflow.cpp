@@ -31,13 +31,13 @@ const char kIsLink[] = "Datoteka je simboli\350ka veza; u nju se ne pi\232e.";
 const char kLinkToNothing[] = "Simboli\350ka veza ne pokazuje ni na jednu datoteku.";
 const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: ";
 const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\232 teksta.";
-
-// One box of the screen as LoadSuggestionFile sees it.
-struct ScreenBox {
-    IEntryScreen& screen;
-    IEntryScreen::Box box;
-    void AddString(const CString& text) { screen.AddString(box, text); }
-};
+const char kJournalNotRead[] = "Promjene popisa nije mogu\346e pro\350itati: ";
+const char kJournalNotReadNote[] = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
+const char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti: ";
+const char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
+const char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
+const char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
+const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
 // framework's where it has none.
@@ -82,6 +82,21 @@ CString OneLine(const CString& text)
     return strLine;
 }
 
+// The texts in quotes, as many as a message shows, and how many more.
+CString Quoted(const CStringArray& texts)
+{
+    constexpr INT_PTR kShown = 10;
+    CString strList;
+    for (INT_PTR i = 0; i < texts.GetSize() && i < kShown; ++i)
+        strList += (i ? ", \204" : "\204") + texts[i] + "\223";
+    if (texts.GetSize() > kShown) {
+        CString strMore;
+        strMore.Format(" i jo\232 %lld", (long long)(texts.GetSize() - kShown));
+        strList += strMore;
+    }
+    return strList + ".";
+}
+
 // The history's time of day; empty, unlike the record's timestamp, when the
 // clock cannot be read as local time.
 CString TimeOfDay()
@@ -104,10 +119,14 @@ BOOL IsStringInArray(const CString& text, const CStringArray& list)
     return FALSE;
 }
 
+BOOL IEntryScreen::HasString(Box box, const CString& text)
+{
+    return IsStringInArray(text, GetSearchList(box));
+}
+
 CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
     : m_screen(screen),
-      m_playLog(playLog), m_lists{{kTitlesFile, IEntryScreen::titleBox, SuggestionLoad::unreadable, 0, {}},
-                                  {kPerformersFile, IEntryScreen::performerBox, SuggestionLoad::unreadable, 0, {}}}
+      m_playLog(playLog), m_lists{{kTitlesFile, IEntryScreen::titleBox}, {kPerformersFile, IEntryScreen::performerBox}}
 {
 }
 
@@ -129,28 +148,18 @@ void CEntryWorkflow::LoadSuggestionFiles()
 
 void CEntryWorkflow::Load(List& list)
 {
-    ScreenBox box{m_screen, list.box};
+    CStringArray lines;
     CFileException error;
-    list.load = LoadSuggestionFile(list.pszName, box, &error);
-    list.nLoaded = m_screen.GetSearchList(list.box).GetSize();
+    CFileException journalError;
+    list.load = list.sync.Load(lines, error, journalError);
+    for (const CString& line : lines)
+        m_screen.AddString(list.box, line);
     if (list.load == SuggestionLoad::unreadable)
         Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
     else if (list.load == SuggestionLoad::cutAtCtrlZ)
         Tell(Told(kListNotRead, CFile::GetFullPath(list.pszName), kCtrlZ) + "\n" + kListNotReadNote);
-}
-
-void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
-{
-    // The box is about to drop every entry of that spelling; those before
-    // the session's own entries were read from the file.
-    List& list = m_lists[box];
-    const CStringArray& search = m_screen.GetSearchList(box);
-    INT_PTR nFromFile = 0;
-    for (INT_PTR i = 0; i < list.nLoaded && i < search.GetSize(); ++i)
-        if (search[i] == text)
-            ++nFromFile;
-    list.removed.Add(text, nFromFile);
-    list.nLoaded -= nFromFile;
+    if (journalError.m_cause != CFileException::none)
+        Tell(Told(kJournalNotRead, journalError) + "\n" + kJournalNotReadNote);
 }
 
 void CEntryWorkflow::ShowTodaysEntries()
@@ -170,12 +179,81 @@ void CEntryWorkflow::OnBnClickedEnter()
         Tell(Told(kRecordTorn, e) + "\n" + kRecordTornNote);
         return;
     }
-    if (!IsStringInArray(strTitle, m_screen.GetSearchList(IEntryScreen::titleBox)))
-        m_screen.AddString(IEntryScreen::titleBox, strTitle);
-    if (!IsStringInArray(strPerformer, m_screen.GetSearchList(IEntryScreen::performerBox)))
-        m_screen.AddString(IEntryScreen::performerBox, strPerformer);
+    Remember(m_lists[IEntryScreen::titleBox], strTitle);
+    Remember(m_lists[IEntryScreen::performerBox], strPerformer);
     m_screen.InsertHistoryRow(TimeOfDay(), strTitle, strPerformer);
     m_screen.FocusTitleBox();
+}
+
+void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
+{
+    Store(m_lists[box], {JournalEntry::Change::removed, text});
+}
+
+void CEntryWorkflow::Remember(List& list, const CString& text)
+{
+    TakeIn(list);
+    if (!m_screen.HasString(list.box, text))
+        Store(list, {JournalEntry::Change::added, text});
+}
+
+void CEntryWorkflow::Store(List& list, const JournalEntry& change)
+{
+    CFileException error;
+    if (!list.sync.Record(change, error) && !list.bJournalFailureTold) {
+        list.bJournalFailureTold = true;
+        Tell(Told(kJournalNotWritten, error) + "\n" + kJournalNotWrittenNote);
+    }
+    TakeIn(list);
+    Make(list, change);
+}
+
+void CEntryWorkflow::Make(const List& list, const JournalEntry& change)
+{
+    bool bHas = m_screen.HasString(list.box, change.text);
+    if (change.change == JournalEntry::Change::added && !bHas)
+        m_screen.AddString(list.box, change.text);
+    else if (change.change == JournalEntry::Change::removed && bHas)
+        m_screen.RemoveString(list.box, change.text);
+}
+
+void CEntryWorkflow::TakeIn(List& list)
+{
+    std::vector<JournalEntry> changes = list.sync.TakeChanges();
+    for (const JournalEntry& change : changes)
+        Make(list, change);
+    if (!changes.empty())
+        m_screen.SuggestionsChanged(list.box);
+}
+
+void CEntryWorkflow::TakeInChanges()
+{
+    for (List& list : m_lists)
+        TakeIn(list);
+}
+
+bool CEntryWorkflow::PollChanges()
+{
+    bool bChanged = false;
+    for (List& list : m_lists)
+        bChanged |= list.sync.Poll();
+    return bChanged;
+}
+
+bool CEntryWorkflow::MergeLeftovers()
+{
+    bool bAny = false;
+    for (List& list : m_lists) {
+        // Failures are told at close, when the session's own changes are
+        // at stake too.
+        SuggestionSaveResult saved = list.sync.Save(true, false);
+        if (!saved.fromUnsaved.IsEmpty()) {
+            Tell(kUnsavedMerged + CFile::GetFullPath(list.pszName) + "\n" + Quoted(saved.fromUnsaved));
+            bAny = true;
+        }
+        bAny |= list.sync.HasQueued();
+    }
+    return bAny;
 }
 
 void CEntryWorkflow::OnDestroy()
@@ -194,57 +272,58 @@ void CEntryWorkflow::OnDestroy()
 
 void CEntryWorkflow::Save(List& list)
 {
-    // Only what this session changed is written: a line it merely loaded
-    // may have been removed by another copy meanwhile.
-    const CStringArray& search = m_screen.GetSearchList(list.box);
-    CStringArray added;
-    for (INT_PTR i = list.nLoaded; i < search.GetSize(); ++i)
-        added.Add(search[i]);
-    // A list read only in part is left alone unless this session changed it.
+    // A list read only in part is rewritten only when there is something to
+    // merge into it; a whole one is written each time, as it was loaded.
     bool bReadWhole = list.load == SuggestionLoad::loaded || list.load == SuggestionLoad::missing;
-    if (!bReadWhole && added.IsEmpty() && list.removed.IsEmpty())
-        return;
+    bool bPending = list.sync.HasPending();
+    SuggestionSaveResult saved = list.sync.Save(!bReadWhole, true);
     CString strPath = CFile::GetFullPath(list.pszName);
     CString strText;
-    CStringArray unsaved;
-    SuggestionSaveResult saved = SaveSuggestionFile(list.pszName, added, list.removed);
     switch (saved.outcome) {
+    case SuggestionSave::unchanged: return;
     case SuggestionSave::saved:
-        if (saved.leftOut.IsEmpty())
-            return;
-        strText = kCtrlZEntries + strPath;
-        unsaved = saved.leftOut;
-        break;
+        if (!saved.fromUnsaved.IsEmpty())
+            Tell(kUnsavedMerged + strPath + "\n" + Quoted(saved.fromUnsaved));
+        if (!saved.leftOut.IsEmpty())
+            Tell(kCtrlZEntries + strPath);
+        return;
     case SuggestionSave::savedUnconfirmed:
-        // The list holds the entries: a copy in .unsaved would only double them.
-        strText = Told(kListUnconfirmed, saved.error);
-        unsaved = saved.leftOut;
-        break;
-    case SuggestionSave::cutAtCtrlZ:
-        strText = Told(kListNotSaved, strPath, kCtrlZ);
-        unsaved = added;
-        break;
-    case SuggestionSave::failed:
-        strText = Told(kListNotSaved, saved.error);
-        unsaved = added;
-        break;
+        // The list holds the changes, and the journal and .unsaved still do.
+        Tell(Told(kListUnconfirmed, saved.error));
+        return;
+    case SuggestionSave::cutAtCtrlZ: strText = Told(kListNotSaved, strPath, kCtrlZ); break;
+    case SuggestionSave::failed: strText = Told(kListNotSaved, saved.error); break;
     }
-    bool bSaved = saved.outcome == SuggestionSave::saved || saved.outcome == SuggestionSave::savedUnconfirmed;
-    if (!bSaved && !list.removed.IsEmpty())
-        strText += CString("\n") + kRemovalsKept;
-    if (!unsaved.IsEmpty()) {
-        CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
-        CFileException error;
-        if (KeepUnsavedLines(list.pszName, unsaved, error))
-            strText += "\n" + (kListKeptIn + strUnsaved) + ".";
-        else
-            strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(error);
+    if (list.sync.JournalHoldsChanges())
+        strText += "\n" + (kChangesInJournal + CFile::GetFullPath(list.sync.GetJournalName())) + kChangesInJournalNote;
+    if (bPending) {
+        // What the journal could not take either: the entries go to
+        // .unsaved, for the next save; a removal cannot be kept there.
+        CStringArray unsaved;
+        bool bRemovals = false;
+        for (const JournalEntry& change : list.sync.Pending()) {
+            if (change.change == JournalEntry::Change::added)
+                unsaved.Add(change.text);
+            else
+                bRemovals = true;
+        }
+        if (bRemovals)
+            strText += CString("\n") + kRemovalsKept;
+        if (!unsaved.IsEmpty()) {
+            CString strUnsaved = CFile::GetFullPath(UnsavedFileName(list.pszName));
+            CFileException error;
+            if (KeepUnsavedLines(list.pszName, unsaved, error))
+                strText += "\n" + (kListKeptIn + strUnsaved) + ".";
+            else
+                strText += "\n" + (kListLost + strUnsaved) + "\n" + Reason(error);
+        }
     }
     Tell(strText);
 }
 
 void CEntryWorkflow::Tell(const CString& strText)
 {
+    std::lock_guard lock(m_messagesMutex);
     if (!m_strMessages.IsEmpty())
         m_strMessages += "\n\n";
     m_strMessages += strText;
@@ -252,6 +331,7 @@ void CEntryWorkflow::Tell(const CString& strText)
 
 CString CEntryWorkflow::TakeMessages()
 {
+    std::lock_guard lock(m_messagesMutex);
     CString strText = m_strMessages;
     m_strMessages.Empty();
     return strText;

@@ -109,6 +109,26 @@ void CAutoCompleteEdit::AddString(const CString& string)
     m_wndList.PrepareIndexSoon();
 }
 
+void CAutoCompleteEdit::RemoveString(const CString& string)
+{
+    if (m_wndList.RemoveString(string) > 0)
+        RefreshMatches();
+}
+
+BOOL CAutoCompleteEdit::HasString(const CString& string) const
+{
+    return m_wndList.Contains(string);
+}
+
+void CAutoCompleteEdit::RefreshMatches()
+{
+    // A row the operator moved to stays as it is: the keys go on from it.
+    if (m_kind == Kind::unattached || m_bWrittenOver || !m_wndList.m_hWnd || !m_wndList.IsWindowVisible())
+        return;
+    GetWindowText(m_strText);
+    FilterByText();
+}
+
 int CAutoCompleteEdit::CaretIndex() const
 {
     POINT pt = {};
@@ -201,10 +221,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     if (nRow < 0 || nRow >= m_wndList.m_arrDisplay.GetSize())
         return false;
 
-    // The parent sees the search list still holding the text, so it can
-    // tell which of its copies it read from a file.
     m_strRemoved = m_wndList.m_arrDisplay.GetAt(nRow);
-    NotifyParent(CN_REMOVED);
     m_wndList.RemoveString(m_strRemoved);
 
     // The removed text must not stay in the box, where Enter would log it.
@@ -217,6 +234,9 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     m_wndList.m_nSelected = -1;
     GetWindowText(m_strText);
     FilterByText();
+    // Told once the box is as it stays: the parent may look at the search
+    // list, or change it.
+    NotifyParent(CN_REMOVED);
     return true;
 }
 

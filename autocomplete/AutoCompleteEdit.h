@@ -41,6 +41,14 @@ public:
     // The same for a text that may hold NUL bytes: all of it is kept, so a
     // line of a suggestion file comes back byte for byte when it is saved.
     void AddString(const CString& string);
+    // Removes every suggestion with the text's bytes, as Shift+Delete does,
+    // without telling the parent.
+    void RemoveString(const CString& string);
+    // TRUE when the search list holds the text, byte for byte.
+    BOOL HasString(const CString& string) const;
+    // After suggestions were added or removed from outside: a dropdown that
+    // shows the matches of what was typed shows them as they are now.
+    void RefreshMatches();
     // After many suggestions were added at once (a file loaded before the
     // window shows): starts indexing them now, on a worker, so that the
     // index is ready sooner than if it waited for idle time.
@@ -48,7 +56,8 @@ public:
     // Takes Enter and Esc (and, for a ComboBox, Up, Down and Shift+Delete)
     // before the dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // The text that the last Shift+Delete removed (for CN_REMOVED).
+    // The text that the last Shift+Delete removed (for CN_REMOVED): every
+    // entry of the search list with its bytes is gone.
     const CString& GetRemovedText() const { return m_strRemoved; }
 
     CAutoCompleteList m_wndList;

@@ -26,7 +26,7 @@ enum : DWORD {
 constexpr UINT WM_COMPLETION_NOTIFY = 0x0400 + 1200;
 constexpr UINT CN_ACCEPTED = 0x0100;
 constexpr UINT CN_CHANGED = 0x0400;
-// A suggestion is being removed (Shift+Delete); the edit's GetRemovedText()
-// says which. Sent before its entries leave the search list and before the
-// dropdown changes.
+// A suggestion was removed (Shift+Delete); the edit's GetRemovedText() says
+// which. Sent once every entry of that spelling has left the search list and
+// the dropdown shows what is left.
 constexpr UINT CN_REMOVED = 0x0200;

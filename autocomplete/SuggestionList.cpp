@@ -133,6 +133,14 @@ INT_PTR CSuggestionList::RemoveString(const CString& text)
     return nRemoved;
 }
 
+BOOL CSuggestionList::Contains(const CString& text) const
+{
+    for (const CString& entry : m_arrSearch)
+        if (entry == text)
+            return TRUE;
+    return FALSE;
+}
+
 CString CSuggestionList::GetCurrentSuggestion() const
 {
     INT_PTR nSize = m_arrDisplay.GetSize();

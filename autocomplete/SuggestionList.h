@@ -45,6 +45,8 @@ public:
     // other spellings stay. Returns how many were removed. The display list
     // is left for the next ShowMatches.
     INT_PTR RemoveString(const CString& text);
+    // TRUE when the search list holds the text, byte for byte.
+    BOOL Contains(const CString& text) const;
     // For idle time: gets the search index ready (see CSuggestionIndex::
     // Prepare). True while it is still being built on a worker.
     bool PrepareIndex();

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace {
@@ -7,6 +8,18 @@ namespace {
 int64_t (*g_pfnNowForTesting)() = nullptr;
 
 } // namespace
+
+uint64_t UniqueNumber()
+{
+    static std::atomic<uint64_t> s_nCount{0};
+    // splitmix64 spreads the three over all bits.
+    uint64_t n = os::FineTime() ^ (os::ProcessNumber() << 40) ^ (++s_nCount << 20);
+    n += 0x9E3779B97F4A7C15ULL;
+    n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    n = (n ^ (n >> 27)) * 0x94D049BB133111EBULL;
+    n ^= n >> 31;
+    return n ? n : 1;
+}
 
 void SetClockForTesting(int64_t (*pfnNow)())
 {

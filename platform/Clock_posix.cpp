@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <ctime>
+#include <unistd.h>
 
 namespace crt {
 
@@ -19,3 +20,19 @@ bool localtime64(int64_t t, struct tm* pTm)
 }
 
 } // namespace crt
+
+namespace os {
+
+uint64_t FineTime()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+uint64_t ProcessNumber()
+{
+    return uint64_t(::getpid());
+}
+
+} // namespace os

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <ctime>
+#include <windows.h>
 
 namespace crt {
 
@@ -16,3 +17,19 @@ bool localtime64(int64_t t, struct tm* pTm)
 }
 
 } // namespace crt
+
+namespace os {
+
+uint64_t FineTime()
+{
+    FILETIME ft;
+    ::GetSystemTimeAsFileTime(&ft);
+    return (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+uint64_t ProcessNumber()
+{
+    return ::GetCurrentProcessId();
+}
+
+} // namespace os

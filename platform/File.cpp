@@ -28,6 +28,7 @@ osfile::OpenRequest Decode(UINT nOpenFlags)
     request.bOthersDelete = (nOpenFlags & CFile::shareDelete) != 0;
     request.bCreate = (nOpenFlags & CFile::modeCreate) != 0;
     request.bNoLink = (nOpenFlags & CFile::modeNoLink) != 0;
+    request.bRemovable = (nOpenFlags & CFile::modeRemovable) != 0;
     return request;
 }
 
@@ -168,6 +169,49 @@ void CFile::Flush()
         lError = osfile::Sync(m_hFile);
     if (lError)
         ThrowOsError(lError);
+}
+
+BOOL CFile::LockRange(ULONGLONG nOffset, ULONGLONG nCount)
+{
+    LONG lError = InjectedFileFault();
+    if (!lError)
+        lError = osfile::LockRange(m_hFile, nOffset, nCount);
+    if (lError && osfile::IsLockHeld(lError))
+        return FALSE;
+    if (lError)
+        ThrowOsError(lError);
+    return TRUE;
+}
+
+void CFile::UnlockRange(ULONGLONG nOffset, ULONGLONG nCount)
+{
+    if (LONG lError = osfile::UnlockRange(m_hFile, nOffset, nCount))
+        ThrowOsError(lError);
+}
+
+FileStamp CFile::GetStamp()
+{
+    FileStamp stamp;
+    if (LONG lError = osfile::Stamp(m_hFile, stamp))
+        ThrowOsError(lError);
+    return stamp;
+}
+
+void CFile::RemoveWhenClosed()
+{
+    LONG lError = InjectedFileFault();
+    if (!lError)
+        lError = osfile::RemoveOnClose(m_hFile, m_strFilePath);
+    if (lError)
+        ThrowOsError(lError);
+}
+
+FileStamp CFile::GetStamp(LPCTSTR pszFileName) noexcept
+{
+    FileStamp stamp;
+    if (!osfile::Stamp(pszFileName, stamp))
+        return FileStamp();
+    return stamp;
 }
 
 BOOL CFile::EndsWithLineEnd()

@@ -12,6 +12,18 @@
 #include "platform/FileException.h"
 #include "platform/String.h"
 
+// What tells one state of a file from the next: its size, the time of its
+// last write and which file of its folder it is (a file put in its place is
+// another one). Equal stamps: nothing was written or replaced in between,
+// as far as the system can tell.
+struct FileStamp {
+    bool bExists = false;
+    ULONGLONG nSize = 0;
+    LONGLONG nWriteTime = 0; // in the system's own units
+    ULONGLONG nFileId = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 class CFile {
 public:
     enum OpenFlags : UINT {
@@ -32,6 +44,8 @@ public:
         // Others may delete or replace the file while it is open (Windows'
         // FILE_SHARE_DELETE; a file replaced under POSIX stays readable anyway).
         shareDelete = 0x200000,
+        // The file may be removed through this open (RemoveWhenClosed).
+        modeRemovable = 0x400000,
     };
     // The fields of OpenFlags that hold one of several values.
     static constexpr UINT kAccessBits = 0x0003;
@@ -63,6 +77,23 @@ public:
     BOOL EndsWithLineEnd();
     // Hands everything written so far to the disk (FlushFileBuffers / fsync).
     virtual void Flush();
+    // Takes a range of bytes of the file for this open file alone: no other
+    // opener of the file, in this process or another, on this computer or on
+    // another one that reaches the file over the network, can take it
+    // (Windows' LockFileEx; elsewhere a lock of the open file description).
+    // FALSE at once when another holds it. The lock ends with UnlockRange or
+    // when the file is closed. A range past the end of the file keeps no one
+    // from reading or writing the file's bytes: such a lock is a mutex that
+    // every computer sharing the folder sees.
+    BOOL LockRange(ULONGLONG nOffset, ULONGLONG nCount);
+    void UnlockRange(ULONGLONG nOffset, ULONGLONG nCount);
+    // The open file's stamp.
+    FileStamp GetStamp();
+    // The file goes away when this open closes (opened with modeRemovable);
+    // whoever opens the name after that finds no file, or a new one. So a
+    // file that this open keeps others out of can be emptied into another
+    // and removed without a moment in which another could write to it.
+    void RemoveWhenClosed();
 
     bool IsOpen() const noexcept { return m_hFile != kInvalid; }
     const CString& GetFilePath() const noexcept { return m_strFilePath; }
@@ -94,6 +125,9 @@ public:
     static BOOL Remove(LPCTSTR pszFileName) noexcept;
     // TRUE when the path names an existing file or directory (_access(path, 0)).
     static BOOL Exists(LPCTSTR pszPath) noexcept;
+    // The stamp of the file the name reaches; bExists is false when there is
+    // none (or it cannot be asked).
+    static FileStamp GetStamp(LPCTSTR pszFileName) noexcept;
 
 protected:
     [[noreturn]] void ThrowOsError(LONG lOsError) const;

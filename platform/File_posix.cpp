@@ -132,6 +132,75 @@ LONG Sync(Handle hFile)
     return ::fsync(int(hFile)) == 0 || errno == EINVAL ? 0 : errno;
 }
 
+namespace {
+
+// A lock of the open file description: unlike a process's own fcntl lock
+// it is not let go when the process closes another descriptor of the same
+// file, and two opens in one process exclude each other, as two handles do
+// under Windows.
+LONG SetRangeLock(Handle hFile, short nType, ULONGLONG nOffset, ULONGLONG nCount)
+{
+    struct flock lock = {};
+    lock.l_type = nType;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(nOffset);
+    lock.l_len = off_t(nCount);
+    for (;;) {
+        if (::fcntl(int(hFile), F_OFD_SETLK, &lock) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+} // namespace
+
+LONG LockRange(Handle hFile, ULONGLONG nOffset, ULONGLONG nCount)
+{
+    // A file open only for reading takes only a read lock here (Windows
+    // locks it all the same); it still keeps every writer's lock out.
+    LONG lError = SetRangeLock(hFile, F_WRLCK, nOffset, nCount);
+    return lError == EBADF ? SetRangeLock(hFile, F_RDLCK, nOffset, nCount) : lError;
+}
+
+LONG UnlockRange(Handle hFile, ULONGLONG nOffset, ULONGLONG nCount)
+{
+    return SetRangeLock(hFile, F_UNLCK, nOffset, nCount);
+}
+
+bool IsLockHeld(LONG lError)
+{
+    return lError == EAGAIN || lError == EACCES;
+}
+
+namespace {
+
+void StampFrom(const struct stat& st, FileStamp& stamp)
+{
+    stamp.bExists = true;
+    stamp.nSize = ULONGLONG(st.st_size);
+    stamp.nWriteTime = LONGLONG(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.nFileId = ULONGLONG(st.st_ino);
+}
+
+} // namespace
+
+LONG Stamp(Handle hFile, FileStamp& stamp)
+{
+    struct stat st;
+    if (::fstat(int(hFile), &st) != 0)
+        return errno;
+    StampFrom(st, stamp);
+    return 0;
+}
+
+// Removed at once, while the lock this open holds still keeps others out:
+// one that waits for the lock opens the name again and finds no file.
+LONG RemoveOnClose(Handle, LPCTSTR pszPath)
+{
+    return ::unlink(NativePath(pszPath)) == 0 ? 0 : errno;
+}
+
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
     CString strTarget = NativePath(pszTarget);
@@ -214,6 +283,15 @@ bool Remove(LPCTSTR pszFileName)
 bool Exists(LPCTSTR pszPath)
 {
     return ::access(NativePath(pszPath), F_OK) == 0;
+}
+
+bool Stamp(LPCTSTR pszFileName, FileStamp& stamp)
+{
+    struct stat st;
+    if (::stat(NativePath(pszFileName), &st) != 0)
+        return false;
+    StampFrom(st, stamp);
+    return true;
 }
 
 unsigned long ProcessId()

@@ -36,7 +36,8 @@ namespace osfile {
 
 LONG Open(LPCTSTR pszPath, const OpenRequest& request, Handle& hFile)
 {
-    DWORD dwAccess = (request.bRead ? GENERIC_READ : 0) | (request.bWrite ? GENERIC_WRITE : 0);
+    DWORD dwAccess =
+        (request.bRead ? GENERIC_READ : 0) | (request.bWrite ? GENERIC_WRITE : 0) | (request.bRemovable ? DELETE : 0);
     DWORD dwShare = (request.bOthersRead ? FILE_SHARE_READ : 0) | (request.bOthersWrite ? FILE_SHARE_WRITE : 0) |
                     (request.bOthersDelete ? FILE_SHARE_DELETE : 0);
     DWORD dwCreate = request.bCreate ? OPEN_ALWAYS : OPEN_EXISTING;
@@ -122,6 +123,53 @@ LONG SetLength(Handle hFile, ULONGLONG nLength)
 LONG Sync(Handle hFile)
 {
     return FlushFileBuffers(AsHandle(hFile)) ? 0 : LONG(GetLastError());
+}
+
+LONG LockRange(Handle hFile, ULONGLONG nOffset, ULONGLONG nCount)
+{
+    OVERLAPPED at = {};
+    at.Offset = DWORD(nOffset);
+    at.OffsetHigh = DWORD(nOffset >> 32);
+    if (!LockFileEx(AsHandle(hFile), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, DWORD(nCount),
+                    DWORD(nCount >> 32), &at))
+        return LONG(GetLastError());
+    return 0;
+}
+
+LONG UnlockRange(Handle hFile, ULONGLONG nOffset, ULONGLONG nCount)
+{
+    OVERLAPPED at = {};
+    at.Offset = DWORD(nOffset);
+    at.OffsetHigh = DWORD(nOffset >> 32);
+    if (!UnlockFileEx(AsHandle(hFile), 0, DWORD(nCount), DWORD(nCount >> 32), &at))
+        return LONG(GetLastError());
+    return 0;
+}
+
+bool IsLockHeld(LONG lError)
+{
+    return lError == ERROR_LOCK_VIOLATION || lError == ERROR_SHARING_VIOLATION || lError == ERROR_IO_PENDING;
+}
+
+LONG Stamp(Handle hFile, FileStamp& stamp)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(AsHandle(hFile), &info))
+        return LONG(GetLastError());
+    stamp.bExists = true;
+    stamp.nSize = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.nWriteTime =
+        LONGLONG((ULONGLONG(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    stamp.nFileId = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return 0;
+}
+
+LONG RemoveOnClose(Handle hFile, LPCTSTR)
+{
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    if (!SetFileInformationByHandle(AsHandle(hFile), FileDispositionInfo, &disposition, sizeof disposition))
+        return LONG(GetLastError());
+    return 0;
 }
 
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
@@ -222,6 +270,18 @@ bool Remove(LPCTSTR pszFileName)
 bool Exists(LPCTSTR pszPath)
 {
     return GetFileAttributesW(ToWide(pszPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool Stamp(LPCTSTR pszFileName, FileStamp& stamp)
+{
+    // A handle that may neither read nor write keeps no one out of the file.
+    HANDLE h = CreateFileW(ToWide(pszFileName).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    LONG lError = Stamp(reinterpret_cast<Handle>(h), stamp);
+    CloseHandle(h);
+    return lError == 0;
 }
 
 unsigned long ProcessId()

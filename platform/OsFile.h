@@ -7,6 +7,8 @@
 
 #include "platform/String.h"
 
+struct FileStamp;
+
 namespace osfile {
 
 using Handle = intptr_t;
@@ -24,6 +26,7 @@ struct OpenRequest {
     bool bOthersRead = false;
     bool bOthersWrite = false;
     bool bOthersDelete = false;
+    bool bRemovable = false; // RemoveOnClose may be asked for
 };
 
 // Opens a plain file and takes its share mode or lock; anything else (a
@@ -40,6 +43,14 @@ LONG GetLength(Handle hFile, ULONGLONG& nLength);
 LONG SetLength(Handle hFile, ULONGLONG nLength);
 // Hands what was written to the disk.
 LONG Sync(Handle hFile);
+// Locks or unlocks a byte range for this handle alone, without waiting;
+// IsLockHeld tells the error of a range that another holds.
+LONG LockRange(Handle hFile, ULONGLONG nOffset, ULONGLONG nCount);
+LONG UnlockRange(Handle hFile, ULONGLONG nOffset, ULONGLONG nCount);
+bool IsLockHeld(LONG lError);
+LONG Stamp(Handle hFile, FileStamp& stamp);
+// The file (opened removable, as pszPath) goes when the handle closes.
+LONG RemoveOnClose(Handle hFile, LPCTSTR pszPath);
 // Renames pszReplacement over pszTarget in one step, refusing a read-only
 // target, with the target's permissions.
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget);
@@ -52,6 +63,8 @@ bool IsLinkToNothing(LPCTSTR pszFileName);
 bool IsOlderThan(LPCTSTR pszFileName, int nMs);
 bool Remove(LPCTSTR pszFileName);
 bool Exists(LPCTSTR pszPath);
+// false when the name reaches no file.
+bool Stamp(LPCTSTR pszFileName, FileStamp& stamp);
 unsigned long ProcessId();
 // false only when no process of that number runs on this machine.
 bool IsProcessRunning(unsigned long nProcessId);

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -29,6 +28,32 @@ BOOL OpenWaiting(CFile& file, LPCTSTR pszName, UINT nFlags, CFileException& erro
     }
 }
 
+// Opens the lock file and keeps others out of it, waiting while another
+// copy of the tool holds it: by its share mode, and by a lock of a byte,
+// which another computer that reaches the folder through a share respects
+// where a share mode may not reach it.
+BOOL OpenLocked(CFile& lock, LPCTSTR pszLock, UINT nFlags, CFileException& error)
+{
+    for (int nWaited = 0;; nWaited += kLockRetryMs) {
+        if (!OpenWaiting(lock, pszLock, nFlags, error))
+            return FALSE;
+        try {
+            if (lock.LockRange(0, 1))
+                return TRUE;
+        } catch (const CFileException& e) {
+            error = e;
+            lock.Abort();
+            return FALSE;
+        }
+        lock.Abort();
+        if (nWaited >= kLockWaitMs) {
+            error = CFileException(CFileException::sharingViolation, -1, CFile::GetFullPath(pszLock));
+            return FALSE;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
+    }
+}
+
 // Opens the list's lock file and keeps others out of it, waiting while
 // another copy of the tool holds it. A lock file that this account may not
 // write (another account made it) locks as well when opened for reading. A
@@ -38,11 +63,11 @@ BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
     CString strLock = CString(pszName) + ".lock";
     UINT nFlags =
         CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink;
-    if (OpenWaiting(lock, strLock, nFlags, error))
+    if (OpenLocked(lock, strLock, nFlags, error))
         return TRUE;
     if (error.m_cause != CFileException::accessDenied)
         return FALSE;
-    return OpenWaiting(lock, strLock, CFile::modeRead | CFile::shareExclusive | CFile::modeNoLink, error);
+    return OpenLocked(lock, strLock, CFile::modeRead | CFile::shareExclusive | CFile::modeNoLink, error);
 }
 
 void AddToArray(void* pArray, CString& line)
@@ -51,23 +76,6 @@ void AddToArray(void* pArray, CString& line)
 }
 
 const char kCtrlZ = 0x1A;
-
-// The added entries that the file's lines lack, in their order, each once;
-// only they are looked up, in a set as small as the session's additions.
-CStringArray EntriesNotIn(const CStringArray& lines, const CStringArray& added)
-{
-    std::unordered_set<std::string_view> missing;
-    for (const CString& entry : added)
-        missing.insert(entry.View());
-    if (!missing.empty())
-        for (const CString& line : lines)
-            missing.erase(line.View());
-    CStringArray entries;
-    for (const CString& entry : added)
-        if (missing.erase(entry.View()))
-            entries.Add(entry);
-    return entries;
-}
 
 // Writes the lines after what the open file holds, on a line of their
 // own, and puts them on the disk. FALSE when that failed, told as diskFull.
@@ -131,7 +139,8 @@ void ReadPacked(CStdioFile& file, void (*pfnAdd)(void* pBox, CString& line), voi
     handOver();
 }
 
-SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException& error)
+SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox, CFileException& error,
+                         FileStamp* pStamp = nullptr)
 {
     CStdioFile file;
     // Nobody writes a list in place: a writer replaces it whole, which a
@@ -147,6 +156,8 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
         return SuggestionLoad::unreadable;
     }
     try {
+        if (pStamp)
+            *pStamp = file.GetStamp();
         ReadPacked(file, pfnAdd, pBox);
     } catch (const CFileException& e) {
         error = e;
@@ -157,28 +168,57 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
     return bCut ? SuggestionLoad::cutAtCtrlZ : SuggestionLoad::loaded;
 }
 
+// Opens ".unsaved" for the save and keeps others out of it, waiting while
+// another copy writes there, so that no line comes to it between reading it
+// and removing it. Leaves the file closed when there is none, and when it is
+// a link (told when the tool would write there).
+BOOL OpenUnsaved(CStdioFile& file, LPCTSTR pszName, CFileException& error)
+{
+    if (OpenWaiting(file, UnsavedFileName(pszName),
+                    CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink | CFile::modeRemovable, error))
+        return TRUE;
+    return error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::symbolicLink;
+}
+
+// The lines of the open ".unsaved", as additions.
+BOOL ReadUnsaved(CStdioFile& file, CStringArray& lines, std::vector<JournalEntry>& changes, CFileException& error)
+{
+    try {
+        ReadPacked(file, AddToArray, &lines);
+    } catch (const CFileException& e) {
+        error = e;
+        return FALSE;
+    }
+    for (const CString& line : lines)
+        changes.push_back({JournalEntry::Change::added, line});
+    return TRUE;
+}
+
 } // namespace
 
 SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox,
-                                   CFileException* pError)
+                                   CFileException* pError, FileStamp* pStamp)
 {
     // Without the lock: a copy that hangs while it holds it costs the start
     // nothing, and the list read is the one before or after its save, whole.
     CFileException error;
-    SuggestionLoad load = ReadLines(pszName, pfnAdd, pBox, error);
+    SuggestionLoad load = ReadLines(pszName, pfnAdd, pBox, error, pStamp);
     if (pError && load == SuggestionLoad::unreadable)
         *pError = error;
     return load;
 }
 
-SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& added, const CRemovedSuggestions& removed)
+SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<JournalEntry>& pending, bool bOnlyIfChanged)
 {
     SuggestionSaveResult result;
     auto ended = [&result](SuggestionSave outcome, const CFileException& error) {
         result.outcome = outcome;
         result.error = error;
-        if (outcome != SuggestionSave::savedUnconfirmed)
-            result.leftOut.RemoveAll(); // not in the file, but not left out of it either
+        if (outcome != SuggestionSave::saved && outcome != SuggestionSave::savedUnconfirmed) {
+            // not in the file, but not left out of it either
+            result.leftOut.RemoveAll();
+            result.fromUnsaved.RemoveAll();
+        }
         return result;
     };
     // A link that names nothing is no list to replace: the list it named
@@ -186,9 +226,31 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& add
     if (CFile::IsLinkToNothing(pszName))
         return ended(SuggestionSave::failed,
                      CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName)));
+    // The changes, oldest first: what an earlier failed save kept, the
+    // journal's, then those the journal could not take. Read before the
+    // lock: whatever comes to the journal after this stays there for the
+    // next save.
+    CSuggestionJournal journal(pszName);
+    std::vector<JournalEntry> changes;
+    CStdioFile unsaved;
+    CFileException error;
+    if (!OpenUnsaved(unsaved, pszName, error))
+        return ended(SuggestionSave::failed, error);
+    if (unsaved.IsOpen() && !ReadUnsaved(unsaved, result.fromUnsaved, changes, error))
+        return ended(SuggestionSave::failed, error);
+    // A journal that is a link was told at start and is left as it is;
+    // any other that cannot be read keeps the list from being saved without
+    // its changes.
+    bool bRefilled = false;
+    result.journal = JournalPosition();
+    if (!journal.ReadNew(result.journal, changes, bRefilled, error) && error.m_cause != CFileException::symbolicLink)
+        return ended(SuggestionSave::failed, error);
+    changes.insert(changes.end(), pending.begin(), pending.end());
+    if (bOnlyIfChanged && changes.empty())
+        return ended(SuggestionSave::unchanged, CFileException());
+
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
-    CFileException error;
     if (!LockList(lock, strTarget, error))
         return ended(SuggestionSave::failed, error);
     // Temporary files of writers that were killed while they saved; no
@@ -202,14 +264,14 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& add
     case SuggestionLoad::cutAtCtrlZ: return ended(SuggestionSave::cutAtCtrlZ, CFileException());
     default: break;
     }
-    if (!removed.IsEmpty())
-        lines = removed.LeaveOut(lines);
-    for (const CString& entry : EntriesNotIn(lines, added)) {
-        if (entry.View().find(kCtrlZ) != std::string_view::npos)
-            result.leftOut.Add(entry);
-        else
-            lines.Add(entry);
-    }
+    std::erase_if(changes, [&result](const JournalEntry& change) {
+        bool bCtrlZ =
+            change.change == JournalEntry::Change::added && change.text.View().find(kCtrlZ) != std::string_view::npos;
+        if (bCtrlZ)
+            result.leftOut.Add(change.text);
+        return bCtrlZ;
+    });
+    lines = ApplyJournalEntries(lines, changes);
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
     CString strTemp = CFile::OwnTempName(strTarget);
@@ -226,10 +288,24 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& add
         CFile::Remove(strTemp);
         return ended(SuggestionSave::failed, e);
     }
+    result.lines = std::move(lines);
+    result.stamp = CFile::GetStamp(strTarget);
     try {
         CFile::SyncFolder(strTarget);
     } catch (const CFileException& e) {
+        // Not known to be on the disk: the journal and .unsaved keep the
+        // changes until a save is (merging them again does no harm).
         return ended(SuggestionSave::savedUnconfirmed, e);
+    }
+    if (result.journal.nFilling != 0)
+        journal.EmptyIfMerged(result.journal);
+    if (unsaved.IsOpen()) {
+        try {
+            unsaved.RemoveWhenClosed();
+        } catch (const CFileException&) {
+            // It stays: merging its lines again does no harm.
+        }
+        unsaved.Abort();
     }
     return result;
 }

@@ -1,19 +1,22 @@
 // The suggestion list files (titles.txt, performers.txt): one entry per line
-// in the ANSI code page, CR LF line ends. Loading appends every line to a box
-// in file order. Saving merges: under a lock that every save of the list
-// takes (the file name + ".lock", beside the file), it reads the file as it
-// is now, leaves out the texts this session removed, adds the entries this
-// session added that it lacks, writes that to a name of this writer's own
-// beside it, puts it on the disk and only then replaces the file. So a
-// failed save never destroys what the file held, two copies of the tool that
-// close together both keep their new entries, and a line that a session only
-// loaded is never written back over another copy's removal. Since a list is
-// only ever replaced whole, a load reads it without the lock.
+// in code page 1250, CR LF line ends. Loading appends every line to a box in
+// file order. What the copies of the tool change in a list goes first to the
+// list's journal (SuggestionJournal.h); saving merges it into the list: under
+// a lock that every save of the list takes (the file name + ".lock", beside
+// the file), it reads the file as it is now, makes the journal's changes and
+// those that could not be journaled, adds the lines that an earlier failed
+// save kept in ".unsaved", writes that to a name of this writer's own beside
+// it, puts it on the disk and only then replaces the file; then it empties
+// the journal and removes ".unsaved". So a failed save never destroys what
+// the file held, copies of the tool that save together all keep their
+// changes, and a line that a session only loaded is never written back over
+// another copy's removal. Since a list is only ever replaced whole, a load
+// reads it without the lock.
 #pragma once
 
-#include "platform/FileException.h"
+#include "platform/File.h"
 #include "platform/StringArray.h"
-#include "records/RemovedSuggestions.h"
+#include "records/SuggestionJournal.h"
 
 #include <utility>
 
@@ -34,8 +37,9 @@ enum class SuggestionLoad {
 // is a symbolic link to nothing. A read error part way through (or
 // a CFileException that pfnAdd raises) ends the load as unreadable, with
 // the lines read before it handed on.
+// pStamp (if given) gets the stamp of the file that was read.
 SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& line), void* pBox,
-                                   CFileException* pError = nullptr);
+                                   CFileException* pError = nullptr, FileStamp* pStamp = nullptr);
 
 // Appends the lines of the file to the box through box.AddString(line). A box
 // that takes a CString by value or by && keeps each line without a copy.
@@ -48,6 +52,7 @@ SuggestionLoad LoadSuggestionFile(LPCTSTR pszName, Box& box, CFileException* pEr
 
 // How a save ended. Unless saved or savedUnconfirmed, the file is as it was.
 enum class SuggestionSave {
+    unchanged,        // there was nothing to merge, and the file was left
     saved,            // the file holds the merge, on the disk
     savedUnconfirmed, // the file was replaced by the merge, but the system
                       // did not confirm that its folder is on the disk:
@@ -66,16 +71,29 @@ struct SuggestionSaveResult {
     // Entries with a Ctrl-Z byte, left out of a saved file: the file would
     // end at that byte for every later load.
     CStringArray leftOut;
+    // The lines of ".unsaved" that the file holds now (saved,
+    // savedUnconfirmed); ".unsaved" is gone when saved.
+    CStringArray fromUnsaved;
+    // When saved or savedUnconfirmed: the lines the file holds now, its
+    // stamp, and where its journal stands (the top of a new filling once
+    // every change in it was merged).
+    CStringArray lines;
+    FileStamp stamp;
+    JournalPosition journal;
 };
 
-// Makes the file hold its present lines, without the texts the operator
-// removed in this session, followed by the added entries that it does not
-// hold yet. A file that is a symbolic link stays one: the file it names is
-// replaced; a link that names nothing is not replaced (failed, brokenLink).
-// Under the lock, temporary files that killed writers left beside the file
-// are removed.
-[[nodiscard]] SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const CStringArray& added,
-                                                      const CRemovedSuggestions& removed = CRemovedSuggestions());
+// Makes the file hold its present lines with the changes of its journal, then
+// the pending ones (changes the journal could not take), made in that order
+// (ApplyJournalEntries), and the texts that ".unsaved" holds; empties the
+// journal when nothing came after what was merged, and removes ".unsaved".
+// bOnlyIfChanged: when there is nothing to merge, the file is left as it is
+// (unchanged); otherwise it is written even then (with CR LF throughout, and
+// created when missing). A file that is a symbolic link stays one: the file
+// it names is replaced; a link that names nothing is not replaced (failed,
+// brokenLink). Under the lock, temporary files that killed writers left
+// beside the file are removed.
+[[nodiscard]] SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<JournalEntry>& pending = {},
+                                                      bool bOnlyIfChanged = false);
 
 // Where the entries of a list that could not be saved are kept: the file's
 // name + ".unsaved", beside it.
@@ -83,7 +101,7 @@ CString UnsavedFileName(LPCTSTR pszName);
 
 // Appends the lines, in the list's own format, to UnsavedFileName(pszName),
 // and puts them on the disk, waiting while another copy of the tool writes
-// there. A .unsaved that is a symbolic link is refused. FALSE when that
-// failed; error then holds the system's error and the full path of the
-// .unsaved file.
+// there (or merges them into the list). A .unsaved that is a symbolic link
+// is refused. FALSE when that failed; error then holds the system's error and
+// the full path of the .unsaved file.
 BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error);

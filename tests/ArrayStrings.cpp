@@ -7,3 +7,12 @@ std::vector<std::string> Strings(const CStringArray& arr)
         out.emplace_back(str.View());
     return out;
 }
+
+void RemoveEvery(CStringArray& arr, const CString& text)
+{
+    CStringArray kept;
+    for (const CString& element : arr)
+        if (element != text)
+            kept.Add(element);
+    arr = kept;
+}

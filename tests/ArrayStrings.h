@@ -8,3 +8,7 @@
 #include <vector>
 
 std::vector<std::string> Strings(const CStringArray& arr);
+
+// Removes every element whose bytes equal the text, as a box removes a
+// suggestion; the rest keep their order.
+void RemoveEvery(CStringArray& arr, const CString& text);

@@ -2,6 +2,7 @@
 // suggestion files hold after the close.
 #include "app/EntryWorkflow.h"
 
+#include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ class ListsStandIn : public IEntryScreen {
 public:
     CString GetBoxText(Box box) override { return m_strText[box]; }
     void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
+    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
     void FocusTitleBox() override {}
@@ -32,17 +34,18 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
     const std::string titles = "a\r\nMoja domovnia\r\nmoja domovnia\r\nMoja domovnia\r\nb\r\n";
     struct Row {
         const char* name;
-        const char* pszEnteredBefore;  // a title entered before the removal
-        const char* pszEnteredAfter;   // a title entered after the removal
-        const char* pszSavedByAnother; // a line another copy adds to the file meanwhile
+        const char* pszEnteredBefore;    // a title entered before the removal
+        const char* pszEnteredAfter;     // a title entered after the removal
+        const char* pszEnteredByAnother; // a title another copy enters after the removal
         std::string expected;
     } rows[] = {
         {"removed", nullptr, nullptr, nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
         {"entered again", nullptr, "Moja domovnia", nullptr, "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
         {"another spelling entered", nullptr, "moja domovnia", nullptr, "a\r\nmoja domovnia\r\nb\r\n"},
         {"a new entry of this session removed", "Zvijezda", nullptr, nullptr, titles},
-        // Another copy that added it as new keeps it; the copies read here go.
-        {"another copy added it", nullptr, nullptr, "Moja domovnia", "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
+        // Another copy that entered it as new after the removal keeps it.
+        {"another copy entered it again", nullptr, nullptr, "Moja domovnia",
+         "a\r\nmoja domovnia\r\nb\r\nMoja domovnia\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -61,20 +64,24 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
             workflow.OnBnClickedEnter();
         };
 
-        // The box tells the workflow, then drops every entry of that spelling.
+        // The box drops every entry of that spelling, then tells the workflow.
         const CString removed(row.pszEnteredBefore ? row.pszEnteredBefore : "Moja domovnia");
         if (row.pszEnteredBefore)
             enter(row.pszEnteredBefore);
+        RemoveEvery(screen.m_arrSearch[kTitles], removed);
         workflow.OnSuggestionRemoved(kTitles, removed);
-        CStringArray kept;
-        for (const CString& text : screen.m_arrSearch[kTitles])
-            if (text != removed)
-                kept.Add(text);
-        screen.m_arrSearch[kTitles] = kept;
         if (row.pszEnteredAfter)
             enter(row.pszEnteredAfter);
-        if (row.pszSavedByAnother)
-            WriteAll("titles.txt", ReadAll("titles.txt") + row.pszSavedByAnother + "\r\n");
+        if (row.pszEnteredByAnother) {
+            ListsStandIn otherScreen;
+            CPlayLog otherLog;
+            CEntryWorkflow other(otherScreen, otherLog);
+            other.Start();
+            other.LoadSuggestionFiles();
+            otherScreen.m_strText[kTitles] = row.pszEnteredByAnother;
+            otherScreen.m_strText[IEntryScreen::performerBox] = "Moja domovnia";
+            other.OnBnClickedEnter();
+        }
         workflow.OnDestroy();
         EXPECT_EQ(row.expected, ReadAll("titles.txt"));
         EXPECT_EQ("Moja domovnia\r\n", ReadAll("performers.txt")) << "the other box keeps its text";
@@ -96,12 +103,8 @@ struct Copy {
     }
     void Remove(const char* pszTitle)
     {
+        RemoveEvery(screen.m_arrSearch[IEntryScreen::titleBox], pszTitle);
         workflow.OnSuggestionRemoved(IEntryScreen::titleBox, pszTitle);
-        CStringArray kept;
-        for (const CString& text : screen.m_arrSearch[IEntryScreen::titleBox])
-            if (text != pszTitle)
-                kept.Add(text);
-        screen.m_arrSearch[IEntryScreen::titleBox] = kept;
     }
     void Enter(const char* pszTitle)
     {
@@ -147,21 +150,28 @@ TEST(EntryWorkflowRemoval, AnotherCopyThatOnlyLoadedTheTitleDoesNotBringItBack)
     }
 }
 
-// A list with text after a Ctrl-Z byte is never rewritten, so a removal
-// from the part before it cannot be stored: the operator is told so.
-TEST(EntryWorkflowRemoval, RemovalFromAListReadOnlyInPartIsToldAsNotStored)
+// A list with text after a Ctrl-Z byte is never rewritten: a removal from
+// the part before it stays in the journal, which is told, and the next start
+// does not offer the text.
+TEST(EntryWorkflowRemoval, RemovalFromAListReadOnlyInPartStaysInTheJournal)
 {
     CTempDir dir;
     CWorkingDir cwd(dir.Path());
     const std::string titles = "a\r\nY\r\n\032rest\r\n";
     WriteAll("titles.txt", titles);
-    Copy copy;
-    copy.workflow.TakeMessages(); // the list was told as unreadable at start
-    copy.Remove("Y");
-    copy.workflow.OnDestroy();
+    {
+        Copy copy;
+        copy.workflow.TakeMessages(); // the list was told as unreadable at start
+        copy.Remove("Y");
+        copy.workflow.OnDestroy();
+        EXPECT_EQ(copy.workflow.TakeMessages(), "Popis nije mogu\346e spremiti: " + CFile::GetFullPath("titles.txt") +
+                                                    "\nIza znaka Ctrl-Z u datoteci ima jo\232 teksta."
+                                                    "\nPromjene popisa sa\350uvane su u " +
+                                                    CFile::GetFullPath("titles.txt.journal") +
+                                                    " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.");
+    }
     EXPECT_EQ(ReadAll("titles.txt"), titles);
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
-    EXPECT_EQ(copy.workflow.TakeMessages(), "Popis nije mogu\346e spremiti: " + CFile::GetFullPath("titles.txt") +
-                                                "\nIza znaka Ctrl-Z u datoteci ima jo\232 teksta."
-                                                "\nPrijedlozi uklonjeni u ovoj sesiji ostaju u popisu.");
+    Copy next;
+    EXPECT_EQ(Strings(next.screen.m_arrSearch[IEntryScreen::titleBox]), std::vector<std::string>{"a"});
 }

@@ -1,6 +1,7 @@
 #include "app/EntryWorkflow.h"
 
 #include "platform/Clock.h"
+#include "platform/FileFault.h"
 #include "platform/Random.h"
 #include "records/PlayLogFormat.h"
 #include "tests/TempDir.h"
@@ -15,11 +16,20 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
 #include <unistd.h>
 #endif
 
 namespace {
+
+#ifdef _WIN32
+const LONG kIoError = ERROR_READ_FAULT;
+#else
+const LONG kIoError = EIO;
+#endif
 
 // The dialog's controls as plain objects: one text and one search list per
 // box, the history rows newest first, and how often the title box got the
@@ -27,12 +37,8 @@ namespace {
 class ScreenStandIn : public IEntryScreen {
 public:
     CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override
-    {
-        if (m_strThrowAt == text)
-            CFileException::Throw(CFileException::genericException, -1, CFile::GetFullPath("titles.txt"));
-        m_arrSearch[box].Add(text);
-    }
+    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
+    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override
     {
@@ -52,7 +58,6 @@ public:
     CStringArray m_arrSearch[2];
     std::vector<std::vector<std::string>> m_rows;
     int m_nFocused = 0;
-    CString m_strThrowAt = "\001"; // AddString of this text fails
 };
 
 // The one play log file in the working folder, or "".
@@ -210,17 +215,16 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
     struct Row {
         const char* name;
         std::string titles;
-        bool bHeld;             // another program holds titles.txt at start
-        const char* pszThrowAt; // loading fails at this line
-        bool bFolder;           // titles.txt is a folder
-        std::string saved;      // titles.txt after the close
-        std::string unsaved;    // titles.txt.unsaved after the close
+        bool bHeld;        // another program holds titles.txt at start
+        bool bReadFails;   // reading titles.txt fails at start
+        bool bFolder;      // titles.txt is a folder
+        std::string saved; // titles.txt after the close, "" when it cannot be saved
     } rows[] = {
-        {"held open at start, free at close", "a\r\n", true, nullptr, false, "a\r\nnew\r\n", "<missing>"},
-        {"error in the middle of loading", "a\r\nb\r\n", false, "b", false, "a\r\nb\r\nnew\r\n", "<missing>"},
-        {"Ctrl-Z with text after it", "a\r\n\032b\r\n", false, nullptr, false, "a\r\n\032b\r\n", "new\r\n"},
-        {"a folder", "", false, nullptr, true, "", "new\r\n"},
-        {"Ctrl-Z as the last byte is no error", "a\r\n\032", false, nullptr, false, "a\r\nnew\r\n", "<missing>"},
+        {"held open at start, free at close", "a\r\n", true, false, false, "a\r\nnew\r\n"},
+        {"read error", "a\r\nb\r\n", false, true, false, "a\r\nb\r\nnew\r\n"},
+        {"Ctrl-Z with text after it", "a\r\n\032b\r\n", false, false, false, ""},
+        {"a folder", "", false, false, true, ""},
+        {"Ctrl-Z as the last byte is no error", "a\r\n\032", false, false, false, "a\r\nnew\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -234,18 +238,19 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
         else
             WriteAll("titles.txt", row.titles);
         WriteAll("performers.txt", "p");
-        if (row.pszThrowAt)
-            screen.m_strThrowAt = row.pszThrowAt;
         workflow.Start();
         {
             CFile other;
             if (row.bHeld) {
                 ASSERT_TRUE(other.Open("titles.txt", CFile::modeRead | CFile::shareExclusive));
             }
+            if (row.bReadFails)
+                ArmFileFault({2, kIoError}); // the first read of titles.txt, after its open
             workflow.LoadSuggestionFiles();
+            DisarmFileFault();
         }
         std::string told(workflow.TakeMessages().View());
-        bool bUnreadable = row.unsaved != "<missing>" || row.pszThrowAt || row.bHeld;
+        bool bUnreadable = row.saved.empty() || row.bReadFails || row.bHeld;
         std::string strPath(CFile::GetFullPath("titles.txt").View());
         if (bUnreadable) {
             EXPECT_EQ(told.find("Popis nije mogu\346e pro\350itati: " + strPath + "\n"), 0u) << told;
@@ -259,18 +264,26 @@ TEST_F(EntryWorkflowTest, ListNotReadWholeIsToldAndGetsTheNewEntriesAtClose)
         workflow.OnBnClickedEnter();
         workflow.OnDestroy();
         told = workflow.TakeMessages().View();
-        if (!row.bFolder) {
+        if (!row.saved.empty()) {
             EXPECT_EQ(ReadAll("titles.txt"), row.saved);
-        }
-        EXPECT_EQ(ReadAll("titles.txt.unsaved"), row.unsaved);
-        EXPECT_EQ(ReadAll("performers.txt"), "p\r\nnew\r\n");
-        if (row.unsaved == "<missing>") {
             EXPECT_EQ(told, "");
         } else {
+            if (!row.bFolder) {
+                EXPECT_EQ(ReadAll("titles.txt"), row.titles);
+            }
             EXPECT_EQ(told.find("Popis nije mogu\346e spremiti: " + strPath + "\n"), 0u) << told;
-            EXPECT_NE(told.find("spremljeni su u " + strPath + ".unsaved."), std::string::npos) << told;
+            EXPECT_NE(told.find("sa\350uvane su u " + strPath + ".journal i bit"), std::string::npos) << told;
         }
+        EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
+        EXPECT_EQ(ReadAll("performers.txt"), "p\r\nnew\r\n");
         EXPECT_EQ(RecordsWithoutStamp(ReadAll(FindPlayLog().c_str())).size(), 2u);
+
+        // Saved or kept in the journal, the next start offers it.
+        ScreenStandIn next;
+        CPlayLog nextLog;
+        CEntryWorkflow nextWorkflow(next, nextLog);
+        nextWorkflow.LoadSuggestionFiles();
+        EXPECT_TRUE(IsStringInArray("new", next.m_arrSearch[kTitles]));
     }
 }
 
@@ -289,21 +302,18 @@ TEST_F(EntryWorkflowTest, ListUnreadableWithoutNewEntriesIsLeftAloneAtClose)
 TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
 {
     WriteAll("titles.txt", "old\r\n");
+    // Enter takes no Ctrl-Z into a list; a change that got into the journal
+    // another way is still kept out of the file, and told.
+    WriteAll("titles.txt.journal", "#0123456789abcdef\r\n+a\032b\r\n");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
-    // Enter takes no Ctrl-Z into a list; an entry that got there another way
-    // is still kept out of the file.
-    m_screen.AddString(kTitles, "a\032b");
     m_screen.Type("new", "p");
     m_workflow.OnBnClickedEnter();
     m_workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
-    EXPECT_EQ(ReadAll("titles.txt.unsaved"), "a\032b\r\n");
     std::string told(m_workflow.TakeMessages().View());
     EXPECT_EQ(told, "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: " +
-                        std::string(CFile::GetFullPath("titles.txt").View()) +
-                        "\nNovi unosi ove sesije spremljeni su u " +
-                        std::string(CFile::GetFullPath("titles.txt.unsaved").View()) + ".");
+                        std::string(CFile::GetFullPath("titles.txt").View()));
 }
 
 // A paste may bring line breaks and control characters into a box; the
@@ -451,9 +461,10 @@ TEST(EntryWorkflow, TwoCopiesClosingTogetherKeepEveryNewEntry)
     }
 }
 
-// Five copies close together on a list that may not be written: each
-// falls back to titles.txt.unsaved at the same moment, and each waits there
-// for the one before it, so all keep their titles, round after round.
+// Five copies close together on a list that may not be written, with a
+// journal that cannot be written either: each falls back to
+// titles.txt.unsaved at the same moment, and each waits there for the one
+// before it, so all keep their titles, round after round.
 TEST(EntryWorkflow, CopiesFallingBackTogetherAllKeepTheirEntries)
 {
     constexpr int kCopies = 5;
@@ -464,6 +475,7 @@ TEST(EntryWorkflow, CopiesFallingBackTogetherAllKeepTheirEntries)
         SCOPED_TRACE(nRound);
         WriteAll("titles.txt", "old\r\n");
         fs::permissions("titles.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::create_directory("titles.txt.journal");
         std::vector<std::string> told =
             CopiesClosingTogether(kCopies, [](ScreenStandIn& screen, CEntryWorkflow& workflow, int n) {
                 for (int i = 0; i < 3; ++i) {
@@ -497,6 +509,11 @@ TEST(EntryWorkflow, LinksInTheFolderAreRefusedAndTold)
 {
     const std::string kIsLink = "Datoteka je simboli\350ka veza; u nju se ne pi\232e.";
     const std::string kToNothing = "Simboli\350ka veza ne pokazuje ni na jednu datoteku.";
+    const std::string kNotThere = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
+    const std::string kAtClose = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
+    const std::string kInJournal =
+        "Promjene popisa sa\350uvane su u <dir>titles.txt.journal i bit \346e upisane u popis \350im ga bude mogu\346e "
+        "spremiti.";
     struct Row {
         const char* name;
         const char* pszLink; // the link in the working folder, to elsewhere/target
@@ -505,21 +522,26 @@ TEST(EntryWorkflow, LinksInTheFolderAreRefusedAndTold)
         std::string toldAtClose; // with <dir> for the working folder
         std::string unsaved;     // titles.txt.unsaved after the close
     } rows[] = {
-        {".unsaved is a link", "titles.txt.unsaved", true, "",
-         "Popis nije mogu\346e spremiti: <dir>titles.txt\nPermission denied\n"
-         "Novi unosi ove sesije nisu spremljeni ni u <dir>titles.txt.unsaved\n" +
+        // With a journal that cannot be written either (a folder), the title
+        // goes to .unsaved, which is a link.
+        {".unsaved is a link", "titles.txt.unsaved", true,
+         "Promjene popisa nije mogu\346e pro\350itati: <dir>titles.txt.journal\nIs a directory\n" + kNotThere,
+         "Promjenu popisa nije mogu\346e odmah spremiti: <dir>titles.txt.journal\nIs a directory\n" + kAtClose +
+             "\n\nPopis nije mogu\346e spremiti: <dir>titles.txt.journal\nIs a directory\n"
+             "Novi unosi ove sesije nisu spremljeni ni u <dir>titles.txt.unsaved\n" +
              kIsLink,
          "<link>"},
         {".lock is a link", "titles.txt.lock", false, "",
-         "Popis nije mogu\346e spremiti: <dir>titles.txt.lock\n" + kIsLink +
-             "\nNovi unosi ove sesije spremljeni su u <dir>titles.txt.unsaved.",
-         "new\r\n"},
+         "Popis nije mogu\346e spremiti: <dir>titles.txt.lock\n" + kIsLink + "\n" + kInJournal, "<missing>"},
         {"the list is a link to nothing", "titles.txt", false,
          "Popis nije mogu\346e pro\350itati: <dir>titles.txt\n" + kToNothing +
              "\nNovi unosi ove sesije bit \346e dodani u taj popis pri zatvaranju.",
-         "Popis nije mogu\346e spremiti: <dir>titles.txt\n" + kToNothing +
-             "\nNovi unosi ove sesije spremljeni su u <dir>titles.txt.unsaved.",
-         "new\r\n"},
+         "Popis nije mogu\346e spremiti: <dir>titles.txt\n" + kToNothing + "\n" + kInJournal, "<missing>"},
+        // The title goes to the list at close instead.
+        {"the journal is a link", "titles.txt.journal", false,
+         "Promjene popisa nije mogu\346e pro\350itati: <dir>titles.txt.journal\n" + kIsLink + "\n" + kNotThere,
+         "Promjenu popisa nije mogu\346e odmah spremiti: <dir>titles.txt.journal\n" + kIsLink + "\n" + kAtClose,
+         "<missing>"},
     };
     namespace fs = std::filesystem;
     for (const Row& row : rows) {
@@ -536,8 +558,10 @@ TEST(EntryWorkflow, LinksInTheFolderAreRefusedAndTold)
         fs::create_directory("elsewhere");
         if (std::string(row.pszLink) != "titles.txt")
             WriteAll("titles.txt", "old\r\n");
-        if (row.bReadOnlyList)
+        if (row.bReadOnlyList) {
             fs::permissions("titles.txt", fs::perms::owner_read);
+            fs::create_directory("titles.txt.journal");
+        }
         ASSERT_EQ(symlink("elsewhere/target", row.pszLink), 0);
         ScreenStandIn screen;
         CPlayLog playLog;
@@ -553,6 +577,9 @@ TEST(EntryWorkflow, LinksInTheFolderAreRefusedAndTold)
         EXPECT_FALSE(fs::exists("elsewhere/target")) << "something was written where the link points";
         if (row.unsaved != "<link>") {
             EXPECT_EQ(ReadAll("titles.txt.unsaved"), row.unsaved);
+        }
+        if (std::string(row.pszLink) == "titles.txt.journal") {
+            EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
         }
     }
 }

@@ -11,10 +11,13 @@
 #include "records/PlayLog.h"
 #include "records/PlayLogFormat.h"
 #include "records/SuggestionFile.h"
+#include "tests/records/Additions.h"
+#include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -174,7 +177,7 @@ TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndTellsWhichFailed)
         CString strName = dir / "titles.txt";
         WriteAll(strName, old);
         SuggestionSaveResult saved;
-        bool bTouched = RunWithFault(kind, n, [&] { saved = SaveSuggestionFile(strName, added); });
+        bool bTouched = RunWithFault(kind, n, [&] { saved = SaveSuggestionFile(strName, Additions(added)); });
         std::string now = ReadAll(strName);
         switch (saved.outcome) {
         case SuggestionSave::saved: EXPECT_EQ(now, merged); break;
@@ -275,6 +278,7 @@ class Screen : public IEntryScreen {
 public:
     CString GetBoxText(Box) override { return "new"; }
     void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
+    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
     void FocusTitleBox() override {}
@@ -300,23 +304,36 @@ TEST_F(InjectedFailureTest, CloseKeepsOrTellsEveryNewEntryAndTheClosingRecord)
         EXPECT_EQ(workflow.TakeMessages(), "");
         bool bTouched = RunWithFault(kind, n, [&] { workflow.OnDestroy(); });
         std::string told(workflow.TakeMessages().View());
-        EXPECT_EQ(told.empty(), !bTouched) << told;
+        if (!bTouched) {
+            EXPECT_EQ(told, "");
+        } else if (told.empty()) {
+            // Only a failure that cost nothing goes untold: emptying a
+            // journal whose changes both lists now hold (merged again later,
+            // to no effect).
+            EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
+            EXPECT_EQ(ReadAll("performers.txt"), "new\r\n");
+        }
 
         std::string titles = ReadAll("titles.txt");
         if (titles != "old\r\nnew\r\n") {
             EXPECT_EQ(titles, "old\r\n");
             EXPECT_TRUE(Contains(told, "titles.txt")) << told;
-            EXPECT_TRUE(ReadAll("titles.txt.unsaved") == "new\r\n" || Contains(told, "nisu spremljeni"));
         } else if (Contains(told, "titles.txt")) {
             // Saved, though the system did not confirm it: told as that.
             EXPECT_TRUE(Contains(told, "Popis je spremljen, ali sustav nije potvrdio")) << told;
-            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
         }
         std::string performers = ReadAll("performers.txt");
         if (performers != "new\r\n") {
             EXPECT_EQ(performers, "<missing>");
             EXPECT_TRUE(Contains(told, "performers.txt")) << told;
         }
+        // Saved, or still in the journal: the next start offers both.
+        Screen next;
+        CPlayLog nextLog;
+        CEntryWorkflow nextWorkflow(next, nextLog);
+        nextWorkflow.LoadSuggestionFiles();
+        for (IEntryScreen::Box box : {IEntryScreen::titleBox, IEntryScreen::performerBox})
+            EXPECT_EQ(std::count(next.m_arrSearch[box].begin(), next.m_arrSearch[box].end(), CString("new")), 1);
         std::vector<std::string> records = Lines(ReadAll(playLog.GetFilePath()));
         if (records.size() < 2 || !Contains(records.back(), ",202,")) {
             EXPECT_TRUE(Contains(told, "Zapis o zatvaranju")) << told;
@@ -401,7 +418,7 @@ TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewListAndTheNex
         CTempDir dir;
         CString strName = dir / "titles.txt";
         WriteAll(strName, "a\r\nb\r\n");
-        bKilled = KilledAtCall(n, [&] { (void)SaveSuggestionFile(strName, list); });
+        bKilled = KilledAtCall(n, [&] { (void)SaveSuggestionFile(strName, Additions(list)); });
         std::string now = ReadAll(strName);
         EXPECT_TRUE(now == "a\r\nb\r\n" || now == "a\r\nb\r\nnew\r\n") << now;
         if (!bKilled) {
@@ -411,7 +428,7 @@ TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewListAndTheNex
         // removes the temporary file the killed copy left.
         CStringArray other;
         other.Add(CString("other"));
-        EXPECT_EQ(SaveSuggestionFile(strName, other).outcome, SuggestionSave::saved);
+        EXPECT_EQ(SaveSuggestionFile(strName, Additions(other)).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(strName), now + "other\r\n");
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();

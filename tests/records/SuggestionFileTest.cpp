@@ -1,4 +1,5 @@
 #include "records/SuggestionFile.h"
+#include "tests/records/Additions.h"
 
 #include "platform/FileFault.h"
 #include "platform/StdioFile.h"
@@ -88,7 +89,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
         EXPECT_EQ(Strings(box.list), row.lines);
         if (row.result != SuggestionLoad::loaded)
             continue;
-        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list).outcome, SuggestionSave::saved);
+        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(box.list)).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
         EXPECT_EQ(FilesIn(dir.Path()), kListAndLock) << "no temporary file is left";
     }
@@ -103,7 +104,7 @@ TEST(SuggestionFile, LineOfSeveralMegabytesIsOneEntry)
     ListBox box;
     ASSERT_EQ(LoadSuggestionFile(dir / "titles.txt", box), SuggestionLoad::loaded);
     EXPECT_EQ(Strings(box.list), (std::vector<std::string>{"a", longLine, "b"}));
-    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", box.list).outcome, SuggestionSave::saved);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(box.list)).outcome, SuggestionSave::saved);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\n" + longLine + "\r\nb\r\n");
 }
 
@@ -128,7 +129,7 @@ TEST(SuggestionFile, FileThatCannotBeReadIsToldFromAMissingOne)
 TEST(SuggestionFile, SaveCreatesAMissingFileEvenForAnEmptyList)
 {
     CTempDir dir;
-    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", CStringArray()).outcome, SuggestionSave::saved);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(CStringArray())).outcome, SuggestionSave::saved);
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "");
 }
 
@@ -136,7 +137,7 @@ TEST(SuggestionFile, SaveIntoAFolderThatCannotBeWrittenRaises)
 {
     CTempDir dir;
     CString strName = dir / "no such folder/titles.txt";
-    SuggestionSaveResult saved = SaveSuggestionFile(strName, ListOf({"a"}));
+    SuggestionSaveResult saved = SaveSuggestionFile(strName, Additions(ListOf({"a"})));
     EXPECT_EQ(saved.outcome, SuggestionSave::failed);
     EXPECT_NE(saved.error.m_cause, CFileException::none);
     EXPECT_EQ(ReadAll(strName), "<missing>");
@@ -154,7 +155,7 @@ TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
 
     CStringArray list = ListOf({"a", "b"});
     list.Add(CString(std::string(100 * 1024, 'x')));
-    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", list);
+    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", Additions(list));
     EXPECT_EQ(saved.outcome, SuggestionSave::failed);
     EXPECT_EQ(saved.error.m_cause, CFileException::diskFull);
     EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
@@ -188,7 +189,7 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
         CTempDir dir;
         if (row.now != "<missing>")
             WriteAll(dir / "titles.txt", row.now);
-        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf(row.list)).outcome, SuggestionSave::saved);
+        EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(ListOf(row.list))).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
         EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
     }
@@ -214,7 +215,7 @@ TEST(SuggestionFile, FileThatCannotBeReadAtSaveIsNotReplaced)
         if (row.bHeld) {
             ASSERT_TRUE(other.Open(dir / "titles.txt", CFile::modeRead | CFile::shareExclusive));
         }
-        SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", ListOf({"new"}));
+        SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", Additions(ListOf({"new"})));
         EXPECT_EQ(saved.outcome, row.outcome);
         EXPECT_EQ(saved.error.m_cause, row.cause);
         if (row.cause != CFileException::none) {
@@ -242,7 +243,7 @@ TEST(SuggestionFile, FolderOrPipeInPlaceOfTheListIsUnreadableAtOnce)
         EXPECT_EQ(LoadSuggestionFile(dir / pszName, box, &error), SuggestionLoad::unreadable);
         EXPECT_EQ(error.m_strFileName, CFile::GetFullPath(dir / pszName));
         EXPECT_FALSE(error.GetOsErrorText().IsEmpty());
-        EXPECT_EQ(SaveSuggestionFile(dir / pszName, ListOf({"new"})).outcome, SuggestionSave::failed);
+        EXPECT_EQ(SaveSuggestionFile(dir / pszName, Additions(ListOf({"new"}))).outcome, SuggestionSave::failed);
         EXPECT_FALSE(std::filesystem::is_regular_file((dir / pszName).GetString()));
     }
 }
@@ -318,7 +319,7 @@ TEST(SuggestionFile, SaveRemovesTemporaryFilesThatNoWriterOwns)
         if (row.bOld)
             fs::last_write_time(row.path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
-    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"new"})).outcome, SuggestionSave::saved);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(ListOf({"new"}))).outcome, SuggestionSave::saved);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(fs::exists(row.path), row.bKept);
@@ -350,7 +351,7 @@ TEST(SuggestionFile, LinkedListIsReplacedBehindItsLink)
     std::filesystem::create_directory((dir / "shared").GetString());
     WriteAll(dir / "shared/list.txt", "a\r\n");
     ASSERT_EQ(symlink("shared/list.txt", dir / "titles.txt"), 0);
-    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "new"})).outcome, SuggestionSave::saved);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(ListOf({"a", "new"}))).outcome, SuggestionSave::saved);
     EXPECT_TRUE(std::filesystem::is_symlink((dir / "titles.txt").GetString()));
     EXPECT_EQ(ReadAll(dir / "shared/list.txt"), "a\r\nnew\r\n");
     EXPECT_EQ(FilesIn(dir / "shared"), (std::vector<std::string>{"list.txt", "list.txt.lock"}));
@@ -361,13 +362,13 @@ TEST(SuggestionFile, SaveKeepsThePermissionsAndLeavesAReadOnlyListAlone)
     CTempDir dir;
     WriteAll(dir / "titles.txt", "a\r\n");
     ASSERT_EQ(chmod(dir / "titles.txt", 0640), 0);
-    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b"})).outcome, SuggestionSave::saved);
+    EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(ListOf({"a", "b"}))).outcome, SuggestionSave::saved);
     struct stat st;
     ASSERT_EQ(stat(dir / "titles.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     ASSERT_EQ(chmod(dir / "titles.txt", 0444), 0);
-    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", ListOf({"a", "b", "c"}));
+    SuggestionSaveResult saved = SaveSuggestionFile(dir / "titles.txt", Additions(ListOf({"a", "b", "c"})));
     EXPECT_EQ(saved.outcome, SuggestionSave::failed) << "a read-only list was replaced";
     EXPECT_EQ(saved.error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
@@ -394,7 +395,8 @@ TEST(SuggestionFile, LockFileThatThisAccountMayNotWriteStillLocks)
             _exit(77);
         if (access(dir / "titles.txt.lock", W_OK) == 0)
             _exit(78);
-        _exit(SaveSuggestionFile(dir / "titles.txt", ListOf({"new"})).outcome == SuggestionSave::saved ? 0 : 1);
+        _exit(SaveSuggestionFile(dir / "titles.txt", Additions(ListOf({"new"}))).outcome == SuggestionSave::saved ? 0
+                                                                                                                  : 1);
     }
     int nStatus = 0;
     ASSERT_EQ(waitpid(child, &nStatus, 0), child);
@@ -422,12 +424,12 @@ TEST(SuggestionFile, TwoProcessesSavingTogetherKeepBothNewLines)
         if (child == 0) {
             char ch;
             ssize_t n = read(pipeGo[0], &ch, 1);
-            if (SaveSuggestionFile(strName, ListOf({"old", pszMine})).outcome != SuggestionSave::saved)
+            if (SaveSuggestionFile(strName, Additions(ListOf({"old", pszMine}))).outcome != SuggestionSave::saved)
                 _exit(2);
             _exit(n == 1 ? 0 : 3);
         }
         ASSERT_EQ(write(pipeGo[1], "g", 1), 1);
-        EXPECT_EQ(SaveSuggestionFile(strName, ListOf({"old", pszMine})).outcome, SuggestionSave::saved);
+        EXPECT_EQ(SaveSuggestionFile(strName, Additions(ListOf({"old", pszMine}))).outcome, SuggestionSave::saved);
         int nStatus = 0;
         waitpid(child, &nStatus, 0);
         close(pipeGo[0]);

@@ -18,15 +18,18 @@ namespace {
 constexpr int kEditId = 1200;
 
 // What the parent saw at each WM_COMPLETION_NOTIFY: the code, and for
-// CN_REMOVED the removed text and how many rows the dropdown held then.
+// CN_REMOVED the removed text, how many rows the dropdown held then and
+// whether the search list still held the text.
 struct Note {
     UINT nCode;
     std::string removed;
     INT_PTR nRowsThen;
+    bool bStillSearched = false;
     bool operator==(const Note&) const = default;
     friend void PrintTo(const Note& note, std::ostream* os)
     {
-        *os << "{0x" << std::hex << note.nCode << std::dec << ", \"" << note.removed << "\", " << note.nRowsThen << "}";
+        *os << "{0x" << std::hex << note.nCode << std::dec << ", \"" << note.removed << "\", " << note.nRowsThen
+            << (note.bStillSearched ? ", still searched}" : "}");
     }
 };
 
@@ -41,7 +44,8 @@ protected:
         EXPECT_EQ(kEditId, lParam);
         if (wParam == CN_REMOVED)
             m_notes.push_back({UINT(wParam), std::string(m_pEdit->GetRemovedText().View()),
-                               m_pEdit->m_wndList.m_arrDisplay.GetSize()});
+                               m_pEdit->m_wndList.m_arrDisplay.GetSize(),
+                               m_pEdit->HasString(m_pEdit->GetRemovedText()) != FALSE});
         else
             m_notes.push_back({UINT(wParam), "", 0});
         return 0;
@@ -129,10 +133,12 @@ void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
     EXPECT_EQ("moja d", Text());
     EXPECT_EQ((std::pair<int, int>{6, 6}), Selection());
     // Writing the typed text back is a change of an Edit's text, as every
-    // completion's is (a ComboBox reports none for either).
-    std::vector<Note> notes = {{CN_REMOVED, "Moja domovnia", 4}};
+    // completion's is (a ComboBox reports none for either). The removal is
+    // told last, once the search list and the dropdown are as they stay.
+    std::vector<Note> notes;
     if (m_pEdit->m_kind == CAutoCompleteEdit::Kind::edit)
         notes.push_back({CN_CHANGED, "", 0});
+    notes.push_back({CN_REMOVED, "Moja domovnia", 2});
     EXPECT_EQ(notes, m_host.m_notes);
     EXPECT_TRUE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
@@ -153,7 +159,7 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
     ShiftDelete();
     EXPECT_EQ(kAfterRemoval, Search());
     EXPECT_EQ("moja dom", Text());
-    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "Moja domovnia", 4}}), m_host.m_notes);
+    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "Moja domovnia", 2}}), m_host.m_notes);
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
 
     // The last match removed: the dropdown hides.
@@ -230,7 +236,7 @@ TEST_F(AutoCompleteRemoveTest, AnOfferFoundWithoutMarksIsRemoved)
     m_host.m_notes.clear();
 
     ShiftDelete();
-    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "\310a\232a vina", 2}, {CN_CHANGED, "", 0}}), m_host.m_notes);
+    EXPECT_EQ((std::vector<Note>{{CN_CHANGED, "", 0}, {CN_REMOVED, "\310a\232a vina", 1}}), m_host.m_notes);
     EXPECT_EQ("casa", Text());
     EXPECT_EQ((std::vector<std::string>{"Casa vina"}), Displayed());
     EXPECT_EQ((std::vector<std::string>{"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb",

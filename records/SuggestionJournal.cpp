@@ -1,0 +1,321 @@
+#include "records/SuggestionJournal.h"
+
+#include "platform/Clock.h"
+#include "platform/File.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+// The byte whose lock is the journal's: far past any end the file reaches,
+// so that the lock keeps no reader from the lines (Windows' locks are
+// mandatory), and within what every system's locks can name.
+constexpr ULONGLONG kLockOffset = 1ULL << 62;
+// Another copy holds the lock for one line's write, or for emptying the
+// journal: milliseconds, more on a slow share.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockRetryMs = 10;
+
+// "#", 16 hexadecimal digits, CR LF.
+constexpr ULONGLONG kHeaderLength = 19;
+// The filling of a journal whose first line is no header.
+constexpr unsigned long long kUnknownFilling = ~0ULL;
+
+// A number for a new filling that no other copy, here or on another
+// computer, picks at the same time.
+unsigned long long NewFilling()
+{
+    unsigned long long n = UniqueNumber();
+    return n == kUnknownFilling ? 1 : n;
+}
+
+std::string Header(unsigned long long nFilling)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "#%016llx\r\n", nFilling);
+    return sz;
+}
+
+std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
+{
+    std::string bytes(size_t(nTo - nFrom), '\0');
+    file.Seek(LONGLONG(nFrom), CFile::begin);
+    size_t nDone = 0;
+    while (nDone < bytes.size()) {
+        UINT nRead = file.Read(bytes.data() + nDone, UINT(std::min<size_t>(bytes.size() - nDone, 1u << 20)));
+        if (nRead == 0)
+            break; // cut meanwhile: the whole lines are what counts
+        nDone += nRead;
+    }
+    bytes.resize(nDone);
+    return bytes;
+}
+
+// The journal's first line: which filling, and where its changes begin.
+struct Top {
+    unsigned long long nFilling = 0; // 0: an empty file
+    ULONGLONG nBody = 0;
+};
+
+Top ReadTop(CFile& file, ULONGLONG nLength)
+{
+    if (nLength == 0)
+        return Top();
+    std::string first = ReadBytes(file, 0, std::min(nLength, kHeaderLength));
+    if (first.size() == kHeaderLength && first[0] == '#' && first.compare(17, 2, "\r\n") == 0) {
+        unsigned long long n = 0;
+        bool bHex = true;
+        for (size_t i = 1; i < 17 && bHex; ++i) {
+            char ch = first[i];
+            int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+            bHex = nDigit >= 0;
+            n = n << 4 | unsigned(nDigit);
+        }
+        if (bHex && n != 0)
+            return {n, kHeaderLength};
+    }
+    // Not written by a journal's writer: its first line is skipped.
+    size_t nLf = first.find('\n');
+    ULONGLONG nBody = nLf == std::string::npos ? nLength : ULONGLONG(nLf + 1);
+    if (nLf == std::string::npos && nLength > kHeaderLength) {
+        std::string rest = ReadBytes(file, kHeaderLength, nLength);
+        size_t n = rest.find('\n');
+        nBody = n == std::string::npos ? nLength : kHeaderLength + n + 1;
+    }
+    return {kUnknownFilling, nBody};
+}
+
+// The changes of the whole lines in bytes; returns the bytes they take.
+size_t ParseLines(std::string_view bytes, std::vector<JournalEntry>& entries)
+{
+    size_t nStart = 0;
+    for (size_t nLf; (nLf = bytes.find('\n', nStart)) != std::string_view::npos; nStart = nLf + 1) {
+        std::string_view line = bytes.substr(nStart, nLf - nStart);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || (line[0] != '+' && line[0] != '-'))
+            continue;
+        entries.push_back({JournalEntry::Change(line[0]), CString(line.substr(1))});
+    }
+    return nStart;
+}
+
+// Reads the changes after pos (from the top of the filling when pos is in
+// another one) up to nLength.
+void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& pos, std::vector<JournalEntry>& entries,
+              bool& bRefilled)
+{
+    bRefilled = false;
+    if (top.nFilling != pos.nFilling || pos.nOffset < top.nBody || pos.nOffset > nLength) {
+        bRefilled = pos.nFilling != 0;
+        pos = {top.nFilling, top.nBody};
+    }
+    if (pos.nOffset < nLength)
+        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), entries);
+}
+
+// Takes the journal's lock, waiting while another copy holds it.
+BOOL LockJournal(CFile& file, CFileException& error)
+{
+    for (int nWaited = 0;; nWaited += kLockRetryMs) {
+        if (file.LockRange(kLockOffset, 1))
+            return TRUE;
+        if (nWaited >= kLockWaitMs) {
+            error = CFileException(CFileException::lockViolation, -1, file.GetFilePath());
+            return FALSE;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
+    }
+}
+
+// Under the lock: a last line without its line end was left by a writer
+// that died (or failed and could not cut it); it is cut off. Returns the
+// length after.
+ULONGLONG CutTornLine(CFile& file, ULONGLONG nLength)
+{
+    if (nLength == 0 || file.EndsWithLineEnd())
+        return nLength;
+    constexpr ULONGLONG kStep = 64 * 1024;
+    for (ULONGLONG nTo = nLength; nTo > 0;) {
+        ULONGLONG nFrom = nTo > kStep ? nTo - kStep : 0;
+        std::string bytes = ReadBytes(file, nFrom, nTo);
+        size_t nLf = bytes.rfind('\n');
+        if (nLf != std::string::npos) {
+            file.SetLength(nFrom + nLf + 1);
+            return nFrom + nLf + 1;
+        }
+        nTo = nFrom;
+    }
+    file.SetLength(0);
+    return 0;
+}
+
+void Write(CFile& file, const std::string& bytes)
+{
+    file.Write(bytes.data(), UINT(bytes.size()));
+}
+
+} // namespace
+
+CString JournalFileName(LPCTSTR pszListName)
+{
+    return CString(pszListName) + ".journal";
+}
+
+CStringArray ApplyJournalEntries(const CStringArray& lines, const std::vector<JournalEntry>& entries)
+{
+    if (entries.empty())
+        return lines;
+    // Where each text that a change names stands; the rest is only copied.
+    std::unordered_map<std::string_view, std::vector<size_t>> where;
+    for (const JournalEntry& entry : entries)
+        where.emplace(entry.text.View(), std::vector<size_t>());
+    std::vector<CString> out(lines.begin(), lines.end());
+    for (size_t i = 0; i < out.size(); ++i)
+        if (auto it = where.find(out[i].View()); it != where.end())
+            it->second.push_back(i);
+    std::vector<bool> gone(out.size());
+    for (const JournalEntry& entry : entries) {
+        std::vector<size_t>& at = where[entry.text.View()];
+        if (entry.change == JournalEntry::Change::removed) {
+            for (size_t i : at)
+                gone[i] = true;
+            at.clear();
+        } else if (at.empty()) {
+            at.push_back(out.size());
+            out.push_back(entry.text);
+            gone.push_back(false);
+        }
+    }
+    CStringArray result;
+    result.Reserve(INT_PTR(out.size()));
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!gone[i])
+            result.Add(std::move(out[i]));
+    return result;
+}
+
+CSuggestionJournal::CSuggestionJournal(LPCTSTR pszListName) : m_strName(JournalFileName(pszListName)) {}
+
+BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, std::vector<JournalEntry>& entries, bool& bRefilled,
+                                 CFileException& error)
+{
+    bRefilled = false;
+    CFile file;
+    // A link is refused, as where the journal is written: a change that
+    // another account planted elsewhere is no change of this list.
+    if (!file.Open(m_strName, CFile::modeRead | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink,
+                   &error)) {
+        if (error.m_cause != CFileException::fileNotFound)
+            return FALSE;
+        error = CFileException();
+        bRefilled = pos.nFilling != 0;
+        pos = JournalPosition();
+        return TRUE;
+    }
+    try {
+        ULONGLONG nLength = file.GetLength();
+        ReadBody(file, ReadTop(file, nLength), nLength, pos, entries, bRefilled);
+    } catch (const CFileException& e) {
+        error = e;
+        return FALSE;
+    }
+    file.Abort(); // only read: closing can lose nothing
+    return TRUE;
+}
+
+BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos, std::vector<JournalEntry>& others,
+                                bool& bRefilled, CFileException& error)
+{
+    bRefilled = false;
+    if (entry.text.View().find('\n') != std::string_view::npos) {
+        // A line break would make two lines of one change.
+        error = CFileException(CFileException::genericException, -1, CFile::GetFullPath(m_strName));
+        return FALSE;
+    }
+    CFile file;
+    // Others read and append while this copy has the file open; a link is
+    // refused, so that the changes go nowhere else.
+    if (!file.Open(m_strName,
+                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone |
+                       CFile::shareDelete | CFile::modeNoLink,
+                   &error))
+        return FALSE;
+    ULONGLONG nEnd = 0;
+    bool bWriting = false;
+    try {
+        if (!LockJournal(file, error))
+            return FALSE;
+        nEnd = CutTornLine(file, file.GetLength());
+        std::string line(1, char(entry.change));
+        line.append(entry.text.View());
+        line.append("\r\n");
+        bWriting = true;
+        Top top;
+        if (nEnd == 0) {
+            top = {NewFilling(), kHeaderLength};
+            file.Seek(0, CFile::begin);
+            Write(file, Header(top.nFilling));
+            nEnd = kHeaderLength;
+        } else {
+            top = ReadTop(file, nEnd);
+        }
+        ReadBody(file, top, nEnd, pos, others, bRefilled);
+        file.Seek(LONGLONG(nEnd), CFile::begin);
+        Write(file, line);
+        file.Flush();
+        pos = {top.nFilling, nEnd + line.size()};
+    } catch (const CFileException& e) {
+        error = e;
+        if (bWriting) {
+            try {
+                file.SetLength(nEnd); // this line's part, if any; the next writer cuts it otherwise
+            } catch (const CFileException&) {
+            }
+        }
+        file.Abort();
+        return FALSE;
+    }
+    file.Abort(); // flushed; closing ends the lock
+    return TRUE;
+}
+
+BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(m_strName, CFile::modeReadWrite | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink,
+                   &error))
+        return FALSE;
+    try {
+        if (!LockJournal(file, error))
+            return FALSE;
+        ULONGLONG nLength = file.GetLength();
+        Top top = ReadTop(file, nLength);
+        if (top.nFilling != pos.nFilling || pos.nOffset > nLength)
+            return FALSE;
+        // Changes after pos, unless they are only a line that was never
+        // finished.
+        if (nLength > pos.nOffset && ReadBytes(file, pos.nOffset, nLength).find('\n') != std::string::npos)
+            return FALSE;
+        if (pos.nOffset == top.nBody && nLength == pos.nOffset)
+            return TRUE; // holds no changes: nothing to empty
+        unsigned long long nFilling = NewFilling();
+        file.SetLength(0);
+        file.Seek(0, CFile::begin);
+        Write(file, Header(nFilling));
+        file.Flush();
+        pos = {nFilling, kHeaderLength};
+    } catch (const CFileException&) {
+        file.Abort();
+        return FALSE;
+    }
+    file.Abort();
+    return TRUE;
+}

@@ -1,0 +1,86 @@
+// CSuggestionJournal: the journal beside a suggestion list ("titles.txt.journal"
+// beside "titles.txt"). Every copy of the tool that works in the folder, on
+// this computer or on another one that shares the folder, appends a line to
+// it for each change it makes to the list (a new text at Enter, a text
+// removed with Shift+Delete) and puts the line on the disk before the
+// operator goes on. So a change outlives a kill, a crash or a power cut, and
+// every copy learns the others' changes in the order in which they were
+// made. A save empties the journal into the list (SuggestionFile.h); until
+// then the list and its journal together are what the tool offers.
+//
+// The file is text in code page 1250 with CR LF line ends. Its first line is
+// "#" and 16 hexadecimal digits that name this filling of the journal: they
+// change each time the journal is emptied, so that a reader that keeps its
+// place knows when to start again from the top. Each further line is one
+// change: "+" and the text of a text added (to be added if the list lacks
+// it), "-" and the text of a text removed (every line of that spelling goes).
+// Changes made again give the same result, so a journal that a crash left
+// after its changes reached the list does no harm when it is merged again.
+//
+// A line is appended under a lock of a byte far past the end of the file, a
+// lock that every computer sharing the folder sees (CFile::LockRange); a last
+// line without its line end, which a writer that died left, is cut off
+// before the next one. Readers need no lock and take only whole lines.
+#pragma once
+
+#include "platform/FileException.h"
+#include "platform/StringArray.h"
+
+#include <vector>
+
+struct JournalEntry {
+    enum class Change : char { added = '+', removed = '-' };
+    Change change;
+    CString text;
+    friend bool operator==(const JournalEntry& a, const JournalEntry& b)
+    {
+        return a.change == b.change && a.text == b.text;
+    }
+};
+
+// Where a reader of the journal stands: which filling, and the offset after
+// the last whole line it has read. A position in no filling (0) reads the
+// journal from its start.
+struct JournalPosition {
+    unsigned long long nFilling = 0;
+    ULONGLONG nOffset = 0;
+    friend bool operator==(const JournalPosition&, const JournalPosition&) = default;
+};
+
+// The journal's file name for a list: the list's name + ".journal".
+CString JournalFileName(LPCTSTR pszListName);
+
+// Makes the changes, in their order, to the lines of a list: a removal takes
+// every line of that spelling, an addition puts the text at the end unless a
+// line holds it already. Lines no change touches keep their order.
+CStringArray ApplyJournalEntries(const CStringArray& lines, const std::vector<JournalEntry>& entries);
+
+class CSuggestionJournal {
+public:
+    explicit CSuggestionJournal(LPCTSTR pszListName);
+
+    const CString& GetFileName() const noexcept { return m_strName; }
+
+    // Reads the whole lines after pos into entries and moves pos after them;
+    // when the journal was emptied since, reads its new filling from the top
+    // and sets bRefilled. A journal that does not exist reads as empty.
+    // FALSE when it could not be read; error says why.
+    BOOL ReadNew(JournalPosition& pos, std::vector<JournalEntry>& entries, bool& bRefilled, CFileException& error);
+
+    // Appends the change and puts it on the disk. Under the journal's lock it
+    // first reads what others appended after pos (into others, as ReadNew
+    // does), so that pos ends right after this change. Waits while another
+    // copy holds the lock, up to 10 s. FALSE when the change is not in the
+    // journal; error says why (a part of the line that got in is cut off
+    // again, or by the next writer).
+    BOOL Append(const JournalEntry& entry, JournalPosition& pos, std::vector<JournalEntry>& others, bool& bRefilled,
+                CFileException& error);
+
+    // After the list was saved with every change up to pos: empties the
+    // journal, unless changes came after pos, and moves pos to the top of the
+    // new filling. FALSE when the journal stays as it was.
+    BOOL EmptyIfMerged(JournalPosition& pos) noexcept;
+
+private:
+    CString m_strName;
+};

@@ -1,0 +1,242 @@
+#include "records/SuggestionSync.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+void AddToArray(void* pArray, CString& line)
+{
+    static_cast<CStringArray*>(pArray)->Add(std::move(line));
+}
+
+std::vector<std::string_view> SortedTexts(const CStringArray& lines)
+{
+    std::vector<std::string_view> texts;
+    texts.reserve(size_t(lines.GetSize()));
+    for (const CString& line : lines)
+        texts.push_back(line.View());
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    return texts;
+}
+
+bool Holds(const std::vector<std::string_view>& sorted, std::string_view text)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), text);
+}
+
+} // namespace
+
+// What a replacement of the list changes: the texts that one of the two
+// lists holds and the other does not. Made without the lock: it reads only
+// the watcher's own lists, and a million lines take a while.
+struct CSuggestionSync::ListDiff {
+    std::vector<std::string_view> before;
+    std::vector<std::string_view> after;
+    std::vector<std::string_view> changed;
+
+    ListDiff(const CStringArray& linesBefore, const CStringArray& linesAfter)
+        : before(SortedTexts(linesBefore)), after(SortedTexts(linesAfter))
+    {
+        std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                      std::back_inserter(changed));
+    }
+};
+
+CSuggestionSync::CSuggestionSync(LPCTSTR pszListName) : m_strName(pszListName), m_journal(pszListName) {}
+
+SuggestionLoad CSuggestionSync::Load(CStringArray& lines, CFileException& listError, CFileException& journalError)
+{
+    // A save by another copy between reading the list and reading the
+    // journal would leave the changes it merged out of both: then again.
+    for (int nTry = 0;; ++nTry) {
+        CStringArray read;
+        m_stamp = FileStamp();
+        SuggestionLoad load = ReadSuggestionLines(m_strName, AddToArray, &read, &listError, &m_stamp);
+        std::vector<JournalEntry> entries;
+        bool bRefilled = false;
+        journalError = CFileException();
+        std::lock_guard lock(m_mutex);
+        m_pos = JournalPosition();
+        if (!m_journal.ReadNew(m_pos, entries, bRefilled, journalError))
+            entries.clear();
+        if (nTry < 2 && m_stamp.bExists && CFile::GetStamp(m_strName) != m_stamp)
+            continue;
+        m_applied.clear();
+        m_filling.clear();
+        TakeIn(entries, false);
+        m_queue.clear(); // the box gets them with the lines
+        lines = ApplyJournalEntries(read, entries);
+        m_snapshot = std::move(read);
+        return load;
+    }
+}
+
+void CSuggestionSync::TakeIn(const std::vector<JournalEntry>& entries, bool bRefilled)
+{
+    if (bRefilled)
+        m_filling.clear();
+    for (const JournalEntry& entry : entries) {
+        std::string text(entry.text.View());
+        m_applied[text] = entry.change;
+        m_filling[std::move(text)] = entry.change;
+        m_queue.push_back(entry);
+    }
+}
+
+BOOL CSuggestionSync::Record(const JournalEntry& change, CFileException& error)
+{
+    std::lock_guard lock(m_mutex);
+    m_applied[std::string(change.text.View())] = change.change;
+    // Changes that the journal could not take before go first, once it can.
+    m_pending.push_back(change);
+    size_t nJournaled = 0;
+    for (const JournalEntry& pending : m_pending) {
+        std::vector<JournalEntry> others;
+        bool bRefilled = false;
+        BOOL bAppended = m_journal.Append(pending, m_pos, others, bRefilled, error);
+        TakeIn(others, bRefilled);
+        if (!bAppended)
+            break;
+        m_filling[std::string(pending.text.View())] = pending.change;
+        ++nJournaled;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + ptrdiff_t(nJournaled));
+    return m_pending.empty();
+}
+
+bool CSuggestionSync::Poll()
+{
+    for (int nTry = 0;; ++nTry) {
+        FileStamp stamp = CFile::GetStamp(m_strName);
+        bool bReplaced = stamp != m_stamp;
+        CStringArray lines;
+        if (bReplaced) {
+            CFileException error;
+            stamp = FileStamp();
+            // Held by another program for a moment, say: looked at again
+            // next time.
+            if (ReadSuggestionLines(m_strName, AddToArray, &lines, &error, &stamp) == SuggestionLoad::unreadable)
+                bReplaced = false;
+        }
+        std::unique_ptr<ListDiff> diff;
+        if (bReplaced)
+            diff = std::make_unique<ListDiff>(m_snapshot, lines);
+        std::vector<JournalEntry> entries;
+        bool bRefilled = false;
+        CFileException error;
+        std::unique_lock lock(m_mutex);
+        if (m_journal.ReadNew(m_pos, entries, bRefilled, error))
+            TakeIn(entries, bRefilled);
+        // Replaced again while it was read: the journal may already be
+        // emptied of what the list read lacks.
+        if (bReplaced && nTry < 2 && CFile::GetStamp(m_strName) != stamp) {
+            lock.unlock();
+            continue;
+        }
+        if (bReplaced)
+            Replace(*diff, lines, stamp);
+        return !m_queue.empty();
+    }
+}
+
+void CSuggestionSync::Replace(const ListDiff& diff, CStringArray& newLines, const FileStamp& stamp)
+{
+    // What the box holds of a text: the last change it made or queued since
+    // the list was last read, else the list as read then. What it is to hold
+    // now: the last change of the journal's present filling (not yet in any
+    // list), else the last change still waiting for the save, else the new
+    // list. Only texts that some change names or whose presence the lists
+    // differ in can differ.
+    LastChanges pending;
+    for (const JournalEntry& change : m_pending)
+        pending[std::string(change.text.View())] = change.change;
+    auto holdsNow = [&](const std::string& text) {
+        if (auto it = m_filling.find(text); it != m_filling.end())
+            return it->second == Change::added;
+        if (auto it = pending.find(text); it != pending.end())
+            return it->second == Change::added;
+        return Holds(diff.after, text);
+    };
+    auto holdsBefore = [&](const std::string& text) {
+        if (auto it = m_applied.find(text); it != m_applied.end())
+            return it->second == Change::added;
+        return Holds(diff.before, text);
+    };
+    auto settle = [&](const std::string& text) {
+        bool bNow = holdsNow(text);
+        if (bNow != holdsBefore(text))
+            m_queue.push_back({bNow ? Change::added : Change::removed, CString(std::string_view(text))});
+    };
+    for (std::string_view text : diff.changed)
+        if (!m_applied.count(std::string(text)))
+            settle(std::string(text));
+    for (const auto& [text, change] : m_applied)
+        settle(text);
+    // From now on the box holds the new list and the changes not in it.
+    m_applied = m_filling;
+    for (const auto& [text, change] : pending)
+        m_applied.emplace(text, change);
+    m_snapshot = std::move(newLines);
+    m_stamp = stamp;
+}
+
+std::vector<JournalEntry> CSuggestionSync::TakeChanges()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<JournalEntry> changes;
+    changes.swap(m_queue);
+    return changes;
+}
+
+bool CSuggestionSync::HasPending()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_pending.empty();
+}
+
+std::vector<JournalEntry> CSuggestionSync::Pending()
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending;
+}
+
+bool CSuggestionSync::HasQueued()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_queue.empty();
+}
+
+bool CSuggestionSync::JournalHoldsChanges()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_filling.empty();
+}
+
+SuggestionSaveResult CSuggestionSync::Save(bool bOnlyIfChanged, bool bPending)
+{
+    std::vector<JournalEntry> pending;
+    if (bPending) {
+        std::lock_guard lock(m_mutex);
+        pending = m_pending;
+    }
+    SuggestionSaveResult result = SaveSuggestionFile(m_strName, pending, bOnlyIfChanged);
+    if (result.outcome != SuggestionSave::saved && result.outcome != SuggestionSave::savedUnconfirmed)
+        return result;
+    // The list now holds what the box holds, and what the journal held up to
+    // where the save read it; whatever came after is read first.
+    CStringArray lines = result.lines;
+    ListDiff diff(m_snapshot, lines);
+    std::vector<JournalEntry> entries;
+    bool bRefilled = false;
+    CFileException error;
+    std::lock_guard lock(m_mutex);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + ptrdiff_t(std::min(pending.size(), m_pending.size())));
+    if (m_journal.ReadNew(m_pos, entries, bRefilled, error))
+        TakeIn(entries, bRefilled);
+    Replace(diff, lines, result.stamp);
+    return result;
+}

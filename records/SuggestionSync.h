@@ -1,0 +1,99 @@
+// CSuggestionSync: keeps one box's suggestions in step with what every copy
+// of the tool in the folder stores in the list file and its journal
+// (SuggestionJournal.h), on this computer and on others that share the
+// folder. The UI thread loads the box through it at start (Load), hands it
+// each change the operator makes (Record), and takes in what other copies
+// changed (TakeChanges); a watcher thread asks it to look again whenever the
+// folder changed (Poll) and may save through it (Save).
+//
+// What it queues for the box, in order: the other copies' journal lines as
+// they come, and, when the list file was replaced by a copy that emptied the
+// journal into it (or by anything else), the texts whose presence that
+// changed for the box. Every queued change is one to make as it stands: add
+// the text when the box lacks it, remove every entry of that spelling. A copy
+// takes in its own changes first and does not see them again.
+#pragma once
+
+#include "records/SuggestionFile.h"
+#include "records/SuggestionJournal.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CSuggestionSync {
+public:
+    explicit CSuggestionSync(LPCTSTR pszListName);
+    CSuggestionSync(const CSuggestionSync&) = delete;
+    CSuggestionSync& operator=(const CSuggestionSync&) = delete;
+
+    const CString& GetListName() const noexcept { return m_strName; }
+    const CString& GetJournalName() const noexcept { return m_journal.GetFileName(); }
+
+    // At start, before the watcher: the list's lines with the journal's
+    // changes made, which is what the box offers. The outcome is the list's
+    // (SuggestionLoad); a journal that cannot be read is told through
+    // journalError (cause none when it was read).
+    SuggestionLoad Load(CStringArray& lines, CFileException& listError, CFileException& journalError);
+
+    // A change that the operator made and the box has made already. FALSE
+    // when the journal could not take it: it is then kept for the save
+    // (HasPending), and error says why. Other copies' changes read on the
+    // way are queued: they came before this one, so the box takes them in
+    // and then makes this change again.
+    BOOL Record(const JournalEntry& change, CFileException& error);
+
+    // Looks for what other copies stored since the last look. TRUE when it
+    // queued anything.
+    bool Poll();
+
+    // The queued changes, oldest first; the queue is then empty.
+    std::vector<JournalEntry> TakeChanges();
+
+    // Merges the journal, the changes it could not take (with bPending) and
+    // .unsaved into the list (SaveSuggestionFile); when saved, what the list
+    // now holds counts as read. Not while Poll runs on another thread.
+    SuggestionSaveResult Save(bool bOnlyIfChanged, bool bPending);
+
+    // Whether changes are waiting for the save because the journal could not
+    // take them, and which.
+    bool HasPending();
+    std::vector<JournalEntry> Pending();
+    // Whether changes are queued for the box.
+    bool HasQueued();
+    // Whether the journal, as far as read, holds changes not yet in the list.
+    bool JournalHoldsChanges();
+
+private:
+    using Change = JournalEntry::Change;
+    using LastChanges = std::unordered_map<std::string, Change>;
+
+    struct ListDiff;
+
+    // Takes the journal's new lines into the queue (under m_mutex).
+    void TakeIn(const std::vector<JournalEntry>& entries, bool bRefilled);
+    // Makes newLines the list as read, queuing for each text whose presence
+    // that changes for the box the change that makes it so (under m_mutex;
+    // the journal read up to now).
+    void Replace(const ListDiff& diff, CStringArray& newLines, const FileStamp& stamp);
+
+    const CString m_strName;
+    CSuggestionJournal m_journal;
+
+    // Shared by the UI thread and the watcher.
+    std::mutex m_mutex;
+    JournalPosition m_pos;
+    std::vector<JournalEntry> m_queue;
+    std::vector<JournalEntry> m_pending; // changes the journal could not take
+    // Since the list was last read: the last change of each text that the box
+    // has made or has queued (m_applied), and the same for the changes that
+    // the journal's present filling holds (m_filling).
+    LastChanges m_applied;
+    LastChanges m_filling;
+
+    // The list file as last read or saved (the watcher's, or the UI
+    // thread's before and after the watcher runs).
+    CStringArray m_snapshot;
+    FileStamp m_stamp;
+};
