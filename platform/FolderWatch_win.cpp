@@ -16,9 +16,9 @@ CFolderWatch::CFolderWatch(LPCTSTR pszFolder) : m_system(std::make_unique<System
     m_system->hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // The size and the time of the last write change with every record
     // written; names change when a list is replaced.
-    m_system->hChange = FindFirstChangeNotificationW(
-        ToWide(pszFolder).c_str(), FALSE,
-        FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    m_system->hChange = FindFirstChangeNotificationW(ToWide(pszFolder).c_str(), FALSE,
+                                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE |
+                                                         FILE_NOTIFY_CHANGE_LAST_WRITE);
 }
 
 CFolderWatch::~CFolderWatch()

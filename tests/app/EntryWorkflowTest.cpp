@@ -597,6 +597,9 @@ TEST_F(EntryWorkflowTest, ClockOutsideLocalTimeLeavesTheHistoryTimeEmpty)
               "Invalid DateTime,100,201,200,\"t\",\"p\",\"\\\\manually\\entered\\song.mp3\"\r\n");
 }
 
+// A disk that fills up: an entry whose record cannot be written stops at it,
+// an entry whose record got in but whose texts no journal could take keeps
+// them for the close, and the close tells each list it could not save.
 TEST(EntryWorkflow, WriteErrorEndsTheOperation)
 {
     if (SmallDiskDir().IsEmpty())
@@ -610,27 +613,36 @@ TEST(EntryWorkflow, WriteErrorEndsTheOperation)
     CEntryWorkflow workflow(screen, playLog);
     workflow.Start();
     workflow.LoadSuggestionFiles();
-    ASSERT_TRUE(FillDisk(dir.Path()));
+    // Room for the play log's first records, none for a journal.
+    ASSERT_TRUE(FillDisk(dir.Path(), 4096));
+
+    screen.Type("new", "p");
+    workflow.OnBnClickedEnter();
+    std::string told(workflow.TakeMessages().View());
+    std::string strTitles(CFile::GetFullPath("titles.txt").View());
+    std::string strPerformers(CFile::GetFullPath("performers.txt").View());
+    EXPECT_EQ(told.find("Promjenu popisa nije mogu\346e odmah spremiti: " + strTitles + ".journal\n"), 0u) << told;
+    EXPECT_NE(told.find("Promjenu popisa nije mogu\346e odmah spremiti: " + strPerformers + ".journal\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(screen.List(kTitles), (std::vector<std::string>{"old", "new"}));
 
     // The entry stops at its record: no new suggestion, no row, no focus.
-    screen.Type("new", "new");
+    std::string strLong(5000, 'x');
+    screen.Type(strLong.c_str(), "newer");
     EXPECT_THROW(workflow.OnBnClickedEnter(), CFileException);
-    EXPECT_EQ(screen.List(kTitles), (std::vector<std::string>{"old"}));
-    EXPECT_EQ(screen.m_rows.size(), 0u);
-    EXPECT_EQ(screen.m_nFocused, 0);
+    EXPECT_EQ(screen.List(kTitles), (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(screen.m_rows.size(), 1u);
+    EXPECT_EQ(screen.m_nFocused, 1);
 
     // The close goes through every step: titles.txt keeps what it held, and
     // the operator learns of each failure.
-    screen.AddString(kTitles, std::string(100 * 1024, 'x').c_str());
     workflow.OnDestroy();
     EXPECT_EQ(ReadAll("titles.txt"), "old\r\n");
-    EXPECT_EQ(ReadAll(playLog.GetFilePath()), "");
-    std::string told(workflow.TakeMessages().View());
-    std::string strTitles(CFile::GetFullPath("titles.txt").View());
+    told = workflow.TakeMessages().View();
     EXPECT_EQ(told.find("Popis nije mogu\346e spremiti: " + strTitles + "\n"), 0u) << told;
     EXPECT_NE(told.find("nisu spremljeni ni u " + strTitles + ".unsaved\n"), std::string::npos) << told;
-    EXPECT_NE(told.find("Zapis o zatvaranju nije mogu\346e upisati u dnevnik: " +
-                        std::string(playLog.GetFilePath().View()) + "\n"),
-              std::string::npos)
-        << told;
+    EXPECT_NE(told.find("nisu spremljeni ni u " + strPerformers + ".unsaved\n"), std::string::npos) << told;
+    std::vector<std::string> records = RecordsWithoutStamp(ReadAll(playLog.GetFilePath()));
+    EXPECT_EQ(records.size(), 2u);
 }

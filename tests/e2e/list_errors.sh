@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A list that cannot be read at start is told once the window shows, and the
 # entries of the session are not lost: when the list still cannot be written
-# at close, the operator is told so and they are kept in titles.txt.unsaved.
+# at close, the operator is told so and they stay in titles.txt.journal.
 # A list that can be read again by the close gets them merged in. A pipe in
 # place of the list does not hold up the start; a list behind a symbolic
 # link is saved behind it.
@@ -29,17 +29,19 @@ wait_for "the history row" rows_are 1
 press Escape
 wait_for "the message box at close" messagebox_shown
 text="$(probe_get messagebox)"
-[[ "$text" == "$(cp1250 'Popis nije moguće spremiti: ')"Z:*\\titles.txt" | "?*" | $(cp1250 'Novi unosi ove sesije spremljeni su u ')Z:"*\\titles.txt.unsaved. ]] ||
+[[ "$text" == "$(cp1250 'Popis nije moguće spremiti: ')"Z:*\\titles.txt" | "?*" | $(cp1250 'Promjene popisa sačuvane su u ')Z:"*\\titles.txt.journal"$(cp1250 ' i bit će upisane u popis čim ga bude moguće spremiti.')" ]] ||
   fail "message box text at close: [$text]"
 probe dismiss
 wait_exit
 cmp -s titles.txt "$E2E_WORK/titles.before" || fail "titles.txt changed: $(od -c titles.txt)"
-expect_eq "titles.txt.unsaved" "$(printf 'Nova pjesma\r\n' | od -c)" "$(od -c < titles.txt.unsaved)"
+[ ! -e titles.txt.unsaved ] || fail "titles.txt.unsaved written: $(od -c titles.txt.unsaved)"
+expect_eq "titles.txt.journal without its first line" "$(printf '+Nova pjesma\r\n' | od -c)" \
+  "$(tail -n +2 titles.txt.journal | od -c)"
 expect_eq "performers.txt" "$(printf '%s\r\n' "$(cp1250 'Izvođač')" | od -c)" "$(od -c < performers.txt)"
 log="$(play_log)"
 expect_eq "records" "$(entry_record 'Nova pjesma' 'Izvođač')
 $(closing_record)" "$(records "$log")"
-rm -f "$log" titles.txt.unsaved
+rm -f "$log" titles.txt.journal
 
 # 2. The same list, mended by the operator while the tool runs: at close the
 # merge reads it again, and the new title joins the lines it holds.
