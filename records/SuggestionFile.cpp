@@ -241,10 +241,11 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     // A journal that is a link was told at start and is left as it is;
     // any other that cannot be read keeps the list from being saved without
     // its changes.
-    bool bRefilled = false;
     result.journal = JournalPosition();
-    if (!journal.ReadNew(result.journal, changes, bRefilled, error) && error.m_cause != CFileException::symbolicLink)
+    JournalRead read;
+    if (!journal.ReadNew(result.journal, read, error) && error.m_cause != CFileException::symbolicLink)
         return ended(SuggestionSave::failed, error);
+    changes.insert(changes.end(), read.entries.begin(), read.entries.end());
     changes.insert(changes.end(), pending.begin(), pending.end());
     if (bOnlyIfChanged && changes.empty())
         return ended(SuggestionSave::unchanged, CFileException());
@@ -297,8 +298,8 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         // changes until a save is (merging them again does no harm).
         return ended(SuggestionSave::savedUnconfirmed, e);
     }
-    if (result.journal.nFilling != 0)
-        journal.EmptyIfMerged(result.journal);
+    // Every copy learns from the journal that the list was replaced.
+    result.nSave = journal.ListSaved(result.journal);
     if (unsaved.IsOpen()) {
         try {
             unsaved.RemoveWhenClosed();

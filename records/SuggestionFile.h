@@ -80,6 +80,9 @@ struct SuggestionSaveResult {
     CStringArray lines;
     FileStamp stamp;
     JournalPosition journal;
+    // How readers of the journal know this save (JournalRead::saves); 0 when
+    // only by the list's stamp.
+    unsigned long long nSave = 0;
 };
 
 // Makes the file hold its present lines with the changes of its journal, then

@@ -35,11 +35,25 @@ unsigned long long NewFilling()
     return n == kUnknownFilling ? 1 : n;
 }
 
-std::string Header(unsigned long long nFilling)
+// "#" or "=" and the number in 16 hexadecimal digits, then CR LF.
+std::string NumberLine(char chKind, unsigned long long n)
 {
     char sz[32];
-    std::snprintf(sz, sizeof sz, "#%016llx\r\n", nFilling);
+    std::snprintf(sz, sizeof sz, "%c%016llx\r\n", chKind, n);
     return sz;
+}
+
+// 16 lower-case hexadecimal digits; 0 for anything else.
+unsigned long long ParseNumber(std::string_view digits)
+{
+    unsigned long long n = 0;
+    for (char ch : digits) {
+        int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+        if (nDigit < 0 || digits.size() != 16)
+            return 0;
+        n = n << 4 | unsigned(nDigit);
+    }
+    return n;
 }
 
 std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
@@ -69,15 +83,8 @@ Top ReadTop(CFile& file, ULONGLONG nLength)
         return Top();
     std::string first = ReadBytes(file, 0, std::min(nLength, kHeaderLength));
     if (first.size() == kHeaderLength && first[0] == '#' && first.compare(17, 2, "\r\n") == 0) {
-        unsigned long long n = 0;
-        bool bHex = true;
-        for (size_t i = 1; i < 17 && bHex; ++i) {
-            char ch = first[i];
-            int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-            bHex = nDigit >= 0;
-            n = n << 4 | unsigned(nDigit);
-        }
-        if (bHex && n != 0)
+        unsigned long long n = ParseNumber(std::string_view(first).substr(1, 16));
+        if (n != 0)
             return {n, kHeaderLength};
     }
     // Not written by a journal's writer: its first line is skipped.
@@ -91,33 +98,37 @@ Top ReadTop(CFile& file, ULONGLONG nLength)
     return {kUnknownFilling, nBody};
 }
 
+const char kSavedMark = '=';
+
 // The changes of the whole lines in bytes; returns the bytes they take.
-size_t ParseLines(std::string_view bytes, std::vector<JournalEntry>& entries)
+size_t ParseLines(std::string_view bytes, JournalRead& read)
 {
     size_t nStart = 0;
     for (size_t nLf; (nLf = bytes.find('\n', nStart)) != std::string_view::npos; nStart = nLf + 1) {
         std::string_view line = bytes.substr(nStart, nLf - nStart);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty() || (line[0] != '+' && line[0] != '-'))
-            continue;
-        entries.push_back({JournalEntry::Change(line[0]), CString(line.substr(1))});
+        if (line.size() == 17 && line[0] == kSavedMark)
+            read.saves.push_back(ParseNumber(line.substr(1)));
+        else if (!line.empty() && (line[0] == '+' || line[0] == '-'))
+            read.entries.push_back({JournalEntry::Change(line[0]), CString(line.substr(1))});
     }
     return nStart;
 }
 
 // Reads the changes after pos (from the top of the filling when pos is in
 // another one) up to nLength.
-void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& pos, std::vector<JournalEntry>& entries,
-              bool& bRefilled)
+void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& pos, JournalRead& read)
 {
-    bRefilled = false;
     if (top.nFilling != pos.nFilling || pos.nOffset < top.nBody || pos.nOffset > nLength) {
-        bRefilled = pos.nFilling != 0;
+        if (pos.nFilling != 0) {
+            read.bRefilled = true;
+            read.saves.push_back(top.nFilling);
+        }
         pos = {top.nFilling, top.nBody};
     }
     if (pos.nOffset < nLength)
-        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), entries);
+        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), read);
 }
 
 // Takes the journal's lock, waiting while another copy holds it.
@@ -203,10 +214,8 @@ CStringArray ApplyJournalEntries(const CStringArray& lines, const std::vector<Jo
 
 CSuggestionJournal::CSuggestionJournal(LPCTSTR pszListName) : m_strName(JournalFileName(pszListName)) {}
 
-BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, std::vector<JournalEntry>& entries, bool& bRefilled,
-                                 CFileException& error)
+BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileException& error)
 {
-    bRefilled = false;
     CFile file;
     // A link is refused, as where the journal is written: a change that
     // another account planted elsewhere is no change of this list.
@@ -215,13 +224,16 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, std::vector<JournalEntry>
         if (error.m_cause != CFileException::fileNotFound)
             return FALSE;
         error = CFileException();
-        bRefilled = pos.nFilling != 0;
+        if (pos.nFilling != 0) {
+            read.bRefilled = true;
+            read.saves.push_back(0);
+        }
         pos = JournalPosition();
         return TRUE;
     }
     try {
         ULONGLONG nLength = file.GetLength();
-        ReadBody(file, ReadTop(file, nLength), nLength, pos, entries, bRefilled);
+        ReadBody(file, ReadTop(file, nLength), nLength, pos, read);
     } catch (const CFileException& e) {
         error = e;
         return FALSE;
@@ -230,15 +242,23 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, std::vector<JournalEntry>
     return TRUE;
 }
 
-BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos, std::vector<JournalEntry>& others,
-                                bool& bRefilled, CFileException& error)
+BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others,
+                                CFileException& error)
 {
-    bRefilled = false;
     if (entry.text.View().find('\n') != std::string_view::npos) {
         // A line break would make two lines of one change.
         error = CFileException(CFileException::genericException, -1, CFile::GetFullPath(m_strName));
         return FALSE;
     }
+    std::string line(1, char(entry.change));
+    line.append(entry.text.View());
+    line.append("\r\n");
+    return AppendLine(line, pos, others, error);
+}
+
+BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others,
+                                    CFileException& error)
+{
     CFile file;
     // Others read and append while this copy has the file open; a link is
     // refused, so that the changes go nowhere else.
@@ -253,20 +273,17 @@ BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos,
         if (!LockJournal(file, error))
             return FALSE;
         nEnd = CutTornLine(file, file.GetLength());
-        std::string line(1, char(entry.change));
-        line.append(entry.text.View());
-        line.append("\r\n");
         bWriting = true;
         Top top;
         if (nEnd == 0) {
             top = {NewFilling(), kHeaderLength};
             file.Seek(0, CFile::begin);
-            Write(file, Header(top.nFilling));
+            Write(file, NumberLine('#', top.nFilling));
             nEnd = kHeaderLength;
         } else {
             top = ReadTop(file, nEnd);
         }
-        ReadBody(file, top, nEnd, pos, others, bRefilled);
+        ReadBody(file, top, nEnd, pos, others);
         file.Seek(LONGLONG(nEnd), CFile::begin);
         Write(file, line);
         file.Flush();
@@ -286,8 +303,20 @@ BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos,
     return TRUE;
 }
 
+unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos) noexcept
+{
+    if (EmptyIfMerged(pos))
+        return pos.nFilling;
+    unsigned long long nSave = NewFilling();
+    JournalRead others;
+    CFileException error;
+    return AppendLine(NumberLine(kSavedMark, nSave), pos, others, error) ? nSave : 0;
+}
+
 BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
 {
+    if (pos.nFilling == 0)
+        return FALSE; // there was no journal: the mark makes one
     CFile file;
     CFileException error;
     if (!file.Open(m_strName, CFile::modeReadWrite | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink,
@@ -304,12 +333,10 @@ BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
         // finished.
         if (nLength > pos.nOffset && ReadBytes(file, pos.nOffset, nLength).find('\n') != std::string::npos)
             return FALSE;
-        if (pos.nOffset == top.nBody && nLength == pos.nOffset)
-            return TRUE; // holds no changes: nothing to empty
         unsigned long long nFilling = NewFilling();
         file.SetLength(0);
         file.Seek(0, CFile::begin);
-        Write(file, Header(nFilling));
+        Write(file, NumberLine('#', nFilling));
         file.Flush();
         pos = {nFilling, kHeaderLength};
     } catch (const CFileException&) {

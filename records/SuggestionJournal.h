@@ -26,6 +26,7 @@
 #include "platform/FileException.h"
 #include "platform/StringArray.h"
 
+#include <string>
 #include <vector>
 
 struct JournalEntry {
@@ -47,6 +48,16 @@ struct JournalPosition {
     friend bool operator==(const JournalPosition&, const JournalPosition&) = default;
 };
 
+// What a reader found after its place: the changes in their order, whether
+// the journal was emptied since (it then read the new filling from the top),
+// and the saves that replaced the list in between: the number of the filling
+// a save emptied the journal into, or the one its mark names.
+struct JournalRead {
+    std::vector<JournalEntry> entries;
+    bool bRefilled = false;
+    std::vector<unsigned long long> saves;
+};
+
 // The journal's file name for a list: the list's name + ".journal".
 CString JournalFileName(LPCTSTR pszListName);
 
@@ -61,26 +72,30 @@ public:
 
     const CString& GetFileName() const noexcept { return m_strName; }
 
-    // Reads the whole lines after pos into entries and moves pos after them;
-    // when the journal was emptied since, reads its new filling from the top
-    // and sets bRefilled. A journal that does not exist reads as empty.
-    // FALSE when it could not be read; error says why.
-    BOOL ReadNew(JournalPosition& pos, std::vector<JournalEntry>& entries, bool& bRefilled, CFileException& error);
+    // Reads the whole lines after pos and moves pos after them (adding to
+    // what read holds). A journal that does not exist reads as empty. FALSE
+    // when it could not be read; error says why.
+    BOOL ReadNew(JournalPosition& pos, JournalRead& read, CFileException& error);
 
     // Appends the change and puts it on the disk. Under the journal's lock it
     // first reads what others appended after pos (into others, as ReadNew
-    // does), so that pos ends right after this change. Waits while another
-    // copy holds the lock, up to 10 s. FALSE when the change is not in the
-    // journal; error says why (a part of the line that got in is cut off
-    // again, or by the next writer).
-    BOOL Append(const JournalEntry& entry, JournalPosition& pos, std::vector<JournalEntry>& others, bool& bRefilled,
-                CFileException& error);
+    // does, even when the append fails), so that pos ends right after this
+    // change. Waits while another copy holds the lock, up to 10 s. FALSE
+    // when the change is not in the journal; error says why (a part of the
+    // line that got in is cut off again, or by the next writer).
+    BOOL Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others, CFileException& error);
 
-    // After the list was saved with every change up to pos: empties the
-    // journal, unless changes came after pos, and moves pos to the top of the
-    // new filling. FALSE when the journal stays as it was.
-    BOOL EmptyIfMerged(JournalPosition& pos) noexcept;
+    // After the list was replaced by a save with every change up to pos:
+    // empties the journal, or, when changes came after pos, marks the save
+    // ("="). pos then stands where the journal ends. Returns the number by
+    // which readers know this save (JournalRead::saves), 0 when neither could
+    // be done (readers then have only the list's file time to go by).
+    unsigned long long ListSaved(JournalPosition& pos) noexcept;
 
 private:
+    BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error);
+    // Empties the journal when nothing came after pos.
+    BOOL EmptyIfMerged(JournalPosition& pos) noexcept;
+
     CString m_strName;
 };

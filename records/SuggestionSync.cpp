@@ -50,95 +50,106 @@ CSuggestionSync::CSuggestionSync(LPCTSTR pszListName) : m_strName(pszListName), 
 
 SuggestionLoad CSuggestionSync::Load(CStringArray& lines, CFileException& listError, CFileException& journalError)
 {
-    // A save by another copy between reading the list and reading the
-    // journal would leave the changes it merged out of both: then again.
+    // The journal before and after the list: a save between reading the
+    // journal and reading the list would be in neither; one that the second
+    // read shows may have come after the list was read, which is read again.
     for (int nTry = 0;; ++nTry) {
-        CStringArray read;
-        m_stamp = FileStamp();
-        SuggestionLoad load = ReadSuggestionLines(m_strName, AddToArray, &read, &listError, &m_stamp);
-        std::vector<JournalEntry> entries;
-        bool bRefilled = false;
+        JournalPosition pos;
+        JournalRead read;
         journalError = CFileException();
-        std::lock_guard lock(m_mutex);
-        m_pos = JournalPosition();
-        if (!m_journal.ReadNew(m_pos, entries, bRefilled, journalError))
-            entries.clear();
-        if (nTry < 2 && m_stamp.bExists && CFile::GetStamp(m_strName) != m_stamp)
+        bool bJournal = m_journal.ReadNew(pos, read, journalError);
+        CStringArray list;
+        m_stamp = FileStamp();
+        SuggestionLoad load = ReadSuggestionLines(m_strName, AddToArray, &list, &listError, &m_stamp);
+        size_t nSavesBefore = read.saves.size();
+        if (bJournal && !m_journal.ReadNew(pos, read, journalError))
+            bJournal = false;
+        if (nTry < 2 && read.saves.size() > nSavesBefore)
             continue;
+        if (!bJournal)
+            read = JournalRead();
+        std::lock_guard lock(m_mutex);
+        m_pos = pos;
         m_applied.clear();
         m_filling.clear();
-        TakeIn(entries, false);
+        TakeIn(read);
         m_queue.clear(); // the box gets them with the lines
-        lines = ApplyJournalEntries(read, entries);
-        m_snapshot = std::move(read);
+        m_bListDue = false;
+        lines = ApplyJournalEntries(list, read.entries);
+        m_snapshot = std::move(list);
         return load;
     }
 }
 
-void CSuggestionSync::TakeIn(const std::vector<JournalEntry>& entries, bool bRefilled)
+void CSuggestionSync::TakeIn(const JournalRead& read)
 {
-    if (bRefilled)
+    if (read.bRefilled)
         m_filling.clear();
-    for (const JournalEntry& entry : entries) {
+    for (const JournalEntry& entry : read.entries) {
         std::string text(entry.text.View());
         m_applied[text] = entry.change;
         m_filling[std::move(text)] = entry.change;
         m_queue.push_back(entry);
     }
+    if (!read.saves.empty())
+        m_bListDue = true;
 }
 
 BOOL CSuggestionSync::Record(const JournalEntry& change, CFileException& error)
 {
     std::lock_guard lock(m_mutex);
-    m_applied[std::string(change.text.View())] = change.change;
     // Changes that the journal could not take before go first, once it can.
+    // What others did before each is taken in before it.
     m_pending.push_back(change);
     size_t nJournaled = 0;
     for (const JournalEntry& pending : m_pending) {
-        std::vector<JournalEntry> others;
-        bool bRefilled = false;
-        BOOL bAppended = m_journal.Append(pending, m_pos, others, bRefilled, error);
-        TakeIn(others, bRefilled);
+        JournalRead others;
+        BOOL bAppended = m_journal.Append(pending, m_pos, others, error);
+        TakeIn(others);
         if (!bAppended)
             break;
         m_filling[std::string(pending.text.View())] = pending.change;
+        m_applied[std::string(pending.text.View())] = pending.change;
         ++nJournaled;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + ptrdiff_t(nJournaled));
+    for (const JournalEntry& pending : m_pending)
+        m_applied[std::string(pending.text.View())] = pending.change;
     return m_pending.empty();
 }
 
 bool CSuggestionSync::Poll()
 {
+    CFileException error;
+    {
+        std::lock_guard lock(m_mutex);
+        JournalRead read;
+        if (m_journal.ReadNew(m_pos, read, error))
+            TakeIn(read);
+        // Another program than the tool may have written the list too.
+        if (!m_bListDue && CFile::GetStamp(m_strName) == m_stamp)
+            return !m_queue.empty();
+    }
     for (int nTry = 0;; ++nTry) {
-        FileStamp stamp = CFile::GetStamp(m_strName);
-        bool bReplaced = stamp != m_stamp;
         CStringArray lines;
-        if (bReplaced) {
-            CFileException error;
-            stamp = FileStamp();
-            // Held by another program for a moment, say: looked at again
-            // next time.
-            if (ReadSuggestionLines(m_strName, AddToArray, &lines, &error, &stamp) == SuggestionLoad::unreadable)
-                bReplaced = false;
+        FileStamp stamp;
+        // Held by another program for a moment, say: looked at again
+        // next time.
+        if (ReadSuggestionLines(m_strName, AddToArray, &lines, &error, &stamp) == SuggestionLoad::unreadable) {
+            std::lock_guard lock(m_mutex);
+            m_bListDue = true;
+            return !m_queue.empty();
         }
-        std::unique_ptr<ListDiff> diff;
-        if (bReplaced)
-            diff = std::make_unique<ListDiff>(m_snapshot, lines);
-        std::vector<JournalEntry> entries;
-        bool bRefilled = false;
-        CFileException error;
-        std::unique_lock lock(m_mutex);
-        if (m_journal.ReadNew(m_pos, entries, bRefilled, error))
-            TakeIn(entries, bRefilled);
-        // Replaced again while it was read: the journal may already be
-        // emptied of what the list read lacks.
-        if (bReplaced && nTry < 2 && CFile::GetStamp(m_strName) != stamp) {
-            lock.unlock();
+        ListDiff diff(m_snapshot, lines);
+        std::lock_guard lock(m_mutex);
+        JournalRead read;
+        if (m_journal.ReadNew(m_pos, read, error))
+            TakeIn(read);
+        // Saved again while it was read: what the list read lacks may already
+        // have left the journal.
+        if (nTry < 2 && (!read.saves.empty() || CFile::GetStamp(m_strName) != stamp))
             continue;
-        }
-        if (bReplaced)
-            Replace(*diff, lines, stamp);
+        Replace(diff, lines, stamp);
         return !m_queue.empty();
     }
 }
@@ -182,6 +193,7 @@ void CSuggestionSync::Replace(const ListDiff& diff, CStringArray& newLines, cons
         m_applied.emplace(text, change);
     m_snapshot = std::move(newLines);
     m_stamp = stamp;
+    m_bListDue = false;
 }
 
 std::vector<JournalEntry> CSuggestionSync::TakeChanges()
@@ -227,16 +239,19 @@ SuggestionSaveResult CSuggestionSync::Save(bool bOnlyIfChanged, bool bPending)
     if (result.outcome != SuggestionSave::saved && result.outcome != SuggestionSave::savedUnconfirmed)
         return result;
     // The list now holds what the box holds, and what the journal held up to
-    // where the save read it; whatever came after is read first.
+    // where the save read it; whatever came after is read first. Only
+    // another copy's save after this one makes the list worth reading again.
     CStringArray lines = result.lines;
     ListDiff diff(m_snapshot, lines);
-    std::vector<JournalEntry> entries;
-    bool bRefilled = false;
-    CFileException error;
     std::lock_guard lock(m_mutex);
     m_pending.erase(m_pending.begin(), m_pending.begin() + ptrdiff_t(std::min(pending.size(), m_pending.size())));
-    if (m_journal.ReadNew(m_pos, entries, bRefilled, error))
-        TakeIn(entries, bRefilled);
+    JournalRead read;
+    CFileException error;
+    if (m_journal.ReadNew(m_pos, read, error))
+        TakeIn(read);
+    bool bOthersSaved = std::any_of(read.saves.begin(), read.saves.end(),
+                                    [&](unsigned long long nSave) { return nSave != result.nSave; });
     Replace(diff, lines, result.stamp);
+    m_bListDue = bOthersSaved || result.nSave == 0;
     return result;
 }

@@ -71,8 +71,8 @@ private:
 
     struct ListDiff;
 
-    // Takes the journal's new lines into the queue (under m_mutex).
-    void TakeIn(const std::vector<JournalEntry>& entries, bool bRefilled);
+    // Takes what was read of the journal into the queue (under m_mutex).
+    void TakeIn(const JournalRead& read);
     // Makes newLines the list as read, queuing for each text whose presence
     // that changes for the box the change that makes it so (under m_mutex;
     // the journal read up to now).
@@ -84,6 +84,8 @@ private:
     // Shared by the UI thread and the watcher.
     std::mutex m_mutex;
     JournalPosition m_pos;
+    // A save replaced the list since it was last read (the journal said so).
+    bool m_bListDue = false;
     std::vector<JournalEntry> m_queue;
     std::vector<JournalEntry> m_pending; // changes the journal could not take
     // Since the list was last read: the last change of each text that the box

@@ -52,6 +52,8 @@ std::vector<std::string> FilesIn(const CString& strDir)
 }
 
 const std::vector<std::string> kListAndLock{"titles.txt", "titles.txt.lock"};
+// A save that replaced the list tells the other copies through the journal.
+const std::vector<std::string> kListLockAndJournal{"titles.txt", "titles.txt.journal", "titles.txt.lock"};
 
 } // namespace
 
@@ -91,7 +93,7 @@ TEST(SuggestionFile, LoadsEveryLineAndSavesItBackWithCrLf)
             continue;
         EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(box.list)).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
-        EXPECT_EQ(FilesIn(dir.Path()), kListAndLock) << "no temporary file is left";
+        EXPECT_EQ(FilesIn(dir.Path()), kListLockAndJournal) << "no temporary file is left";
     }
 }
 
@@ -191,7 +193,7 @@ TEST(SuggestionFile, SaveMergesWithWhatTheFileHoldsNow)
             WriteAll(dir / "titles.txt", row.now);
         EXPECT_EQ(SaveSuggestionFile(dir / "titles.txt", Additions(ListOf(row.list))).outcome, SuggestionSave::saved);
         EXPECT_EQ(ReadAll(dir / "titles.txt"), row.saved);
-        EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+        EXPECT_EQ(FilesIn(dir.Path()), kListLockAndJournal);
     }
 }
 
@@ -373,7 +375,7 @@ TEST(SuggestionFile, SaveKeepsThePermissionsAndLeavesAReadOnlyListAlone)
     EXPECT_EQ(saved.error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(saved.error.m_strFileName, CFile::GetFullPath(dir / "titles.txt"));
     EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nb\r\n");
-    EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+    EXPECT_EQ(FilesIn(dir.Path()), kListLockAndJournal);
 }
 
 // titles.txt.lock was made by another account and may not be written by
@@ -438,6 +440,6 @@ TEST(SuggestionFile, TwoProcessesSavingTogetherKeepBothNewLines)
         std::string saved = ReadAll(strName);
         EXPECT_TRUE(saved == "old\r\nchild\r\nparent\r\n" || saved == "old\r\nparent\r\nchild\r\n") << saved;
     }
-    EXPECT_EQ(FilesIn(dir.Path()), kListAndLock);
+    EXPECT_EQ(FilesIn(dir.Path()), kListLockAndJournal);
 }
 #endif

@@ -1,0 +1,205 @@
+#include "records/SuggestionJournal.h"
+
+#include "platform/FileFault.h"
+#include "tests/ArrayStrings.h"
+#include "tests/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+using Change = JournalEntry::Change;
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<JournalEntry>& entries)
+{
+    std::vector<std::string> texts;
+    for (const JournalEntry& entry : entries)
+        texts.push_back(char(entry.change) + std::string(entry.text.View()));
+    return texts;
+}
+
+const std::string kHeader = "#0123456789abcdef\r\n";
+
+// The journal's bytes with its first line, when it is a filling's, as
+// "#<filling>".
+std::string WithoutFilling(std::string bytes)
+{
+    return std::regex_replace(bytes, std::regex("^#[0-9a-f]{16}\r\n"), "#<filling>\r\n");
+}
+
+} // namespace
+
+TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
+{
+    struct Row {
+        const char* name;
+        std::string before; // "<missing>" for no file
+        std::vector<std::string> others;
+        std::string after; // with "#<filling>" for a new first line
+    } rows[] = {
+        {"no journal yet", "<missing>", {}, "#<filling>\r\n+x\r\n"},
+        {"an empty file", "", {}, "#<filling>\r\n+x\r\n"},
+        {"after others' changes", kHeader + "+a\r\n-b\r\n", {"+a", "-b"}, kHeader + "+a\r\n-b\r\n+x\r\n"},
+        {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n+x\r\n"},
+        {"a first line left unfinished", "#0123", {}, "#<filling>\r\n+x\r\n"},
+        {"a first line that is no filling's", "kept apart\r\n+a\r\n", {"+a"}, "kept apart\r\n+a\r\n+x\r\n"},
+        {"lines that are no changes are passed over", kHeader + "?\r\n\r\n+a\n", {"+a"},
+         kHeader + "?\r\n\r\n+a\n+x\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        if (row.before != "<missing>")
+            WriteAll(dir / "titles.txt.journal", row.before);
+        CSuggestionJournal journal(dir / "titles.txt");
+        JournalPosition pos;
+        JournalRead others;
+        CFileException error;
+        ASSERT_TRUE(journal.Append({Change::added, "x"}, pos, others, error));
+        EXPECT_FALSE(others.bRefilled);
+        EXPECT_EQ(Texts(others.entries), row.others);
+        std::string after = ReadAll(dir / "titles.txt.journal");
+        EXPECT_EQ(WithoutFilling(after), WithoutFilling(row.after));
+        EXPECT_EQ(pos.nOffset, after.size());
+    }
+}
+
+TEST(SuggestionJournal, ReadersFollowEachOtherAndStartAgainAfterTheJournalWasEmptied)
+{
+    CTempDir dir;
+    CSuggestionJournal writer(dir / "titles.txt");
+    CSuggestionJournal reader(dir / "titles.txt");
+    JournalPosition writerPos;
+    JournalPosition readerPos;
+    JournalRead last;
+    CFileException error;
+    auto append = [&](Change change, const char* psz) {
+        JournalRead others;
+        ASSERT_TRUE(writer.Append({change, psz}, writerPos, others, error));
+        EXPECT_TRUE(others.entries.empty());
+    };
+    auto read = [&] {
+        last = JournalRead();
+        EXPECT_TRUE(reader.ReadNew(readerPos, last, error));
+        return Texts(last.entries);
+    };
+
+    EXPECT_EQ(read(), std::vector<std::string>{}) << "no journal reads as empty";
+    append(Change::added, "a");
+    append(Change::removed, "b");
+    EXPECT_EQ(read(), (std::vector<std::string>{"+a", "-b"}));
+    EXPECT_FALSE(last.bRefilled);
+    EXPECT_TRUE(last.saves.empty());
+    append(Change::added, "c\xe8");
+    EXPECT_EQ(read(), std::vector<std::string>{"+c\xe8"}) << "only what came since";
+    EXPECT_EQ(read(), std::vector<std::string>{});
+
+    // Emptied after a save that merged up to the reader's place; the next
+    // change is read from the top of the new filling.
+    JournalPosition merged = readerPos;
+    EXPECT_EQ(writer.ListSaved(merged), merged.nFilling);
+    EXPECT_NE(merged.nFilling, readerPos.nFilling);
+    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling>\r\n");
+    writerPos = merged;
+    append(Change::added, "d");
+    EXPECT_EQ(read(), std::vector<std::string>{"+d"});
+    EXPECT_TRUE(last.bRefilled);
+    EXPECT_EQ(last.saves, std::vector<unsigned long long>{merged.nFilling});
+}
+
+TEST(SuggestionJournal, ChangesThatCameAfterTheSaveStayAndTheSaveIsMarked)
+{
+    CTempDir dir;
+    CSuggestionJournal journal(dir / "titles.txt");
+    JournalPosition pos;
+    JournalRead others;
+    CFileException error;
+    ASSERT_TRUE(journal.Append({Change::added, "a"}, pos, others, error));
+    JournalPosition merged = pos;
+    ASSERT_TRUE(journal.Append({Change::added, "later"}, pos, others, error));
+    std::string before = ReadAll(dir / "titles.txt.journal");
+    unsigned long long nSave = journal.ListSaved(merged);
+    EXPECT_NE(nSave, 0u);
+    char szMark[32];
+    std::snprintf(szMark, sizeof szMark, "=%016llx\r\n", nSave);
+    EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), before + szMark);
+    CSuggestionJournal reader(dir / "titles.txt");
+    JournalRead read;
+    EXPECT_TRUE(reader.ReadNew(pos, read, error));
+    EXPECT_EQ(read.saves, std::vector<unsigned long long>{nSave});
+    EXPECT_FALSE(read.bRefilled);
+
+    // Only a line never finished after the save's place: nothing to keep.
+    WriteAll(dir / "titles.txt.journal", ReadAll(dir / "titles.txt.journal") + "+unfin");
+    EXPECT_EQ(journal.ListSaved(pos), pos.nFilling);
+    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling>\r\n");
+}
+
+// Another copy holds the journal's lock (it is writing a line): Append waits
+// for it, and its line comes after.
+TEST(SuggestionJournal, AppendWaitsWhileAnotherCopyHoldsTheLock)
+{
+    CTempDir dir;
+    WriteAll(dir / "titles.txt.journal", kHeader);
+    CFile holder;
+    ASSERT_TRUE(holder.Open(dir / "titles.txt.journal", CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(holder.LockRange(1ULL << 62, 1));
+    ArmFileFault({INT_MAX, 0}); // counts the calls, fails none
+    BOOL bAppended = FALSE;
+    std::thread copy([&] {
+        CSuggestionJournal journal(dir / "titles.txt");
+        JournalPosition pos;
+        JournalRead others;
+        CFileException error;
+        bAppended = journal.Append({Change::added, "mine"}, pos, others, error);
+    });
+    // Seen trying again: open, then lock after lock.
+    while (FileCallsSinceArmed() < 5)
+        std::this_thread::yield();
+    holder.Seek(0, CFile::end);
+    holder.Write("+theirs\r\n", 9);
+    holder.UnlockRange(1ULL << 62, 1);
+    copy.join();
+    DisarmFileFault();
+    holder.Abort();
+    EXPECT_TRUE(bAppended);
+    EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), kHeader + "+theirs\r\n+mine\r\n");
+}
+
+TEST(SuggestionJournal, ChangesAreMadeInTheirOrder)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> changes;
+        std::vector<std::string> after;
+    } rows[] = {
+        {"a removal takes every line of that spelling",
+         {"a", "X", "x", "X", "b"},
+         {"-X"},
+         {"a", "x", "b"}},
+        {"an addition goes to the end", {"a"}, {"+n"}, {"a", "n"}},
+        {"a text the list holds is not added again", {"a", "b"}, {"+a"}, {"a", "b"}},
+        {"removed, then added again: at the end", {"X", "a"}, {"-X", "+X"}, {"a", "X"}},
+        {"added, then removed: gone", {"a"}, {"+n", "-n"}, {"a"}},
+        {"made twice, the same", {"X", "a"}, {"-X", "+X", "-X", "+X"}, {"a", "X"}},
+        {"lines no change names keep their copies", {"d", "d", "a"}, {"+a", "-b"}, {"d", "d", "a"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CStringArray lines;
+        for (const std::string& line : row.lines)
+            lines.Add(CString(line));
+        std::vector<JournalEntry> changes;
+        for (const std::string& change : row.changes)
+            changes.push_back({Change(change[0]), CString(change.substr(1))});
+        CStringArray after = ApplyJournalEntries(lines, changes);
+        EXPECT_EQ(Strings(after), row.after);
+        EXPECT_EQ(Strings(ApplyJournalEntries(after, changes)), row.after) << "made again: no change";
+    }
+}
