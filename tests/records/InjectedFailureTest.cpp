@@ -276,13 +276,14 @@ namespace {
 // The entry workflow's window side as the close needs it.
 class Screen : public IEntryScreen {
 public:
-    CString GetBoxText(Box) override { return "new"; }
+    CString GetBoxText(Box box) override { return m_strText[box]; }
     void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
     void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
     void FocusTitleBox() override {}
 
+    CString m_strText[2] = {"new", "new"};
     CStringArray m_arrSearch[2];
 };
 
@@ -432,6 +433,87 @@ TEST_F(InjectedFailureTest, SaveKilledAtAnyStepLeavesTheOldOrTheNewListAndTheNex
         EXPECT_EQ(ReadAll(strName), now + "other\r\n");
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
+// Killed at any file call of an Enter or of a Shift+Delete: what the
+// operator did before it is offered by the next start (once), and so is what
+// it did unless it was killed before its change reached the journal; a copy
+// started afterwards goes on from there, and its close saves it all once.
+TEST_F(InjectedFailureTest, EnterOrRemovalKilledAtAnyStepLosesAndDoublesNothingThatReturned)
+{
+    struct Row {
+        const char* name;
+        bool bRemoval;
+    } rows[] = {{"Enter", false}, {"Shift+Delete", true}};
+    const IEntryScreen::Box kTitles = IEntryScreen::titleBox;
+    auto count = [](const CStringArray& list, const char* psz) {
+        return std::count(list.begin(), list.end(), CString(psz));
+    };
+    for (const Row& row : rows) {
+        bool bKilled = true;
+        for (int n = 1; bKilled; ++n) {
+            SCOPED_TRACE(std::string(row.name) + ", killed before call " + std::to_string(n));
+            CTempDir dir;
+            CWorkingDir cwd(dir.Path());
+            WriteAll("titles.txt", "old\r\ngone\r\ngone\r\n");
+            pid_t child = fork();
+            if (child == 0) {
+                Screen screen;
+                CPlayLog playLog;
+                CEntryWorkflow workflow(screen, playLog);
+                workflow.Start();
+                workflow.LoadSuggestionFiles();
+                screen.m_strText[kTitles] = "earlier";
+                workflow.OnBnClickedEnter(); // returned: must stay
+                FileFaultPlan plan;
+                plan.nCall = n;
+                plan.bKill = true;
+                ArmFileFault(plan);
+                if (row.bRemoval) {
+                    RemoveEvery(screen.m_arrSearch[kTitles], "gone");
+                    workflow.OnSuggestionRemoved(kTitles, "gone");
+                } else {
+                    screen.m_strText[kTitles] = "t";
+                    screen.m_strText[IEntryScreen::performerBox] = "p";
+                    workflow.OnBnClickedEnter();
+                }
+                std::_Exit(0);
+            }
+            int nStatus = 0;
+            waitpid(child, &nStatus, 0);
+            ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+            bKilled = WEXITSTATUS(nStatus) == 9;
+
+            Screen next;
+            CPlayLog nextLog;
+            CEntryWorkflow workflow(next, nextLog);
+            workflow.Start();
+            workflow.LoadSuggestionFiles();
+            const CStringArray& titles = next.m_arrSearch[kTitles];
+            EXPECT_EQ(count(titles, "old"), 1);
+            EXPECT_EQ(count(titles, "earlier"), 1);
+            if (row.bRemoval) {
+                // Both copies, or (unless killed) none.
+                long nGone = count(titles, "gone");
+                EXPECT_TRUE(nGone == 0 || (bKilled && nGone == 2)) << nGone;
+            } else if (bKilled) {
+                EXPECT_LE(count(titles, "t"), 1);
+            } else {
+                EXPECT_EQ(count(titles, "t"), 1);
+                EXPECT_EQ(count(next.m_arrSearch[IEntryScreen::performerBox], "p"), 1);
+            }
+            std::vector<std::string> before = Strings(titles);
+            next.m_strText[kTitles] = "after";
+            workflow.OnBnClickedEnter();
+            workflow.OnDestroy();
+            EXPECT_EQ(workflow.TakeMessages(), "");
+            before.push_back("after");
+            std::string saved;
+            for (const std::string& text : before)
+                saved += text + "\r\n";
+            EXPECT_EQ(ReadAll("titles.txt"), saved);
+        }
     }
 }
 
