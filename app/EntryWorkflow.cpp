@@ -192,8 +192,12 @@ void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& t
 
 void CEntryWorkflow::Remember(List& list, const CString& text)
 {
+    // What other copies did until now comes first: a text another copy
+    // removed a moment ago is new again. Where a save replaced the list and
+    // the box may not know it yet, the text is stored all the same.
+    bool bMayBeOutOfDate = list.sync.CatchUp();
     TakeIn(list);
-    if (!m_screen.HasString(list.box, text))
+    if (!m_screen.HasString(list.box, text) || bMayBeOutOfDate)
         Store(list, {JournalEntry::Change::added, text});
 }
 

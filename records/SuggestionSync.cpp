@@ -118,6 +118,16 @@ BOOL CSuggestionSync::Record(const JournalEntry& change, CFileException& error)
     return m_pending.empty();
 }
 
+bool CSuggestionSync::CatchUp()
+{
+    std::lock_guard lock(m_mutex);
+    JournalRead read;
+    CFileException error;
+    if (m_journal.ReadNew(m_pos, read, error))
+        TakeIn(read);
+    return m_bListDue;
+}
+
 bool CSuggestionSync::Poll()
 {
     CFileException error;

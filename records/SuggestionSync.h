@@ -47,6 +47,11 @@ public:
     // Looks for what other copies stored since the last look. TRUE when it
     // queued anything.
     bool Poll();
+    // Reads only the journal's new lines (quick enough for the UI thread,
+    // before the operator's change). TRUE when a save replaced the list since
+    // it was last read: what the box holds may be out of date until the next
+    // Poll.
+    bool CatchUp();
 
     // The queued changes, oldest first; the queue is then empty.
     std::vector<JournalEntry> TakeChanges();

@@ -48,7 +48,9 @@ TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
         {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n+x\r\n"},
         {"a first line left unfinished", "#0123", {}, "#<filling>\r\n+x\r\n"},
         {"a first line that is no filling's", "kept apart\r\n+a\r\n", {"+a"}, "kept apart\r\n+a\r\n+x\r\n"},
-        {"lines that are no changes are passed over", kHeader + "?\r\n\r\n+a\n", {"+a"},
+        {"lines that are no changes are passed over",
+         kHeader + "?\r\n\r\n+a\n",
+         {"+a"},
          kHeader + "?\r\n\r\n+a\n+x\r\n"},
     };
     for (const Row& row : rows) {
@@ -179,10 +181,7 @@ TEST(SuggestionJournal, ChangesAreMadeInTheirOrder)
         std::vector<std::string> changes;
         std::vector<std::string> after;
     } rows[] = {
-        {"a removal takes every line of that spelling",
-         {"a", "X", "x", "X", "b"},
-         {"-X"},
-         {"a", "x", "b"}},
+        {"a removal takes every line of that spelling", {"a", "X", "x", "X", "b"}, {"-X"}, {"a", "x", "b"}},
         {"an addition goes to the end", {"a"}, {"+n"}, {"a", "n"}},
         {"a text the list holds is not added again", {"a", "b"}, {"+a"}, {"a", "b"}},
         {"removed, then added again: at the end", {"X", "a"}, {"-X", "+X"}, {"a", "X"}},

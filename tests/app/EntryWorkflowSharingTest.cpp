@@ -1,0 +1,173 @@
+// Copies of the tool that share a folder: what one stores reaches the
+// others' boxes without a restart, and what an earlier session could not
+// save is merged by the next one.
+#include "app/EntryWorkflow.h"
+#include "app/ListWatch.h"
+
+#include "tests/ArrayStrings.h"
+#include "tests/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+namespace {
+
+// The two boxes as plain search lists and texts, and which boxes were told
+// that their suggestions changed.
+class BoxesStandIn : public IEntryScreen {
+public:
+    CString GetBoxText(Box box) override { return m_strText[box]; }
+    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
+    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
+    const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
+    void SuggestionsChanged(Box box) override { ++m_nChanged[box]; }
+    void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
+    void FocusTitleBox() override {}
+
+    CString m_strText[2];
+    CStringArray m_arrSearch[2];
+    int m_nChanged[2] = {0, 0};
+};
+
+// One copy of the tool in the working folder, from its start.
+struct Copy {
+    BoxesStandIn screen;
+    CPlayLog playLog;
+    CEntryWorkflow workflow{screen, playLog};
+
+    Copy()
+    {
+        workflow.Start();
+        workflow.LoadSuggestionFiles();
+    }
+    void Enter(const char* pszTitle, const char* pszPerformer)
+    {
+        screen.m_strText[IEntryScreen::titleBox] = pszTitle;
+        screen.m_strText[IEntryScreen::performerBox] = pszPerformer;
+        workflow.OnBnClickedEnter();
+    }
+    void Remove(IEntryScreen::Box box, const char* psz)
+    {
+        RemoveEvery(screen.m_arrSearch[box], psz);
+        workflow.OnSuggestionRemoved(box, psz);
+    }
+    std::vector<std::string> Titles() const { return Strings(screen.m_arrSearch[IEntryScreen::titleBox]); }
+    std::vector<std::string> Performers() const { return Strings(screen.m_arrSearch[IEntryScreen::performerBox]); }
+};
+
+const IEntryScreen::Box kTitles = IEntryScreen::titleBox;
+
+} // namespace
+
+TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARestart)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    WriteAll("titles.txt", "old\r\nstaro\r\n");
+    Copy first;
+    Copy second;
+
+    first.Enter("Novi naslov", "Novi izvo\360a\350");
+    first.Remove(kTitles, "old");
+    EXPECT_FALSE(first.workflow.PollChanges()) << "its own changes are no news to it";
+    ASSERT_TRUE(second.workflow.PollChanges());
+    second.workflow.TakeInChanges();
+    EXPECT_EQ(second.Titles(), (std::vector<std::string>{"staro", "Novi naslov"}));
+    EXPECT_EQ(second.Performers(), std::vector<std::string>{"Novi izvo\360a\350"});
+    EXPECT_EQ(second.screen.m_nChanged[kTitles], 1);
+    EXPECT_EQ(second.screen.m_nChanged[IEntryScreen::performerBox], 1);
+
+    // The first closes and saves: the second's boxes stay as they are.
+    first.workflow.OnDestroy();
+    EXPECT_EQ(first.workflow.TakeMessages(), "");
+    EXPECT_EQ(ReadAll("titles.txt"), "staro\r\nNovi naslov\r\n");
+    second.workflow.PollChanges();
+    second.workflow.TakeInChanges();
+    EXPECT_EQ(second.Titles(), (std::vector<std::string>{"staro", "Novi naslov"}));
+    EXPECT_EQ(second.screen.m_nChanged[kTitles], 1);
+
+    // An entry the second makes while it had not yet seen the first's: the
+    // first's change comes first, the second's after it.
+    Copy third;
+    third.Remove(kTitles, "staro");
+    second.Enter("staro", "x");
+    EXPECT_EQ(second.Titles(), (std::vector<std::string>{"Novi naslov", "staro"}));
+    second.workflow.OnDestroy();
+    EXPECT_EQ(ReadAll("titles.txt"), "Novi naslov\r\nstaro\r\n");
+}
+
+// The watcher's thread looks when the folder changes and calls back; the
+// changes wait for the UI thread.
+TEST(EntryWorkflowSharing, TheWatcherCallsBackWhenAnotherCopyStored)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    Copy first;
+    Copy second;
+    std::mutex mutex;
+    std::condition_variable called;
+    int nCalls = 0;
+    CListWatch watch(second.workflow, [&] {
+        std::lock_guard lock(mutex);
+        ++nCalls;
+        called.notify_all();
+    });
+    watch.Start();
+    first.Enter("Novi naslov", "p");
+    {
+        std::unique_lock lock(mutex);
+        // A state, not a time: the limit only ends a test that would hang.
+        EXPECT_TRUE(called.wait_for(lock, std::chrono::minutes(1), [&] { return nCalls > 0; }));
+    }
+    watch.Stop();
+    second.workflow.TakeInChanges();
+    EXPECT_EQ(second.Titles(), std::vector<std::string>{"Novi naslov"});
+}
+
+// .unsaved that an earlier session left is merged by the next copy that can
+// write the list: at its start, or else at its close, even when it entered
+// nothing. It is told once, and no line is doubled.
+TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteTheList)
+{
+    struct Row {
+        const char* name;
+        bool bReadOnlyAtStart; // the list cannot be written until the close
+    } rows[] = {{"at the start", false}, {"at the close", true}};
+    namespace fs = std::filesystem;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        WriteAll("titles.txt", "old\r\n");
+        WriteAll("titles.txt.unsaved", "u1\r\nold\r\nu2\r\n");
+        if (row.bReadOnlyAtStart)
+            fs::permissions("titles.txt", fs::perms::owner_read);
+        const std::string told = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: " +
+                                 std::string(CFile::GetFullPath("titles.txt").View()) +
+                                 "\n\204u1\223, \204old\223, \204u2\223.";
+        Copy copy;
+        EXPECT_EQ(copy.workflow.TakeMessages(), "");
+        EXPECT_EQ(copy.workflow.MergeLeftovers(), !row.bReadOnlyAtStart);
+        copy.workflow.TakeInChanges();
+        if (row.bReadOnlyAtStart) {
+            EXPECT_EQ(copy.workflow.TakeMessages(), "") << "failures are told at the close";
+            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "u1\r\nold\r\nu2\r\n");
+            fs::permissions("titles.txt", fs::perms::owner_write, fs::perm_options::add);
+        } else {
+            EXPECT_EQ(std::string(copy.workflow.TakeMessages().View()), told);
+            EXPECT_EQ(copy.Titles(), (std::vector<std::string>{"old", "u1", "u2"}));
+        }
+        copy.workflow.OnDestroy();
+        EXPECT_EQ(std::string(copy.workflow.TakeMessages().View()), row.bReadOnlyAtStart ? told : "");
+        EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\n");
+        EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
+
+        Copy next;
+        EXPECT_FALSE(next.workflow.MergeLeftovers());
+        EXPECT_EQ(next.workflow.TakeMessages(), "") << "told once";
+    }
+}
