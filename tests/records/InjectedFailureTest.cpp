@@ -190,7 +190,11 @@ TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndTellsWhichFailed)
         if (saved.outcome != SuggestionSave::saved) {
             EXPECT_NE(saved.error.m_cause, CFileException::none);
         }
-        EXPECT_EQ(saved.outcome != SuggestionSave::saved, bTouched) << "a failure went by unnoticed, or nothing failed";
+        // After the list was saved, a journal that could not say so leaves
+        // the other copies only the list's file time to go by: no save is
+        // known to them by a number then.
+        EXPECT_EQ(saved.outcome != SuggestionSave::saved || saved.nSave == 0, bTouched)
+            << "a failure went by unnoticed, or nothing failed";
         size_t nFiles = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
             nFiles += entry.path().extension() == ".tmp";
