@@ -72,11 +72,9 @@ echo "== Windows tests under Wine"
 # further display and prefix.
 source tests/desktop.bash
 desktops=2
-display=89
 for id in $(seq 0 "$desktops"); do
-  display=$((display + 1))
-  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  start_xvfb ":$display"
+  start_xvfb
+  display="${XVFB_DISPLAY#:}"
   xvfb_pids+=("$XVFB_PID")
   prefixes+=("$(mktemp -d /tmp/entry-wine.XXXXXX)")
   [ "$id" = "$desktops" ] ||

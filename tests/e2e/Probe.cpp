@@ -30,6 +30,10 @@
 // the object it names:
 //   event: <show|hide|reorder|focus|selection|value> <role> "<name>"
 // (roles: list, list item, text, button, other ones by number).
+// "e2e_probe.exe offers" prints each row of the dropdown that shows, as a
+// screen reader reads it, one "offer: <name>" a row.
+// "e2e_probe.exe close" sends the tool WM_CLOSE, as another program may;
+// "e2e_probe.exe sysclose" the taskbar's Close (WM_SYSCOMMAND SC_CLOSE).
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
@@ -419,6 +423,22 @@ void PrintDropdown(HWND hDropdown)
     pAcc->Release();
 }
 
+// The rows of the dropdown that shows, as a screen reader reads them.
+int PrintOffers(const Windows& w)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HWND hDropdown = ShownDropdown(w);
+    IAccessible* pAcc = hDropdown ? ObjectOf(hDropdown) : nullptr;
+    if (!pAcc)
+        return 0;
+    LONG nRows = 0;
+    pAcc->get_accChildCount(&nRows);
+    for (LONG nRow = 1; nRow <= nRows; ++nRow)
+        std::printf("offer: %s\n", NameOf(pAcc, nRow).c_str());
+    pAcc->Release();
+    return 0;
+}
+
 int PrintAccess(const Windows& w)
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -560,6 +580,13 @@ int main(int argc, char** argv)
         PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         return 0;
     }
+    // Closes the tool as another program or the taskbar asks it to.
+    if (argc > 1 && std::strcmp(argv[1], "close") == 0)
+        return PostMessageW(w.hDialog, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (argc > 1 && std::strcmp(argv[1], "sysclose") == 0)
+        return PostMessageW(w.hDialog, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    if (argc > 1 && std::strcmp(argv[1], "offers") == 0)
+        return PrintOffers(w);
     if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)
         return PrintScaling(w);
     if (argc > 1 && std::strcmp(argv[1], "access") == 0)

@@ -105,12 +105,9 @@ trap 'e2e_step_failed "$?" "$LINENO" "$BASH_COMMAND"' ERR
 
 source "$E2E_ROOT/tests/desktop.bash"
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=":$n"; break; }
-  done
-  start_xvfb "$DISPLAY" || fail "no Xvfb on $DISPLAY"
+  start_xvfb || fail "no Xvfb"
   e2e_xvfb_pid=$XVFB_PID
-  export DISPLAY
+  export DISPLAY="$XVFB_DISPLAY"
 fi
 [ -n "${WINEPREFIX:-}" ] || e2e_own_prefix=1
 source "$E2E_ROOT/scripts/wine-env.sh" 2>/dev/null
