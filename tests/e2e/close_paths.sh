@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every way of closing the tool saves as Esc does: Esc, Alt+F4, the title
+# bar's close button and the taskbar's Close (both the system command Close,
+# which the probe sends: Wine on a desktop without a window manager draws no
+# title bar to click) and a WM_CLOSE that another program sends. Each time
+# the new title reaches titles.txt and the play log ends with its closing
+# record.
+source "$(dirname "$0")/lib/harness.bash"
+
+cd "$E2E_WORK"
+: > performers.txt
+for way in Escape alt+F4 'probe sysclose' 'probe close'; do
+  write_list titles.txt 'Stari naslov'
+  start_entry
+  type_text "Novi $way"
+  wait_for "the typed title" title_is "Novi $way"
+  press Return
+  log="$(play_log)"
+  wait_for "the record" lines_are "$log" 1
+  case "$way" in
+  probe*) $way ;;
+  *) press "$way" ;;
+  esac
+  wait_exit
+  expect_eq "titles.txt after $way" "$(printf 'Stari naslov\r\nNovi %s\r\n' "$way" | od -c)" "$(od -c < titles.txt)"
+  expect_eq "the last record after $way" "$(closing_record)" "$(records "$log" | tail -1)"
+  rm -f "$log"
+done
+echo "PASS: every way of closing saves"
