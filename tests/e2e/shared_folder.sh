@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Two studios share one folder: two copies of the tool, each on a computer of
+# its own (a Wine prefix and a display each), work in it at the same time.
+# A title the first enters is offered by the second while it runs, and a
+# title the first removes with Shift+Delete is no longer offered by the
+# second; both close, and the list holds each text once.
+source "$(dirname "$0")/lib/harness.bash"
+
+# The second computer: the run's second desktop, or one of its own when run
+# by hand.
+second_display="" second_prefix="" second_window="" second_pid=""
+second_held="${CTEST_RESOURCE_GROUP_1_DESKTOPS:-}"
+if [ -n "$second_held" ]; then
+  id="${second_held#id:}"
+  id="${id%%,*}"
+  display_var="ENTRY_DESKTOP_${id}_DISPLAY" prefix_var="ENTRY_DESKTOP_${id}_WINEPREFIX"
+  second_display="${!display_var}" second_prefix="${!prefix_var}"
+else
+  start_xvfb || fail "no Xvfb for the second computer"
+  second_xvfb_pid=$XVFB_PID
+  second_display="$XVFB_DISPLAY"
+  second_prefix="$(mktemp -d /tmp/entry-wine.XXXXXX)"
+  WINEPREFIX="$second_prefix" "$WINE" wineboot -i >/dev/null 2>&1 || true
+fi
+cleanup_second() {
+  [ -z "$second_pid" ] || kill -9 "$second_pid" 2>/dev/null
+  if [ -z "$second_held" ]; then
+    WINEPREFIX="$second_prefix" "$WINESERVER" -k 2>/dev/null
+    rm -rf "$second_prefix"
+    kill "$second_xvfb_pid" 2>/dev/null
+  fi
+  e2e_cleanup
+}
+trap cleanup_second EXIT
+# Runs a step of the harness on the second computer.
+on_second() { DISPLAY="$second_display" WINEPREFIX="$second_prefix" E2E_WINDOW="$second_window" "$@"; }
+
+offers() { probe offers | sed -n 's/^offer: //p'; }
+offers_are() { [ "$(offers)" = "$(cp1250 "$1")" ]; }
+
+cd "$E2E_WORK"
+write_list titles.txt 'Stari naslov' 'Zajednički naslov'
+: > performers.txt
+
+start_entry
+log="$(play_log)"
+(cd "$E2E_WORK" && DISPLAY="$second_display" WINEPREFIX="$second_prefix" exec "$WINE" "$ENTRY_EXE" >>"$E2E_WINE_LOG" 2>&1) &
+second_pid=$!
+second_window_found() {
+  second_window="$(on_second xdo search --onlyvisible --name 'unos pjesama' 2>/dev/null | head -1)"
+  [ -n "$second_window" ]
+}
+E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the second computer's window" second_window_found
+on_second focus_window
+on_second wait_for "the second copy's title box to have the focus" focus_is title
+
+# An entry on the first computer is offered on the second.
+type_text 'Novi naslov iz studija'
+wait_for "the typed title" title_is 'Novi naslov iz studija'
+press Return
+wait_for "the record" lines_are "$log" 1
+on_second type_text 'Novi'
+on_second wait_for "the second computer to offer the new title" offers_are 'Novi naslov iz studija'
+on_second press Escape
+
+# A title removed on the first is no longer offered on the second.
+type_text 'Zaj'
+wait_for "the dropdown for Zaj" dropdown_is shown
+press Down
+wait_for "Down to write the offer" title_is 'Zajednički naslov'
+press shift+Delete
+wait_for "the typed text to come back" title_is 'Zaj'
+press Escape
+on_second press ctrl+a
+on_second type_text 'Zaj'
+on_second wait_for "the typed text on the second computer" title_is 'Zaj'
+on_second wait_for "the second computer to stop offering the removed title" dropdown_is hidden
+
+# Both close; the list holds each text once.
+press Escape
+wait_exit
+on_second press Escape Escape
+while kill -0 "$second_pid" 2>/dev/null; do sleep 0.2; done
+second_pid=""
+expect_eq "titles.txt" "$(printf 'Stari naslov\r\nNovi naslov iz studija\r\n' | od -c)" "$(od -c < titles.txt)"
+echo "PASS: two computers share a folder"
