@@ -6,7 +6,8 @@
 // The boxes may hold any character; an entry with one that code page 1250
 // cannot hold is refused on Enter, naming the character, and never recorded
 // as something else. An item of the system menu lets both boxes match
-// letters typed without marks (CCompletionSettings keeps the choice).
+// letters typed without marks (CCompletionSettings keeps the choice);
+// another shows the version and the folder the tool works in.
 #pragma once
 
 #include "app/CompletionSettings.h"
@@ -45,8 +46,10 @@ protected:
     // Called while the window is destroyed (Esc, a close request).
     void OnDestroy();
     // Called for a command of the system menu; takes the item that switches
-    // matching without marks on and off.
+    // matching without marks on and off, and "O programu…".
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    // Shows the name, the version and the folder the tool works in.
+    void ShowAbout();
     // The boxes' mode, with marks ignored or not as the operator chose.
     void SetBoxModes();
     // Called when a box reports a change; acts on a removed suggestion.
