@@ -6,6 +6,7 @@
 #include "platform/WideText.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/PaintDC.h"
+#include "res/Version.h"
 #include "res/resource.h"
 
 #include <cwchar>
@@ -21,6 +22,8 @@ constexpr UINT WM_LISTS_CHANGED = WM_APP + 2;
 // The system menu's item for matching without marks. The system keeps the
 // low four bits of a command for itself, and its own commands from 0xF000.
 constexpr UINT IDM_IGNORE_MARKS = 0x0010;
+// The system menu's item that shows the version and the working folder.
+constexpr UINT IDM_ABOUT = 0x0020;
 
 // The history's columns and their widths at 96 DPI.
 struct Column {
@@ -89,6 +92,7 @@ BOOL CEntryDlg::OnInitDialog()
     ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(hSystemMenu, MF_STRING | (m_completion.IgnoreMarks() ? MF_CHECKED : MF_UNCHECKED), IDM_IGNORE_MARKS,
                   L"&Tra\u017Ei i bez kva\u010Dica");
+    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUT, L"&O programu\u2026");
 
     m_editTitle.Init();
     m_editPerformer.Init();
@@ -137,6 +141,10 @@ void CEntryDlg::SetBoxModes()
 
 LRESULT CEntryDlg::OnSysCommand(WPARAM wParam, LPARAM)
 {
+    if ((wParam & 0xFFF0) == IDM_ABOUT) {
+        ShowAbout();
+        return 0;
+    }
     if ((wParam & 0xFFF0) != IDM_IGNORE_MARKS)
         return Default();
     bool bIgnoreMarks = !m_completion.IgnoreMarks();
@@ -146,6 +154,15 @@ LRESULT CEntryDlg::OnSysCommand(WPARAM wParam, LPARAM)
     SetBoxModes();
     TellOperator(strError);
     return 0;
+}
+
+void CEntryDlg::ShowAbout()
+{
+    // The working folder is where the lists and play logs are: a shortcut
+    // or an installation may have chosen it for the operator.
+    std::wstring strText =
+        L"Ru\u010Dni unos pjesama\nVerzija " ENTRY_VERSION_TEXT L"\n\nPopisi i dnevnici spremaju se u mapu:\n";
+    AfxMessageBox(strText + CurrentFolderWide(), MB_OK | MB_ICONINFORMATION);
 }
 
 LRESULT CEntryDlg::OnCompletionNotify(WPARAM wParam, LPARAM lParam)

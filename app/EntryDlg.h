@@ -6,9 +6,10 @@
 // The boxes may hold any character; an entry with one that code page 1250
 // cannot hold is refused on Enter, naming the character, and never recorded
 // as something else. An item of the system menu lets both boxes match
-// letters typed without marks (CCompletionSettings keeps the choice). A
-// watcher thread (CListWatch) brings in what other copies of the tool in the
-// folder store; the end of the Windows session closes the tool as Esc does.
+// letters typed without marks (CCompletionSettings keeps the choice);
+// another shows the version and the folder the tool works in. A watcher
+// thread (CListWatch) brings in what other copies of the tool in the folder
+// store; the end of the Windows session closes the tool as Esc does.
 #pragma once
 
 #include "app/CompletionSettings.h"
@@ -62,8 +63,10 @@ protected:
     // Called when the watcher has other copies' changes to take in.
     LRESULT OnListsChanged(WPARAM wParam, LPARAM lParam);
     // Called for a command of the system menu; takes the item that switches
-    // matching without marks on and off.
+    // matching without marks on and off, and "O programu…".
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    // Shows the name, the version and the folder the tool works in.
+    void ShowAbout();
     // The boxes' mode, with marks ignored or not as the operator chose.
     void SetBoxModes();
     // Called when a box reports a change; acts on a removed suggestion.

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang-format googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool x11-xserver-utils imagemagick
+  wixl msitools
 )
 
 # Wine maps file names through the Unix locale: without a generated

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Remakes the README's pictures from the real tool under Wine, on a desktop
-# of their own (a private Xvfb, as the end-to-end tests have): two entries
-# typed into the history, then "Moj" in the title box and Down until
+# Remakes the pictures of the README and of docs/upute.md from the real tool
+# under Wine, on a desktop of their own (a private Xvfb, as the end-to-end
+# tests have), in the data folder that the package makes by default: two
+# entries typed into the history, then "Moj" in the title box and Down until
 # "Moja domovina" is highlighted. docs/dialog.png is the dialog with the
-# dropdown open, docs/dropdown.png the box and its dropdown. Build the
-# windows preset first; the tests do not run it.
+# dropdown open, docs/dropdown.png the box and its dropdown, docs/about.png
+# the system menu's "O programu…". Build the windows preset first; the
+# tests do not run it.
 #   bash scripts/screenshots.sh [build/windows/app/entry.exe]
 source "$(dirname "$0")/../tests/e2e/lib/harness.bash" "${1:-}"
 docs="$E2E_ROOT/docs"
@@ -17,13 +19,15 @@ shoot() {
 }
 visible_windows() { xdo search --onlyvisible --name '' 2>/dev/null | sort; }
 
-cd "$E2E_WORK"
+folder="$WINEPREFIX/drive_c/users/Public/Documents/Ručni unos pjesama"
+mkdir -p "$folder"
+cd "$folder"
 write_list titles.txt 'Moj dragi' 'Moja Dalmacija' 'Moja domovina' 'Moja ljubav' 'Moja mala' \
   'Moja zemlja' 'Moje selo' 'Morska vila' 'Moj čovječe' 'Moja prva ljubav' 'Moja ruka' 'Mojoj majci' 'Čaša vina'
 write_list performers.txt 'Hrvatski band aid' 'Oliver Dragojević'
 # The desktop round the dialog in a colour of its own, not black.
 xsetroot -solid '#2a6b94' || fail "could not colour the desktop"
-start_entry
+start_entry "$folder"
 
 # An entry typed whole: a dropdown that shows for it is closed first.
 enter() {
@@ -65,5 +69,21 @@ shoot "$docs/dropdown.png" $((WIDTH + 12)) $((HEIGHT + 34)) $((X - 6)) $((Y - 28
 
 press Escape
 wait_for "the dropdown to close" dropdown_is hidden
+
+# "O programu…", the system menu's last item, and its message box.
+before="$(visible_windows)"
+press alt+space
+wait_for "the system menu" menu_is shown
+press Up Return
+wait_for "the message box of O programu" messagebox_shown
+box="$(comm -13 <(echo "$before") <(visible_windows) | head -1)"
+[ -n "$box" ] || fail "the message box's window was not found"
+eval "$(xdo getwindowgeometry --shell "$box")"
+# The box alone (the dialog is behind it), framed in the desktop's colour.
+shoot "$docs/about.png" "$WIDTH" "$HEIGHT" "$X" "$Y"
+convert "$docs/about.png" -bordercolor '#2a6b94' -border 12 "png8:$docs/about.png" || fail "could not frame about.png"
+probe dismiss
+wait_for "the message box to close" no_messagebox
+refocus
 press Escape
 wait_exit

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The resources inside entry.exe, as the windows system will read them:
 # the dialog template with its styles, texts and controls in tab order, the
-# icon group of nine images, the version and the common-controls manifest.
+# icon group of nine images and the common-controls manifest (the version
+# resource: tests/package/version_resource.sh).
 source "$(dirname "$0")/lib/harness.bash"
 
 rc="$E2E_WORK/entry.rc"
@@ -38,8 +39,6 @@ icons="$(sed -n '/^128 14 /,/^END/p' "$rc" | grep -o '"\\[0-9]*\\[0-9]*\\[0-9]*\
 expected='"\060\060\020\000", 1, 4 "\040\040\020\000", 1, 4 "\020\020\020\000", 1, 4 "\060\060\000\000", 1, 8 "\040\040\000\000", 1, 8 "\020\020\000\000", 1, 8 "\060\060\000\000", 1, 24 "\040\040\000\000", 1, 24 "\020\020\000\000", 1, 24 '
 expect_eq "the images of icon group 128 (size, colours, bits)" "$expected" "$icons"
 
-expect_line ' FILEVERSION 1, 0, 0, 1'
-expect_line ' PRODUCTVERSION 1, 0, 0, 1'
 grep -q 'Microsoft.Windows.Common-Controls""' "$rc" || fail "no manifest asking for the common controls"
 grep -q 'version=""6.0.0.0""' "$rc" || fail "the manifest does not ask for version 6"
 echo "PASS: resources"

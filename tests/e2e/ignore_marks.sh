@@ -8,7 +8,6 @@
 source "$(dirname "$0")/lib/harness.bash"
 source "$(dirname "$0")/lib/typing.bash"
 
-menu_is() { [ "$(probe_get menu)" = "$1" ]; }
 ini_is() { [ -f entry.ini ] && [ "$(tr -d '\r' < entry.ini)" = "$(printf '[Completion]\nIgnoreMarks=%s' "$1")" ]; }
 
 # Switches the system menu's item over (Alt+Space, then its letter).

@@ -109,9 +109,19 @@ if [ -z "${DISPLAY:-}" ]; then
   e2e_xvfb_pid=$XVFB_PID
   export DISPLAY="$XVFB_DISPLAY"
 fi
+# A script that installs into the prefix asks for one of its own
+# (E2E_OWN_PREFIX=1), on the desktop it holds all the same: the others stay
+# as the run made them.
+[ "${E2E_OWN_PREFIX:-0}" = 1 ] && unset WINEPREFIX
 [ -n "${WINEPREFIX:-}" ] || e2e_own_prefix=1
 source "$E2E_ROOT/scripts/wine-env.sh" 2>/dev/null
 if [ "$e2e_own_prefix" = 1 ]; then
+  # A new prefix links its user's Desktop, Documents and the rest to $HOME,
+  # and Wine copies a Start menu entry into $HOME's menus: give it a home of
+  # its own, so that nothing reaches the real one.
+  export HOME="$WINEPREFIX/home"
+  mkdir -p "$HOME"
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
   "$WINE" wineboot -i >/dev/null 2>&1 || true
 fi
 
@@ -173,6 +183,11 @@ launch_entry() {
   local dir="${1:-$E2E_WORK}"
   (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >>"$E2E_WINE_LOG" 2>&1) &
   e2e_entry_pid=$!
+  await_window
+}
+# Waits for the window of the tool just started (e2e_entry_pid: the process
+# that lasts as long as the tool) and gives it the keyboard focus.
+await_window() {
   E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the entry window" find_window
   focus_window
   # Wine drops the first key event it gets when that key is one xdotool has
@@ -196,6 +211,7 @@ find_window() {
 # once a state waited for shows that the tool has handled the keys before.
 focus_is() { [ "$(probe_get focus)" = "$1" ]; }
 dropdown_is() { [ "$(probe_get dropdown)" = "$1" ]; }
+menu_is() { [ "$(probe_get menu)" = "$1" ]; }
 title_is() { [ "$(probe_get title)" = "$(cp1250 "$1")" ]; }
 performer_is() { [ "$(probe_get performer)" = "$(cp1250 "$1")" ]; }
 rows_are() { [ "$(probe | grep -c '^row: ')" = "$1" ]; }

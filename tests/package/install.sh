@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The MSI package as a station's IT uses it, in a Wine prefix of its own:
+# installed silently with a data folder whose name has Croatian letters (a
+# list and entry.ini already in it), the Start menu shortcut starts the tool
+# there (its "O programu…" names that folder and the version) and the play
+# log is written there; a newer package, installed without the folder,
+# replaces it in place and keeps the folder, adding the desktop shortcut
+# asked for; the older package then refuses; removal leaves the data folder
+# as the tool left it. Then the default folder (Public Documents) and a
+# share's path.
+#   install.sh ENTRY_EXE MSI VERSION
+E2E_OWN_PREFIX=1
+source "$(dirname "$0")/../e2e/lib/harness.bash"
+MSI="$(realpath "$2")"
+VERSION="$3"
+PACKAGE_PROBE="$(realpath -m "$(dirname "$ENTRY_EXE")/../tests/package/package_probe.exe")"
+[ -f "$MSI" ] || fail "no package at $2 (build the windows preset first)"
+[ -f "$PACKAGE_PROBE" ] || fail "no package_probe.exe at $PACKAGE_PROBE"
+
+name='Ručni unos pjesama'
+program="$WINEPREFIX/drive_c/Program Files/$name"
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+no_window() { ! find_window; }
+# A message box on the desktop (msiexec's): its text in $refusal, and OK.
+refusal=""
+refusal_shown() {
+  refusal="$("$WINE" "$PACKAGE_PROBE" messagebox 2>/dev/null | tr -d '\r' | sed -n 's/^text: //p')"
+  [ -n "$refusal" ]
+}
+
+# Runs msiexec with the given arguments, its log in $E2E_WORK/msiexec.log
+# (Wine writes it in code page 1250); the status is msiexec's.
+msiexec() {
+  "$WINE" msiexec "$@" /l*v "$(winpath "$E2E_WORK/msiexec.log")" >>"$E2E_WINE_LOG" 2>&1
+}
+install_ok() { msiexec /i "$@" /qn || fail "msiexec /i $* /qn ended with $?"; }
+
+# The one shortcut of that name in the Start menu or on the desktop, for all
+# users (where Windows puts a per-machine one) or for the user (where Wine
+# does); empty when there is none.
+shortcut() {
+  local where="$1" found=()
+  if [ "$where" = menu ]; then
+    found=("$WINEPREFIX"/drive_c/ProgramData/Microsoft/Windows/'Start Menu'/Programs/"$name.lnk"
+      "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/'Start Menu'/Programs/"$name.lnk")
+  else
+    found=("$WINEPREFIX"/drive_c/users/*/Desktop/"$name.lnk")
+  fi
+  local existing=() file
+  for file in "${found[@]}"; do [ -f "$file" ] && existing+=("$file"); done
+  [ ${#existing[@]} -le 1 ] || fail "more than one $where shortcut: ${existing[*]}"
+  printf '%s' "${existing[@]}"
+}
+# What a shortcut starts: "target|folder|description".
+shortcut_facts() {
+  "$WINE" "$PACKAGE_PROBE" shortcut "$(winpath "$1")" | tr -d '\r' |
+    sed -n 's/^target: //p; s/^folder: //p; s/^description: //p' | paste -sd'|'
+}
+expect_shortcut() {
+  local where="$1" folder="$2" lnk
+  lnk="$(shortcut "$where")"
+  [ -n "$lnk" ] || fail "no $where shortcut"
+  expect_eq "the $where shortcut (target|folder|description)" \
+    "C:\\Program Files\\$name\\entry.exe|$folder|Evidencija emitiranih pjesama" "$(shortcut_facts "$lnk")"
+}
+# A value of the registry (64-bit view), or nothing.
+reg_value() {
+  "$WINE" reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | iconv -f CP852 -t UTF-8 |
+    sed -n "s/^ *$2 *REG_SZ *//p"
+}
+# The installed products, one a line, with the version that "Apps &
+# features" shows.
+products() {
+  local line
+  "$WINE" uninstaller --list 2>/dev/null | tr -d '\r' | iconv -f CP852 -t UTF-8 | while IFS= read -r line; do
+    printf '%s %s\n' "${line#*|||}" \
+      "$(reg_value "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${line%%|||*}" DisplayVersion)"
+  done
+}
+# The data folder's files and their contents, to compare before and after.
+folder_state() { (cd "$1" && find . -type f | sort | xargs -d '\n' md5sum); }
+
+# Installed silently into a data folder that exists and holds a list and
+# entry.ini: nothing in it changes; the program and the Start menu shortcut
+# are there, no desktop shortcut (not asked for).
+data="$E2E_WORK/Glazba Čaša"
+mkdir "$data"
+write_list "$data/titles.txt" 'Čaša vina'
+printf '[Completion]\r\nIgnoreMarks=1\r\n' >"$data/entry.ini"
+before="$(folder_state "$data")"
+install_ok "$(winpath "$MSI")" DATAFOLDER="$(winpath "$data")"
+cmp -s "$ENTRY_EXE" "$program/entry.exe" || fail "the installed entry.exe is not the one built"
+expect_eq "the data folder after installing" "$before" "$(folder_state "$data")"
+expect_shortcut menu "$(winpath "$data")\\"
+[ -z "$(shortcut desktop)" ] || fail "a desktop shortcut that was not asked for"
+expect_eq "installed products" "$name $VERSION" "$(products)"
+
+# Started as the shortcut starts it: in the data folder, which "O programu…"
+# names, with the version; an entry goes to a play log there.
+# (start returns once the tool runs: its end is told by its window.)
+"$WINE" start /unix "$(shortcut menu)" >>"$E2E_WINE_LOG" 2>&1 || fail "wine start could not start the shortcut"
+await_window
+wait_for "the title box to have the focus" focus_is title
+# The last item of the system menu. (Wine's own "O Wine" takes the letter O
+# before it; Windows has no such item.)
+press alt+space
+wait_for "the system menu" menu_is shown
+press Up Return
+wait_for "the message box of O programu" messagebox_shown
+expect_eq "O programu…" \
+  "$(cp1250 "$name | Verzija $VERSION |  | Popisi i dnevnici spremaju se u mapu: | $(winpath "$data")")" \
+  "$(probe_get messagebox)"
+probe dismiss
+wait_for "the message box to close" no_messagebox
+refocus
+wait_for "the focus back in the title box" focus_is title
+type_text 'Moja domovina'
+press Tab
+type_text 'Đuro'
+press Return
+log="$(play_log "$data")"
+wait_for "the record in the data folder's play log" lines_are "$log" 1
+press Escape
+wait_for "the tool to end" no_window
+expect_eq "the play log" "$(entry_record 'Moja domovina' 'Đuro')
+$(closing_record)" "$(records "$log")"
+expect_eq "titles.txt" "$(printf '\xc8a\x9aa vina\r\nMoja domovina\r\n' | od -c)" "$(od -c <"$data/titles.txt")"
+
+# A newer package (a marked copy of the program, so its file can be told
+# apart), installed without DATAFOLDER, with the desktop shortcut: one
+# product, the newer file, both shortcuts in the same data folder.
+IFS=. read -r major minor patch <<<"$VERSION"
+newer="$major.$minor.$((patch + 1))"
+mkdir "$E2E_WORK/newer"
+cp "$ENTRY_EXE" "$E2E_WORK/newer/entry.exe"
+printf 'newer' >>"$E2E_WORK/newer/entry.exe"
+newer_msi="$E2E_WORK/newer/package.msi"
+bash "$E2E_ROOT/package/build-msi.sh" "$E2E_ROOT/package/RucniUnosPjesama.wxs" "$newer_msi" "$newer" \
+  "$E2E_WORK/newer/entry.exe" "$E2E_ROOT/res/entry.ico" || fail "the newer package could not be built"
+install_ok "$(winpath "$newer_msi")" DESKTOPSHORTCUT=1
+cmp -s "$E2E_WORK/newer/entry.exe" "$program/entry.exe" || fail "the upgrade did not install the newer entry.exe"
+expect_eq "installed products after the upgrade" "$name $newer" "$(products)"
+expect_shortcut menu "$(winpath "$data")\\"
+expect_shortcut desktop "$(winpath "$data")\\"
+
+# The older package refuses, silently (Windows Installer's failure, 1603,
+# of which a Linux status keeps the low byte) or with a double click, where
+# it says why; and changes nothing.
+msiexec /i "$(winpath "$MSI")" /qn && fail "the older package installed over the newer one"
+status=$?
+[ "$status" = $((1603 % 256)) ] || fail "msiexec /i of the older package /qn ended with $status, not 1603"
+msiexec /i "$(winpath "$MSI")" &
+installer=$!
+wait_for "the older package's message" refusal_shown
+expect_eq "the older package's message" "Na ovom je računalu već instalirana novija verzija programa $name. Ovaj je \
+paket stariji i ne može je zamijeniti; da biste ga ipak instalirali, najprije uklonite noviju verziju." "$refusal"
+wait "$installer" && fail "the older package installed over the newer one after its message"
+cmp -s "$E2E_WORK/newer/entry.exe" "$program/entry.exe" || fail "the older package changed entry.exe"
+expect_eq "installed products after the refusal" "$name $newer" "$(products)"
+
+# Removed: the program, its folder and both shortcuts go; the data folder
+# keeps what the tool wrote.
+before="$(folder_state "$data")"
+msiexec /x "$(winpath "$newer_msi")" /qn || fail "msiexec /x ended with $?"
+[ ! -e "$program" ] || fail "the program's folder is still there"
+[ -z "$(shortcut menu)$(shortcut desktop)" ] || fail "a shortcut is still there"
+expect_eq "installed products after the removal" "" "$(products)"
+expect_eq "the data folder after the removal" "$before" "$(folder_state "$data")"
+
+# Opened as with a double click (the full UI level, which for a package
+# without dialogs is the basic progress window on Windows; Wine shows none),
+# without DATAFOLDER and nothing remembered after the removal: a new folder
+# in Public Documents.
+msiexec /i "$(winpath "$MSI")" || fail "msiexec /i without /q ended with $?"
+public="$WINEPREFIX/drive_c/users/Public/Documents/$name"
+[ -d "$public" ] || fail "no data folder in Public Documents"
+expect_shortcut menu "C:\\users\\Public\\Documents\\$name\\"
+msiexec /x "$(winpath "$MSI")" /qn || fail "msiexec /x ended with $?"
+[ ! -e "$public" ] || fail "the empty data folder in Public Documents was left"
+
+# A share: its path is kept as given and nothing is made on this PC. Wine's
+# installer writes a directory's leading \\ as one \ (its path
+# normalisation); Windows keeps it.
+install_ok "$(winpath "$MSI")" 'DATAFOLDER=\\server\glazba\studio1'
+expect_eq "the data folder kept for upgrades" '\\server\glazba\studio1' \
+  "$(reg_value "HKLM\\Software\\$name" DataFolder)"
+lnk="$(shortcut menu)"
+case "$(shortcut_facts "$lnk")" in
+  "C:\\Program Files\\$name\\entry.exe|\\\\server\\glazba\\studio1\\|"*) ;;
+  "C:\\Program Files\\$name\\entry.exe|\\server\\glazba\\studio1\\|"*) ;;
+  *) fail "the shortcut for a share: $(shortcut_facts "$lnk")" ;;
+esac
+[ ! -e "$WINEPREFIX/drive_c/server" ] || fail "the share's path was made on drive C:"
+echo "PASS: the package installs, starts the tool in its data folder, upgrades, refuses an older one and leaves the data"
