@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/PackedStrings.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace DisplayOrder;
@@ -144,6 +145,44 @@ void CIndexParts::Merge(CIndexParts& old, const std::vector<const CString*>& ord
         else
             merged.m_sorted.push_back(*p);
     }
+}
+
+std::vector<uint32_t> CIndexParts::FindEqual(const CString& text, size_t nIndexed) const
+{
+    auto begin = m_sorted.begin();
+    auto end = begin + ptrdiff_t(nIndexed);
+    auto from = std::lower_bound(begin, end, text, [](const CString& a, const CString& b) { return Before(&a, &b); });
+    std::vector<uint32_t> places;
+    for (auto it = from; it != end && !Before(&text, &*it); ++it)
+        if (*it == text)
+            places.push_back(uint32_t(it - begin));
+    return places;
+}
+
+void CIndexParts::Erase(const std::vector<uint32_t>& places)
+{
+    if (places.empty())
+        return;
+    size_t nKept = places.front();
+    for (size_t k = 0; k < places.size(); ++k) {
+        size_t nNext = k + 1 < places.size() ? places[k + 1] : m_sorted.size();
+        for (size_t i = places[k] + 1; i < nNext; ++i, ++nKept) {
+            m_sorted[nKept] = std::move(m_sorted[i]);
+            m_contents[nKept] = m_contents[i];
+        }
+    }
+    m_sorted.resize(nKept);
+    m_contents.resize(nKept);
+    // Equal texts share their first two bytes: they leave one run, which
+    // goes when they were all of it.
+    auto run = std::upper_bound(m_runStarts.begin(), m_runStarts.end(), places.front()) - 1;
+    for (auto it = run + 1; it != m_runStarts.end(); ++it)
+        *it -= uint32_t(places.size());
+    if (run[0] == run[1]) {
+        m_runPairs.erase(m_runPairs.begin() + (run - m_runStarts.begin()));
+        m_runStarts.erase(run);
+    }
+    m_grams.Clear();
 }
 
 void CIndexParts::Swap(CIndexParts& other) noexcept

@@ -44,6 +44,15 @@ public:
     // neither changes.
     static void Merge(CIndexParts& old, const std::vector<const CString*>& order, CIndexParts& merged);
 
+    // The entries among the first nIndexed whose bytes are the text's: where
+    // they stand in display order. Texts equal but for case stand together,
+    // so a search of the display order finds them.
+    std::vector<uint32_t> FindEqual(const CString& text, size_t nIndexed) const;
+    // Takes out the entries at those places (ascending), keeping the order
+    // and the runs of the rest; the three-letter index, whose places would
+    // all move, is let go (made again when match-anywhere needs it).
+    void Erase(const std::vector<uint32_t>& places);
+
     void Swap(CIndexParts& other) noexcept;
     // Lets go of all but the entries (whose release costs time: the caller
     // chooses where).

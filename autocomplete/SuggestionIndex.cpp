@@ -295,6 +295,48 @@ void CSuggestionIndex::All(const CStringArray& arrSearch, std::vector<const CStr
         arrSearch, m_nIndexed, [](const CString&) { return true; }, result);
 }
 
+bool CSuggestionIndex::Holds(const CStringArray& arrSearch, const CString& text) const
+{
+    const CString* texts = arrSearch.GetData();
+    size_t nFrom = 0;
+    if (IsCurrent(arrSearch)) {
+        if (!m_parts.FindEqual(text, m_nIndexed).empty())
+            return true;
+        nFrom = m_nIndexed;
+    }
+    for (size_t i = nFrom; i < size_t(arrSearch.GetSize()); ++i)
+        if (texts[i] == text)
+            return true;
+    return false;
+}
+
+size_t CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text)
+{
+    if (!IsCurrent(arrSearch))
+        return size_t(arrSearch.RemoveIf([&text](size_t, const CString& entry) { return entry == text; }));
+    std::vector<uint32_t> places = m_parts.FindEqual(text, m_nIndexed);
+    std::vector<const char*> buffers;
+    for (uint32_t r : places)
+        buffers.push_back(m_parts.m_sorted[r].GetString());
+    const size_t nIndexed = m_nIndexed;
+    size_t nFromIndex = 0;
+    size_t nGone = size_t(arrSearch.RemoveIf([&](size_t i, const CString& entry) {
+        if (i >= nIndexed)
+            return entry == text;
+        bool bGoes = std::find(buffers.begin(), buffers.end(), entry.GetString()) != buffers.end();
+        nFromIndex += bGoes;
+        return bGoes;
+    }));
+    if (nFromIndex != places.size()) {
+        Forget(); // not as the index had it: built again
+        return nGone;
+    }
+    m_parts.Erase(places);
+    m_nIndexed -= places.size();
+    m_nChanges = arrSearch.GetChangeCount();
+    return nGone;
+}
+
 const CFirstByteGroups* CSuggestionIndex::Groups(const CStringArray& arrSearch) const noexcept
 {
     return m_nIndexed == 0 ? m_build.Groups(arrSearch) : nullptr;

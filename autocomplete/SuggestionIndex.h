@@ -61,6 +61,17 @@ public:
     // Every entry in display order.
     void All(const CStringArray& arrSearch, std::vector<const CString*>& result) const;
 
+    // TRUE when the search list holds the text, byte for byte: found in the
+    // display order and the tail while the index belongs to the list, else
+    // by reading the list.
+    bool Holds(const CStringArray& arrSearch, const CString& text) const;
+    // Removes every entry with the text's bytes from the search list, and
+    // from the index too while it belongs to the list, so that no build
+    // follows and the next keystroke costs what it did: the indexed copies
+    // are found in the display order and known in the search list by the
+    // buffer they share with it. Returns how many went.
+    size_t RemoveEvery(CStringArray& arrSearch, const CString& text);
+
     // Bytes the index holds (not counting the texts, which it shares with the
     // search list).
     size_t MemoryBytes() const noexcept { return m_parts.MemoryBytes(); }

@@ -121,24 +121,12 @@ void CSuggestionList::SortStrings(CStringArray& arr)
 
 INT_PTR CSuggestionList::RemoveString(const CString& text)
 {
-    CStringArray kept;
-    kept.Reserve(m_arrSearch.GetSize());
-    for (const CString& entry : m_arrSearch)
-        if (entry != text)
-            kept.Add(entry);
-    INT_PTR nRemoved = m_arrSearch.GetSize() - kept.GetSize();
-    // A replaced array counts as a change, so the index is built again.
-    if (nRemoved > 0)
-        m_arrSearch = std::move(kept);
-    return nRemoved;
+    return INT_PTR(m_index.RemoveEvery(m_arrSearch, text));
 }
 
 BOOL CSuggestionList::Contains(const CString& text) const
 {
-    for (const CString& entry : m_arrSearch)
-        if (entry == text)
-            return TRUE;
-    return FALSE;
+    return m_index.Holds(m_arrSearch, text);
 }
 
 CString CSuggestionList::GetCurrentSuggestion() const

@@ -16,6 +16,7 @@
 #include "platform/String.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 class CStringArray {
@@ -97,6 +98,26 @@ public:
         m_items.resize(size_t(nNewSize));
     }
     void Reserve(INT_PTR nCapacity) { m_items.reserve(size_t(nCapacity)); }
+    // Removes the elements for which bGoes(i, element) holds, keeping the
+    // order of the rest; a change when any went. Returns how many went.
+    template <class Goes>
+    INT_PTR RemoveIf(Goes bGoes)
+    {
+        size_t nKept = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (bGoes(i, std::as_const(m_items[i])))
+                continue;
+            if (nKept != i)
+                m_items[nKept] = std::move(m_items[i]);
+            ++nKept;
+        }
+        INT_PTR nGone = INT_PTR(m_items.size() - nKept);
+        if (nGone > 0) {
+            m_items.resize(nKept);
+            ++m_nChanges;
+        }
+        return nGone;
+    }
 
     // How many non-append changes the array has had.
     unsigned long long GetChangeCount() const noexcept { return m_nChanges; }

@@ -51,6 +51,22 @@ public:
         Show(nPrev);
     }
 
+    INT_PTR RemoveString(const CString& text)
+    {
+        CStringArray kept;
+        for (const CString& entry : m_arrSearch)
+            if (entry != text)
+                kept.Add(entry);
+        INT_PTR nGone = m_arrSearch.GetSize() - kept.GetSize();
+        m_arrSearch = kept;
+        return nGone;
+    }
+
+    BOOL Contains(const CString& text) const
+    {
+        return std::find(m_arrSearch.begin(), m_arrSearch.end(), text) != m_arrSearch.end();
+    }
+
     void ShowAll()
     {
         m_arrDisplay.Copy(m_arrSearch);

@@ -111,9 +111,18 @@ public:
         Both("toggle ignore marks", [](auto& l) { l.m_nMode ^= AC_MODE_IGNORE_MARKS; });
     }
 
+    // An entry of the list now and then, else a text it may not hold.
+    CString SomeText(bool bTitles)
+    {
+        const CStringArray& arr = m_ours.list.m_arrSearch;
+        if (arr.IsEmpty() || Next(4) == 0)
+            return Entry(bTitles);
+        return arr.GetAt(INT_PTR(Next(uint32_t(arr.GetSize()))));
+    }
+
     void Step(bool bTitles)
     {
-        switch (Next(16)) {
+        switch (Next(18)) {
         case 0: Add(1 + int(Next(Next(8) == 0 ? 300 : 3)), bTitles); break;
         case 1: {
             std::vector<CString> fresh;
@@ -133,6 +142,22 @@ public:
                 Both("overwrite", [&](auto& l) { l.m_arrSearch.SetAt(i, s); });
             }
             break;
+        case 14: {
+            CString text = SomeText(bTitles);
+            INT_PTR nGone[2];
+            INT_PTR* p = nGone;
+            Both("remove '" + std::string(text.GetString()) + "'", [&](auto& l) { *p++ = l.RemoveString(text); });
+            EXPECT_EQ(nGone[0], nGone[1]);
+            break;
+        }
+        case 15: {
+            CString text = SomeText(bTitles);
+            BOOL bHolds[2];
+            BOOL* p = bHolds;
+            Both("holds '" + std::string(text.GetString()) + "'", [&](auto& l) { *p++ = l.Contains(text); });
+            EXPECT_EQ(bHolds[0], bHolds[1]);
+            break;
+        }
         case 3: ToggleAnywhere(); break;
         case 13: ToggleIgnoreMarks(); break;
         case 4: Both("show all", [](auto& l) { l.ShowAll(); }); break;

@@ -1,6 +1,7 @@
 #include "autocomplete/SuggestionList.h"
 
 #include "tests/autocomplete/RecordingView.h"
+#include "tests/autocomplete/TitleGenerator.h"
 #include "tests/ArrayStrings.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,6 @@
 #include <vector>
 
 using namespace std::string_literals;
-
-namespace {
-
-} // namespace
 
 TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
 {
@@ -49,5 +46,47 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
 
         EXPECT_EQ(0, c.list.RemoveString("Moja domovnia"));
         EXPECT_EQ(4, c.list.m_arrSearch.GetSize());
+    }
+}
+
+// A removal from an indexed list takes its entries out of the index too: no
+// build follows (the next keystroke costs what it did), and every search
+// finds what an index made afresh finds.
+TEST(SuggestionListRemove, TheIndexStaysInStepWithoutABuild)
+{
+    CTitleGenerator gen(5);
+    CStringArray arr;
+    for (int i = 0; i < 3000; ++i) {
+        arr.Add(gen.Title());
+        if (i % 1000 == 7)
+            for (const char* psz : {"Moja domovnia", "moja domovnia", "Moja domovina"})
+                arr.Add(CString(psz));
+    }
+    CSuggestionIndex index;
+    index.SetBuildAtOnceBelow(size_t(1) << 20);
+    index.Complete(arr, false);
+    const size_t nIndexed = index.IndexedCount();
+    ASSERT_EQ(nIndexed, size_t(arr.GetSize()));
+    arr.Add(CString("Moja domovnia")); // a tail entry too
+
+    EXPECT_EQ(index.RemoveEvery(arr, "Moja domovnia"), 4u);
+    EXPECT_EQ(index.IndexedCount(), nIndexed - 3) << "the index was let go";
+    EXPECT_FALSE(index.Holds(arr, "Moja domovnia"));
+    EXPECT_TRUE(index.Holds(arr, "moja domovnia"));
+    EXPECT_TRUE(index.Holds(arr, "Moja domovina"));
+
+    CSuggestionIndex fresh;
+    fresh.SetBuildAtOnceBelow(size_t(1) << 20);
+    CStringArray copy = arr;
+    fresh.Complete(copy, false);
+    for (const char* pszTyped : {"m", "Moja d", "moja domovn", "a", "\310"}) {
+        SCOPED_TRACE(pszTyped);
+        std::vector<const CString*> found, expected;
+        index.Update(arr, false);
+        index.Find(arr, CTypedText(pszTyped, false), false, found);
+        fresh.Find(copy, CTypedText(pszTyped, false), false, expected);
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i]->View(), expected[i]->View()) << i;
     }
 }
