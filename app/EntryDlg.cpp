@@ -308,6 +308,11 @@ void CEntryDlg::RemoveString(Box box, const CString& text)
     Edit(box).RemoveString(text);
 }
 
+void CEntryDlg::RemoveStrings(Box box, const std::vector<CString>& texts)
+{
+    Edit(box).RemoveStrings(texts);
+}
+
 BOOL CEntryDlg::HasString(Box box, const CString& text)
 {
     return Edit(box).HasString(text);

@@ -30,6 +30,7 @@ public:
     CString GetBoxText(Box box) override;
     void AddString(Box box, const CString& text) override;
     void RemoveString(Box box, const CString& text) override;
+    void RemoveStrings(Box box, const std::vector<CString>& texts) override;
     const CStringArray& GetSearchList(Box box) override;
     BOOL HasString(Box box, const CString& text) override;
     void SuggestionsChanged(Box box) override;

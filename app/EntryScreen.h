@@ -20,6 +20,12 @@ public:
     virtual void AddString(Box box, const CString& text) = 0;
     // Removes every entry of the box's search list whose bytes equal the text.
     virtual void RemoveString(Box box, const CString& text) = 0;
+    // The same for many texts at once.
+    virtual void RemoveStrings(Box box, const std::vector<CString>& texts)
+    {
+        for (const CString& text : texts)
+            RemoveString(box, text);
+    }
     // The box's search list, in order.
     virtual const CStringArray& GetSearchList(Box box) = 0;
     // TRUE when the box's search list holds the text, byte for byte.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <ctime>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -224,10 +226,40 @@ void CEntryWorkflow::Make(const List& list, const JournalEntry& change)
 void CEntryWorkflow::TakeIn(List& list)
 {
     std::vector<JournalEntry> changes = list.sync.TakeChanges();
-    for (const JournalEntry& change : changes)
-        Make(list, change);
+    if (changes.size() > kChangesOneByOne)
+        MakeAll(list, changes);
+    else
+        for (const JournalEntry& change : changes)
+            Make(list, change);
     if (!changes.empty())
         m_screen.SuggestionsChanged(list.box);
+}
+
+void CEntryWorkflow::MakeAll(const List& list, const std::vector<JournalEntry>& changes)
+{
+    // What each text ends as, made in one pass over the box's list: a
+    // list replaced with thousands of new lines must not be looked up a
+    // thousand times.
+    std::unordered_map<std::string_view, JournalEntry::Change> last;
+    for (const JournalEntry& change : changes)
+        last[change.text.View()] = change.change;
+    std::unordered_set<std::string_view> held; // views of the changes' texts
+    for (const CString& entry : m_screen.GetSearchList(list.box))
+        if (auto it = last.find(entry.View()); it != last.end())
+            held.insert(it->first);
+    std::vector<CString> removed;
+    for (const auto& [text, change] : last)
+        if (change == JournalEntry::Change::removed && held.count(text))
+            removed.emplace_back(text);
+    m_screen.RemoveStrings(list.box, removed);
+    for (const JournalEntry& change : changes) {
+        auto it = last.find(change.text.View());
+        if (it == last.end() || it->second != JournalEntry::Change::added)
+            continue;
+        if (!held.count(it->first))
+            m_screen.AddString(list.box, change.text);
+        last.erase(it); // once
+    }
 }
 
 void CEntryWorkflow::TakeInChanges()

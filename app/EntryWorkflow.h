@@ -81,6 +81,9 @@ private:
     void Make(const List& list, const JournalEntry& change);
     // Makes in the box what other copies changed, in their order.
     void TakeIn(List& list);
+    // The same for many changes at once (a list replaced by another one).
+    void MakeAll(const List& list, const std::vector<JournalEntry>& changes);
+    static constexpr size_t kChangesOneByOne = 64;
     // A text entered: stored and added, unless the box holds it.
     void Remember(List& list, const CString& text);
     // A change of the operator's: stored in the journal; what other copies

@@ -115,6 +115,12 @@ void CAutoCompleteEdit::RemoveString(const CString& string)
         RefreshMatches();
 }
 
+void CAutoCompleteEdit::RemoveStrings(const std::vector<CString>& strings)
+{
+    if (m_wndList.RemoveStrings(strings) > 0)
+        RefreshMatches();
+}
+
 BOOL CAutoCompleteEdit::HasString(const CString& string) const
 {
     return m_wndList.Contains(string);

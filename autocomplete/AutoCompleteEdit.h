@@ -16,6 +16,7 @@
 #include "platform/win32/Wnd.h"
 
 #include <cstdlib>
+#include <vector>
 
 class CAutoCompleteEdit : public CWnd {
 public:
@@ -44,6 +45,7 @@ public:
     // Removes every suggestion with the text's bytes, as Shift+Delete does,
     // without telling the parent.
     void RemoveString(const CString& string);
+    void RemoveStrings(const std::vector<CString>& strings);
     // TRUE when the search list holds the text, byte for byte.
     BOOL HasString(const CString& string) const;
     // After suggestions were added or removed from outside: a dropdown that

@@ -315,15 +315,22 @@ size_t CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& tex
     if (!IsCurrent(arrSearch))
         return size_t(arrSearch.RemoveIf([&text](size_t, const CString& entry) { return entry == text; }));
     std::vector<uint32_t> places = m_parts.FindEqual(text, m_nIndexed);
+    // Looked up for each of a million entries: sorted, for a text that
+    // stands in the list many times.
     std::vector<const char*> buffers;
     for (uint32_t r : places)
         buffers.push_back(m_parts.m_sorted[r].GetString());
+    std::sort(buffers.begin(), buffers.end());
+    auto isCopy = [&buffers](const char* p) {
+        return buffers.size() < 8 ? std::find(buffers.begin(), buffers.end(), p) != buffers.end()
+                                  : std::binary_search(buffers.begin(), buffers.end(), p);
+    };
     const size_t nIndexed = m_nIndexed;
     size_t nFromIndex = 0;
     size_t nGone = size_t(arrSearch.RemoveIf([&](size_t i, const CString& entry) {
         if (i >= nIndexed)
             return entry == text;
-        bool bGoes = std::find(buffers.begin(), buffers.end(), entry.GetString()) != buffers.end();
+        bool bGoes = isCopy(entry.GetString());
         nFromIndex += bGoes;
         return bGoes;
     }));

@@ -4,6 +4,8 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -122,6 +124,14 @@ void CSuggestionList::SortStrings(CStringArray& arr)
 INT_PTR CSuggestionList::RemoveString(const CString& text)
 {
     return INT_PTR(m_index.RemoveEvery(m_arrSearch, text));
+}
+
+INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
+{
+    std::unordered_set<std::string_view> gone;
+    for (const CString& text : texts)
+        gone.insert(text.View());
+    return m_arrSearch.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
 }
 
 BOOL CSuggestionList::Contains(const CString& text) const

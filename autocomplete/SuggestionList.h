@@ -45,6 +45,9 @@ public:
     // other spellings stay. Returns how many were removed. The display list
     // is left for the next ShowMatches.
     INT_PTR RemoveString(const CString& text);
+    // The same for many texts at once, in one pass over the search list
+    // (the index is then built again).
+    INT_PTR RemoveStrings(const std::vector<CString>& texts);
     // TRUE when the search list holds the text, byte for byte.
     BOOL Contains(const CString& text) const;
     // For idle time: gets the search index ready (see CSuggestionIndex::

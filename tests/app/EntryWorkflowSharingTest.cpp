@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -170,4 +171,34 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
         EXPECT_FALSE(next.workflow.MergeLeftovers());
         EXPECT_EQ(next.workflow.TakeMessages(), "") << "told once";
     }
+}
+
+// Another program writes the list anew (a backup put back, say): hundreds of
+// texts come and go at once, and the box ends as the list, each text once.
+TEST(EntryWorkflowSharing, AListWrittenAnewByAnotherProgramReachesTheBox)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    std::string before, after;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        before += "old " + std::to_string(i) + "\r\n";
+        if (i % 2 == 0) {
+            after += "old " + std::to_string(i) + "\r\n";
+            expected.push_back("old " + std::to_string(i));
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        after += "new " + std::to_string(i) + "\r\n";
+        expected.push_back("new " + std::to_string(i));
+    }
+    WriteAll("titles.txt", before);
+    Copy copy;
+    WriteAll("titles.txt", after);
+    ASSERT_TRUE(copy.workflow.PollChanges());
+    copy.workflow.TakeInChanges();
+    std::vector<std::string> titles = copy.Titles();
+    std::sort(titles.begin(), titles.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(titles, expected);
 }

@@ -38,6 +38,7 @@ wait_exit
 expect_eq "play log" "$(entry_record 'čaj' 'Đuro')
 $(closing_record)" "$(records "$log")"
 expect_eq "titles.txt" "$(printf '\xc8a\x9aa vina\r\n\xe8aj\r\n' | od -c)" "$(od -c < "$folder/titles.txt")"
-expect_eq "performers.txt.unsaved" "$(printf '\xd0uro\r\n' | od -c)" "$(od -c < "$folder/performers.txt.unsaved")"
+expect_eq "performers.txt.journal without its first line" "$(printf '+\xd0uro\r\n' | od -c)" \
+  "$(tail -n +2 "$folder/performers.txt.journal" | od -c)"
 expect_eq "files beside the folder" "Glazba 音乐" "$(ls "$E2E_WORK")"
 echo "PASS: a folder whose name code page 1250 cannot hold"
