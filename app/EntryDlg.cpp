@@ -217,7 +217,7 @@ void CEntryDlg::AddString(Box box, const CString& text)
 
 const CStringArray& CEntryDlg::GetSearchList(Box box)
 {
-    return Edit(box).m_wndList.m_arrSearch;
+    return Edit(box).m_wndList.Suggestions().m_arrSearch;
 }
 
 void CEntryDlg::InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer)

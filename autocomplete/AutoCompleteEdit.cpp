@@ -1,6 +1,7 @@
 // CAutoCompleteEdit: change handling, key handling and completion.
 #include "autocomplete/AutoCompleteEdit.h"
 
+#include "autocomplete/AutoCompleteListAccessible.h"
 #include "platform/File.h"
 
 #include <cstring>
@@ -76,8 +77,12 @@ void CAutoCompleteEdit::Init()
             m_hInnerEdit = hChild;
         }
     }
-    if (m_kind != Kind::unattached)
-        m_wndList.Init(this);
+    if (m_kind == Kind::unattached)
+        return;
+    m_wndList.Init(this);
+    // Assistive technology reads the dropdown through this object.
+    if (!m_wndList.Announcer().HasObject())
+        m_wndList.Announcer().SetObject(new CAutoCompleteListAccessible(m_wndList));
 }
 
 void CAutoCompleteEdit::SetMode(DWORD dwMode)
@@ -87,13 +92,16 @@ void CAutoCompleteEdit::SetMode(DWORD dwMode)
     m_dwMode = dwMode == AC_MODE_SHOW_ALL ? (AC_MODE_SHOW_ALL | AC_MODE_WHOLE_TEXT) : dwMode;
     if (dwMode & AC_MODE_PATH)
         m_strSeparators = "\\";
+    CSuggestionList& list = m_wndList.Suggestions();
+    int nListMode = list.Mode();
     if (dwMode & AC_MODE_ANYWHERE)
-        m_wndList.m_nMode |= AC_MODE_ANYWHERE;
+        nListMode |= AC_MODE_ANYWHERE;
     // Paths name the system's files as they are written.
     if ((dwMode & AC_MODE_IGNORE_MARKS) && !(dwMode & (AC_MODE_PATH | AC_MODE_BARE_NAMES)))
-        m_wndList.m_nMode |= AC_MODE_IGNORE_MARKS;
+        nListMode |= AC_MODE_IGNORE_MARKS;
     else
-        m_wndList.m_nMode &= ~int(AC_MODE_IGNORE_MARKS);
+        nListMode &= ~int(AC_MODE_IGNORE_MARKS);
+    list.SetMode(nListMode);
 }
 
 void CAutoCompleteEdit::AddString(LPCTSTR lpszString)
@@ -105,8 +113,7 @@ void CAutoCompleteEdit::AddString(const CString& string)
 {
     if (m_kind == Kind::unattached)
         return;
-    m_wndList.m_arrSearch.Add(string);
-    m_wndList.PrepareIndexSoon();
+    m_wndList.Suggestions().AddString(string);
 }
 
 int CAutoCompleteEdit::CaretIndex() const
@@ -168,7 +175,7 @@ void CAutoCompleteEdit::FilterByText()
         int c = CaretIndex();
         if (m_dwMode & AC_MODE_BARE_NAMES) {
             if (n > 0)
-                m_wndList.ShowMatches(m_strText);
+                m_wndList.Suggestions().ShowMatches(m_strText);
             else
                 HideList();
         } else if (n > 2 && c == n) {
@@ -176,7 +183,7 @@ void CAutoCompleteEdit::FilterByText()
             // runtime's existence test, which may take it as a pattern.
             if (std::strpbrk(m_strText, "*?<>\"") == nullptr && CFile::Exists(m_strText))
                 ScanDirectory(m_strText);
-            m_wndList.ShowMatches(m_strText);
+            m_wndList.Suggestions().ShowMatches(m_strText);
         } else {
             HideList();
         }
@@ -185,10 +192,10 @@ void CAutoCompleteEdit::FilterByText()
         int c = CaretIndex();
         int s = FindWordStart(c - 1);
         int e = FindWordEnd(c);
-        m_wndList.ShowMatches(m_strText.Mid(s, e - s));
+        m_wndList.Suggestions().ShowMatches(m_strText.Mid(s, e - s));
     }
     if (m_dwMode & AC_MODE_WHOLE_TEXT)
-        m_wndList.ShowMatches(m_strText);
+        m_wndList.Suggestions().ShowMatches(m_strText);
 }
 
 bool CAutoCompleteEdit::RemoveHighlighted()
@@ -197,15 +204,16 @@ bool CAutoCompleteEdit::RemoveHighlighted()
         return false;
     if (!m_wndList.m_hWnd || !m_wndList.IsWindowVisible())
         return false;
-    int nRow = m_wndList.m_nSelected;
-    if (nRow < 0 || nRow >= m_wndList.m_arrDisplay.GetSize())
+    CSuggestionList& list = m_wndList.Suggestions();
+    int nRow = list.Selected();
+    if (nRow < 0 || nRow >= list.ItemCount())
         return false;
 
     // The parent sees the search list still holding the text, so it can
     // tell which of its copies it read from a file.
-    m_strRemoved = m_wndList.m_arrDisplay.GetAt(nRow);
+    m_strRemoved = list.m_arrDisplay.GetAt(nRow);
     NotifyParent(CN_REMOVED);
-    m_wndList.RemoveString(m_strRemoved);
+    list.RemoveString(m_strRemoved);
 
     // The removed text must not stay in the box, where Enter would log it.
     if (m_bWrittenOver) {
@@ -214,7 +222,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
         ::SendMessageW(EditControl(), EM_SETSEL, m_nTypedCaret, m_nTypedCaret);
         m_bWrittenOver = false;
     }
-    m_wndList.m_nSelected = -1;
+    list.Select(-1);
     GetWindowText(m_strText);
     FilterByText();
     return true;
@@ -235,7 +243,7 @@ bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
     if (!bVisible && (m_dwMode & AC_MODE_SHOW_ALL)) {
         GetWindowText(m_strText);
         if (m_strText.IsEmpty()) {
-            m_wndList.ShowAll();
+            m_wndList.Suggestions().ShowAll();
             return true;
         }
     }
@@ -254,7 +262,8 @@ bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
 
 CString CAutoCompleteEdit::TakeSuggestion(UINT nChar, bool bTakeCurrent)
 {
-    return bTakeCurrent ? m_wndList.GetCurrentSuggestion() : m_wndList.MoveSelection(nChar);
+    CSuggestionList& list = m_wndList.Suggestions();
+    return bTakeCurrent ? list.GetCurrentSuggestion() : list.MoveSelection(nChar);
 }
 
 void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
@@ -265,7 +274,7 @@ void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
     int n = m_strText.GetLength();
     if ((m_dwMode & AC_MODE_PATH) && n > 0 && m_strText[n - 1] == '\\')
         m_strText = m_strText.Left(--n);
-    m_wndList.EnsureSelectionVisible();
+    m_wndList.Suggestions().EnsureSelectionVisible();
     SetWindowText(m_strText);
     ::SendMessageW(EditControl(), EM_SETSEL, n, n);
     ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
@@ -283,7 +292,7 @@ void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
     CString s = TakeSuggestion(nChar, bTakeCurrent);
     m_bWrittenOver = true;
     CString strNew = m_strText.Left(f) + s + m_strText.Mid(e);
-    m_wndList.EnsureSelectionVisible();
+    m_wndList.Suggestions().EnsureSelectionVisible();
     int g = s.GetLength();
     SetWindowText(strNew);
     m_wndList.AnnounceSelection();

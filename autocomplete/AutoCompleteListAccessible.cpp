@@ -4,6 +4,7 @@
 
 #include "autocomplete/AutoCompleteList.h"
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -23,7 +24,35 @@ void SetChild(VARIANT* pvar, int nRow)
     pvar->lVal = nRow + 1;
 }
 
+// The label before the owner box (GW_HWNDPREV, a static text) without its
+// accelerator marks and final colon; empty when there is none. A dialog
+// names a box by the static text just before it in tab order; the box's
+// dropdown takes the same name.
+std::wstring LabelOf(const CWnd* pOwner)
+{
+    HWND hLabel = pOwner ? ::GetWindow(*pOwner, GW_HWNDPREV) : nullptr;
+    wchar_t szClass[16] = {};
+    if (!hLabel || !::GetClassNameW(hLabel, szClass, 16) || std::wcscmp(szClass, L"Static") != 0)
+        return {};
+    std::wstring strLabel = CWnd::FromHandle(hLabel)->GetWindowTextWide();
+    std::wstring strName;
+    for (size_t i = 0; i < strLabel.size(); ++i) {
+        // "&&" stands for "&"; a lone "&" marks the accelerator.
+        if (strLabel[i] == L'&' && ++i == strLabel.size())
+            break;
+        strName += strLabel[i];
+    }
+    while (!strName.empty() && (strName.back() == L':' || strName.back() == L' '))
+        strName.pop_back();
+    return strName;
+}
+
 } // namespace
+
+CAutoCompleteListAccessible::CAutoCompleteListAccessible(CAutoCompleteList& list) noexcept
+    : m_pList(&list), m_lifeline(list.Announcer().Lifeline())
+{
+}
 
 HRESULT CAutoCompleteListAccessible::QueryInterface(REFIID riid, void** ppv)
 {
@@ -78,9 +107,9 @@ HRESULT CAutoCompleteListAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARA
 
 HRESULT CAutoCompleteListAccessible::Resolve(const VARIANT& varChild, int* pnRow) const
 {
-    if (!m_pList)
+    if (!IsConnected())
         return CO_E_OBJNOTCONNECTED;
-    if (varChild.vt != VT_I4 || varChild.lVal < CHILDID_SELF || varChild.lVal > m_pList->RowCount())
+    if (varChild.vt != VT_I4 || varChild.lVal < CHILDID_SELF || varChild.lVal > m_pList->Suggestions().ItemCount())
         return E_INVALIDARG;
     *pnRow = int(varChild.lVal) - 1;
     return S_OK;
@@ -91,10 +120,10 @@ HRESULT CAutoCompleteListAccessible::HighlightedChild(VARIANT* pvar) const
     if (!pvar)
         return E_POINTER;
     ::VariantInit(pvar);
-    if (!m_pList)
+    if (!IsConnected())
         return CO_E_OBJNOTCONNECTED;
-    int nRow = m_pList->m_nSelected;
-    if (nRow >= 0 && nRow < m_pList->RowCount())
+    int nRow = m_pList->Suggestions().Selected();
+    if (nRow >= 0 && nRow < m_pList->Suggestions().ItemCount())
         SetChild(pvar, nRow);
     return S_OK;
 }
@@ -104,7 +133,7 @@ HRESULT CAutoCompleteListAccessible::get_accParent(IDispatch** ppdispParent)
     if (!ppdispParent)
         return E_POINTER;
     *ppdispParent = nullptr;
-    if (!m_pList)
+    if (!IsConnected())
         return CO_E_OBJNOTCONNECTED;
     // The client area's parent is its window, which the system describes.
     return ::AccessibleObjectFromWindow(*m_pList, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
@@ -116,9 +145,9 @@ HRESULT CAutoCompleteListAccessible::get_accChildCount(LONG* pcountChildren)
     if (!pcountChildren)
         return E_POINTER;
     *pcountChildren = 0;
-    if (!m_pList)
+    if (!IsConnected())
         return CO_E_OBJNOTCONNECTED;
-    *pcountChildren = m_pList->RowCount();
+    *pcountChildren = m_pList->Suggestions().ItemCount();
     return S_OK;
 }
 
@@ -144,7 +173,7 @@ HRESULT CAutoCompleteListAccessible::get_accName(VARIANT varChild, BSTR* pszName
     HRESULT hr = Resolve(varChild, &nRow);
     if (FAILED(hr))
         return hr;
-    std::wstring strName = nRow < 0 ? m_pList->AccessibleName() : ToWide(m_pList->m_arrDisplay[nRow]);
+    std::wstring strName = nRow < 0 ? LabelOf(m_pList->Owner()) : ToWide(m_pList->Suggestions().m_arrDisplay[nRow]);
     if (nRow < 0 && strName.empty())
         return S_FALSE;
     return NewBstr(strName, pszName);
@@ -194,7 +223,7 @@ HRESULT CAutoCompleteListAccessible::get_accState(VARIANT varChild, VARIANT* pva
             nState = STATE_SYSTEM_INVISIBLE;
     } else {
         nState = STATE_SYSTEM_SELECTABLE;
-        if (nRow == m_pList->m_nSelected)
+        if (nRow == m_pList->Suggestions().Selected())
             nState |= STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
         if (!m_pList->IsRowInSight(nRow))
             nState |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
@@ -294,7 +323,7 @@ HRESULT CAutoCompleteListAccessible::accNavigate(LONG navDir, VARIANT varStart, 
     HRESULT hr = Resolve(varStart, &nRow);
     if (FAILED(hr))
         return hr;
-    int nCount = m_pList->RowCount();
+    int nCount = m_pList->Suggestions().ItemCount();
     int nTo = -1;
     switch (navDir) {
     case NAVDIR_FIRSTCHILD: nTo = nRow < 0 ? 0 : -1; break;
@@ -318,7 +347,7 @@ HRESULT CAutoCompleteListAccessible::accHitTest(LONG xLeft, LONG yTop, VARIANT* 
     if (!pvarChild)
         return E_POINTER;
     ::VariantInit(pvarChild);
-    if (!m_pList)
+    if (!IsConnected())
         return CO_E_OBJNOTCONNECTED;
     POINT pt{xLeft, yTop};
     CRect rcClient;

@@ -54,8 +54,7 @@ void CSuggestionList::ShowAll()
     m_index.Complete(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
     m_index.All(m_arrSearch, m_matches);
     FillDisplay();
-    m_nItemCount = int(m_arrDisplay.GetSize());
-    if (m_nItemCount == 0)
+    if (ItemCount() == 0)
         return;
     ShowDisplayList(m_arrDisplay.GetSize());
 }
@@ -96,8 +95,7 @@ bool CSuggestionList::DisplayHoldsMatches() const noexcept
 
 void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)
 {
-    m_nItemCount = int(m_arrDisplay.GetSize());
-    if (m_nItemCount == 0) {
+    if (ItemCount() == 0) {
         m_view.Hide();
         return;
     }
@@ -117,6 +115,19 @@ void CSuggestionList::SortStrings(CStringArray& arr)
                      [](const CString& a, const CString& b) { return crt::stricmp(a.GetString(), b.GetString()) < 0; });
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)
         arr.SetAt(i, items[size_t(i)]);
+}
+
+void CSuggestionList::AddString(const CString& string)
+{
+    m_arrSearch.Add(string);
+    m_view.RequestIdleTime();
+}
+
+void CSuggestionList::ReplaceSearchList(CStringArray&& arrSearch)
+{
+    m_arrSearch = std::move(arrSearch);
+    m_arrDisplay.RemoveAll();
+    m_view.RequestIdleTime();
 }
 
 INT_PTR CSuggestionList::RemoveString(const CString& text)
@@ -144,7 +155,7 @@ CString CSuggestionList::GetCurrentSuggestion() const
 
 CString CSuggestionList::MoveSelection(UINT nKey)
 {
-    const int nCount = m_nItemCount;
+    const int nCount = ItemCount();
     const int nRows = m_nVisibleRows;
     switch (nKey) {
     case kKeyPageUp: m_nSelected = std::max(m_nSelected - nRows, 0); break;
@@ -183,7 +194,7 @@ void CSuggestionList::StepTopIndex(int nStep, BOOL bAnimate)
 BOOL CSuggestionList::ScrollToItem(int nIndex, BOOL bAnimate)
 {
     const int nRows = m_nVisibleRows;
-    const int nCount = m_nItemCount;
+    const int nCount = ItemCount();
     if (m_nTopIndex <= nIndex && nIndex < m_nTopIndex + nRows)
         return FALSE;
     if (nIndex > m_nTopIndex) {
@@ -215,14 +226,14 @@ int CSuggestionList::RowAt(int x, int y) const
     if (m_nItemHeight <= 0 || x < kRowMargin || x >= m_view.GetRowWidth() || y < 0)
         return -1;
     int nIndex = m_nTopIndex + y / m_nItemHeight;
-    return nIndex < m_nItemCount ? nIndex : -1;
+    return nIndex < ItemCount() ? nIndex : -1;
 }
 
 void CSuggestionList::OnScrollRequest(UINT nSBCode, int nPos)
 {
     const int nOldTop = m_nTopIndex;
     // A list that fits has no scroll range: never above the first entry.
-    const int nLastTop = std::max(m_nItemCount - m_nVisibleRows, 0);
+    const int nLastTop = std::max(ItemCount() - m_nVisibleRows, 0);
     switch (nSBCode) {
     case kScrollLineUp: m_nTopIndex = std::max(m_nTopIndex - 1, 0); break;
     case kScrollLineDown: m_nTopIndex = std::min(m_nTopIndex + 1, nLastTop); break;
@@ -244,8 +255,8 @@ void CSuggestionList::OnHidden()
 
 void CSuggestionList::ClampTopIndex()
 {
-    if (m_nItemCount == 0 || m_nTopIndex + m_nVisibleRows <= m_nItemCount)
+    if (ItemCount() == 0 || m_nTopIndex + m_nVisibleRows <= ItemCount())
         return;
-    m_nTopIndex = std::max(m_nItemCount - m_nVisibleRows, 0);
+    m_nTopIndex = std::max(ItemCount() - m_nVisibleRows, 0);
     m_view.SetScrollPos(m_nTopIndex);
 }

@@ -117,14 +117,14 @@ void FirstKeystroke(const std::string& strPath)
         double indexed = Now() - t;
         std::printf("index started in %5.1f ms; keystroke at once %7.2f ms, 100 ms later %7.2f ms, the next one "
                     "%7.2f ms (%d matches); index ready %7.1f ms later, then the keystroke %7.2f ms\n",
-                    start, atOnce, first, second, list->m_nItemCount, ready, indexed);
+                    start, atOnce, first, second, list->ItemCount(), ready, indexed);
     }
 }
 
 template <class List>
 double Keystroke(List& list, const char* pszText, int nMode, int nRuns)
 {
-    list.m_nMode = nMode;
+    list.SetMode(nMode);
     list.ShowMatches(pszText);
     WaitForIndex(list);
     return MedianMs(nRuns, [&] {
@@ -157,7 +157,7 @@ void Keystrokes(int nSet, int nTitles)
         cases.push_back({WithoutMarks(cases[i].text), cases[i].nMode | int(AC_MODE_IGNORE_MARKS)});
     for (const Case& c : cases) {
         double a = Keystroke(ours, c.text.c_str(), c.nMode, 15);
-        int nMatches = ours.m_nItemCount;
+        int nMatches = ours.ItemCount();
         double b = Keystroke(reference, c.text.c_str(), c.nMode, 3);
         std::printf("%-9s %-8s %-5s %-9s %8.3f ms  reference %8.2f ms  %6.0fx  (%d matches)\n", TitleSetName(nSet),
                     c.nMode & AC_MODE_ANYWHERE ? "anywhere" : "prefix", c.text.c_str(),
@@ -166,7 +166,7 @@ void Keystrokes(int nSet, int nTitles)
     if (nSet != kWordTitles)
         return;
     CTitleGenerator gen(777);
-    ours.m_nMode = 0;
+    ours.SetMode(0);
     ours.ShowMatches("\001");
     const int nAdds = 20000;
     double t = Now();

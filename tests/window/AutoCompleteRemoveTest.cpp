@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(kEditId, lParam);
         if (wParam == CN_REMOVED)
             m_notes.push_back({UINT(wParam), std::string(m_pEdit->GetRemovedText().View()),
-                               m_pEdit->m_wndList.m_arrDisplay.GetSize()});
+                               m_pEdit->m_wndList.Suggestions().m_arrDisplay.GetSize()});
         else
             m_notes.push_back({UINT(wParam), "", 0});
         return 0;
@@ -136,7 +136,7 @@ void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
     EXPECT_EQ(notes, m_host.m_notes);
     EXPECT_TRUE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
-    EXPECT_EQ(-1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(-1, m_pEdit->m_wndList.Suggestions().Selected());
 
     // Down goes on from the top of the new rows.
     Key(VK_DOWN);
@@ -147,7 +147,7 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
 {
     Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     Type("moja dom");
-    m_pEdit->m_wndList.m_nSelected = 3; // the row under the pointer
+    m_pEdit->m_wndList.Suggestions().Select(3); // the row under the pointer
     m_host.m_notes.clear();
 
     ShiftDelete();
@@ -158,12 +158,12 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
 
     // The last match removed: the dropdown hides.
     Type("o");
-    m_pEdit->m_wndList.m_nSelected = 0;
+    m_pEdit->m_wndList.Suggestions().Select(0);
     ShiftDelete();
     EXPECT_EQ("moja domo", Text());
     EXPECT_EQ((std::vector<std::string>{"moja domovnia", "Zagreb"}), Search());
     Type("v");
-    m_pEdit->m_wndList.m_nSelected = 0;
+    m_pEdit->m_wndList.Suggestions().Select(0);
     ShiftDelete();
     EXPECT_FALSE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Zagreb"}), Search());
@@ -173,7 +173,7 @@ TEST_F(AutoCompleteRemoveTest, DeleteWithoutShiftIsTheControlsOwn)
 {
     Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     Type("moja");
-    m_pEdit->m_wndList.m_nSelected = 0;
+    m_pEdit->m_wndList.Suggestions().Select(0);
     ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 1);
     Key(VK_DELETE);
     EXPECT_EQ("oja", Text());
@@ -196,7 +196,7 @@ TEST_F(AutoCompleteRemoveTest, WithoutAHighlightedRowShiftDeleteCuts)
         SCOPED_TRACE(row.name);
         Bind(row.dwMode);
         Type(row.pszTyped);
-        m_pEdit->m_wndList.m_nSelected = row.nHighlighted;
+        m_pEdit->m_wndList.Suggestions().Select(row.nHighlighted);
         ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 4);
         m_host.m_notes.clear();
 

@@ -51,8 +51,8 @@ protected:
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
         for (int i = 0; i < 12; ++i)
-            m_list.m_arrSearch.Add("Hg \216j");
-        m_list.ShowAll();
+            m_list.Suggestions().m_arrSearch.Add("Hg \216j");
+        m_list.Suggestions().ShowAll();
         PumpFor(50);
         ASSERT_TRUE(m_list.IsWindowVisible());
     }
@@ -64,7 +64,7 @@ protected:
     {
         int nTop = -1, nBottom = -1;
         int nRight = m_list.GetRowWidth() - SystemMetricAt(SM_CXHSCROLL, m_list.m_nDpi);
-        for (int y = 0; y < m_list.m_nItemHeight; ++y)
+        for (int y = 0; y < m_list.Suggestions().ItemHeight(); ++y)
             for (int x = 0; x < nRight; ++x)
                 if (PixelAt(x, y) != ::GetSysColor(COLOR_WINDOW)) {
                     nBottom = y;
@@ -89,13 +89,13 @@ protected:
         ::GetTextMetricsW(hDC, &tm);
         ::SelectObject(hDC, hOld);
         ::ReleaseDC(m_list, hDC);
-        EXPECT_LE(tm.tmHeight, m_list.m_nItemHeight) << "a row holds the font's whole height";
+        EXPECT_LE(tm.tmHeight, m_list.Suggestions().ItemHeight()) << "a row holds the font's whole height";
         EXPECT_GE(InkHeightOfFirstRow(), ScaleForDpi(8, nDpi)) << "the text is drawn at this DPI";
         CRect rcEdit;
         m_edit.GetWindowRect(rcEdit);
         CRect rc;
         m_list.GetWindowRect(rc);
-        EXPECT_EQ(8 * m_list.m_nItemHeight + 2, rc.Height()) << "eight rows and the frame";
+        EXPECT_EQ(8 * m_list.Suggestions().ItemHeight() + 2, rc.Height()) << "eight rows and the frame";
         EXPECT_EQ(rcEdit.bottom, rc.top);
 
         // The scroll bar: as wide as the system's at this DPI, stopping a

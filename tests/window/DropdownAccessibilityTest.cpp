@@ -248,11 +248,11 @@ TEST_F(DropdownAccessibility, OneListItemPerRowOfTheDisplayList)
     AddNumbered(30);
     Type("mo");
     ASSERT_TRUE(Shown());
-    ASSERT_LT(List().m_nVisibleRows, List().RowCount()) << "the list must scroll";
+    ASSERT_LT(List().Suggestions().VisibleRows(), List().Suggestions().ItemCount()) << "the list must scroll";
     AccessiblePtr p = Object();
     LONG nCount = 0;
     EXPECT_EQ(S_OK, p->get_accChildCount(&nCount));
-    EXPECT_EQ(List().m_arrDisplay.GetSize(), nCount);
+    EXPECT_EQ(List().Suggestions().m_arrDisplay.GetSize(), nCount);
 
     // Every row by its name, with the Croatian letters of the offers.
     std::vector<std::string> rows = Displayed();
@@ -299,7 +299,7 @@ TEST_F(DropdownAccessibility, StatesFollowTheHighlightAndTheScroll)
     AddNumbered(30);
     Type("mo");
     AccessiblePtr p = Object();
-    LONG nLast = List().RowCount();
+    LONG nLast = List().Suggestions().ItemCount();
     const LONG kInSight = STATE_SYSTEM_SELECTABLE;
     const LONG kHighlighted = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
     const LONG kOutOfSight = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
@@ -316,8 +316,8 @@ TEST_F(DropdownAccessibility, StatesFollowTheHighlightAndTheScroll)
 
     EXPECT_EQ(0, State(p.get(), CHILDID_SELF));
     EXPECT_EQ(kInSight, State(p.get(), 1));
-    EXPECT_EQ(kInSight, State(p.get(), List().m_nVisibleRows));
-    EXPECT_EQ(kOutOfSight, State(p.get(), List().m_nVisibleRows + 1));
+    EXPECT_EQ(kInSight, State(p.get(), List().Suggestions().VisibleRows()));
+    EXPECT_EQ(kOutOfSight, State(p.get(), List().Suggestions().VisibleRows() + 1));
     EXPECT_EQ(-1, focus()) << "no row highlighted";
     EXPECT_EQ(-1, selection());
 
@@ -345,12 +345,12 @@ TEST_F(DropdownAccessibility, ARowsLocationIsWhereItIsDrawn)
     AddNumbered(30);
     Type("mo");
     AccessiblePtr p = Object();
-    const int h = List().m_nItemHeight;
+    const int h = List().Suggestions().ItemHeight();
 
     // accSelect highlights the row as the pointer does; its location is
     // where the highlight is painted, and hit-tests back to it.
     EXPECT_EQ(S_OK, p->accSelect(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS, Child(3)));
-    EXPECT_EQ(2, List().m_nSelected);
+    EXPECT_EQ(2, List().Suggestions().Selected());
     RECT rc = Location(p.get(), 3);
     EXPECT_EQ(h, rc.bottom - rc.top);
     POINT ptInside{rc.left + 1, (rc.top + rc.bottom) / 2};
@@ -387,7 +387,7 @@ TEST_F(DropdownAccessibility, ARowsLocationIsWhereItIsDrawn)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.hr, p->accSelect(row.nFlags, Child(row.nChild)));
-        EXPECT_EQ(2, List().m_nSelected);
+        EXPECT_EQ(2, List().Suggestions().Selected());
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(DropdownAccessibility, NavigationWalksTheRows)
     Bind();
     Type("mo");
     AccessiblePtr p = Object();
-    LONG nLast = List().RowCount();
+    LONG nLast = List().Suggestions().ItemCount();
     struct Row {
         const char* name;
         LONG nDir;
@@ -431,7 +431,7 @@ TEST_F(DropdownAccessibility, DefaultActionTakesTheRowAsAClickDoes)
     HRESULT hr = p->get_accDefaultAction(Child(2), &bstr);
     EXPECT_FALSE(BstrText(hr, bstr).empty());
     EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p->accDoDefaultAction(Child(CHILDID_SELF)));
-    EXPECT_EQ(E_INVALIDARG, p->accDoDefaultAction(Child(List().RowCount() + 1)));
+    EXPECT_EQ(E_INVALIDARG, p->accDoDefaultAction(Child(List().Suggestions().ItemCount() + 1)));
 
     EXPECT_EQ(S_OK, p->accDoDefaultAction(Child(2)));
     EXPECT_TRUE(PumpUntil([&] { return Text() == strRow && !Shown(); }, 5000)) << Text();
@@ -464,7 +464,7 @@ TEST_F(DropdownAccessibility, EventsForTheKeysAndThePointer)
     EXPECT_EQ(Events{}, Received()) << "the same rows again";
 
     // The pointer highlights the row under it, once.
-    LPARAM lRow2 = MAKELPARAM(20, List().m_nItemHeight + 2);
+    LPARAM lRow2 = MAKELPARAM(20, List().Suggestions().ItemHeight() + 2);
     List().SendMessage(WM_MOUSEMOVE, 0, lRow2);
     List().SendMessage(WM_MOUSEMOVE, 0, lRow2 + 5);
     EXPECT_EQ((Events{"select 2", "focus 2"}), Received());

@@ -30,7 +30,7 @@ public:
 protected:
     LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam)
     {
-        m_notices.push_back({wParam, lParam, m_pList->m_nSelected, ::GetTickCount()});
+        m_notices.push_back({wParam, lParam, m_pList->Suggestions().Selected(), ::GetTickCount()});
         return 0;
     }
 
@@ -81,10 +81,10 @@ public:
 
     void ShowEntries(int nCount)
     {
-        m_list.m_arrSearch.RemoveAll();
+        m_list.Suggestions().m_arrSearch.RemoveAll();
         for (int i = 0; i < nCount; ++i)
-            m_list.m_arrSearch.Add(EntryName(i));
-        m_list.ShowAll();
+            m_list.Suggestions().m_arrSearch.Add(EntryName(i));
+        m_list.Suggestions().ShowAll();
         PumpFor(50);
     }
 
@@ -97,7 +97,7 @@ public:
     // The screen point in the middle of visible row nRow, x pixels in.
     POINT RowPoint(int nRow, int x = 20) const
     {
-        POINT pt{x, nRow * m_list.m_nItemHeight + m_list.m_nItemHeight / 2};
+        POINT pt{x, nRow * m_list.Suggestions().ItemHeight() + m_list.Suggestions().ItemHeight() / 2};
         m_list.ClientToScreen(&pt);
         return pt;
     }
@@ -135,8 +135,8 @@ TEST_F(Dropdown, SitsUnderTheEditWithOneToEightRows)
         EXPECT_EQ(rcEdit.left, rc.left);
         EXPECT_EQ(rcEdit.bottom, rc.top);
         EXPECT_EQ(rcEdit.Width(), rc.Width());
-        EXPECT_EQ(row.nRowsHigh * m_list.m_nItemHeight + 2 * ::GetSystemMetrics(SM_CYBORDER), rc.Height());
-        EXPECT_EQ(row.nRowsHigh, m_list.m_nVisibleRows);
+        EXPECT_EQ(row.nRowsHigh * m_list.Suggestions().ItemHeight() + 2 * ::GetSystemMetrics(SM_CYBORDER), rc.Height());
+        EXPECT_EQ(row.nRowsHigh, m_list.Suggestions().VisibleRows());
         EXPECT_EQ(row.bScrollBar, (m_list.m_wndScrollBar.GetStyle() & WS_VISIBLE) != 0);
         m_list.Hide();
     }
@@ -163,21 +163,21 @@ TEST_F(Dropdown, RowHeightComesFromTheGuiFont)
     ::GetTextExtentPoint32A(hDC, "Hg", 2, &size);
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(nullptr, hDC);
-    EXPECT_EQ(size.cy, m_list.m_nItemHeight);
+    EXPECT_EQ(size.cy, m_list.Suggestions().ItemHeight());
 }
 
 TEST_F(Dropdown, PointerSelectsTheRowUnderIt)
 {
     ShowEntries(5);
     MouseMoveTo(RowPoint(2));
-    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nSelected == 2; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return m_list.Suggestions().Selected() == 2; }, 1000));
     MouseMoveTo(RowPoint(0));
-    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nSelected == 0; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return m_list.Suggestions().Selected() == 0; }, 1000));
     // Leaving the dropdown keeps the last row selected.
     POINT ptAway{ListRect().right + 40, ListRect().bottom + 40};
     MouseMoveTo(ptAway);
     PumpFor(100);
-    EXPECT_EQ(0, m_list.m_nSelected);
+    EXPECT_EQ(0, m_list.Suggestions().Selected());
     EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(Dropdown, ClickAcceptsTheRowAndHidesHalfASecondLater)
     EXPECT_EQ(3, notice.nSelected) << "the clicked row is selected while the edit is told";
     EXPECT_GE(dwHidden - notice.dwTick, 490u);
     EXPECT_LT(dwHidden - notice.dwTick, 1500u);
-    EXPECT_EQ(-1, m_list.m_nSelected) << "hiding resets the selection";
+    EXPECT_EQ(-1, m_list.Suggestions().Selected()) << "hiding resets the selection";
 }
 
 TEST_F(Dropdown, ClickInTheLeftMarginOrBelowTheRowsDoesNothing)
@@ -236,11 +236,11 @@ TEST_F(Dropdown, HidesOnEscRightClickAndApplicationSwitch)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ShowEntries(4);
-        m_list.m_nSelected = 2;
+        m_list.Suggestions().Select(2);
         ASSERT_TRUE(Visible());
         row.act(*this);
         EXPECT_TRUE(PumpUntil([&] { return !Visible(); }, 1000));
-        EXPECT_EQ(-1, m_list.m_nSelected);
+        EXPECT_EQ(-1, m_list.Suggestions().Selected());
         EXPECT_EQ(0u, m_list.m_nTimerID);
     }
 }
@@ -306,8 +306,9 @@ TEST_F(Dropdown, DraggingTheThumbReachesTheEndOfAVeryLongList)
     POINT ptThumb{xMiddle, rcBar.top + ::GetSystemMetrics(SM_CYVSCROLL) + 3};
     // Past the end of the bar, but near enough that the thumb does not snap back.
     MouseDrag(ptThumb, POINT{xMiddle, rcBar.bottom + 8});
-    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nTopIndex == nEntries - m_list.m_nVisibleRows; }, 2000))
-        << "top index " << m_list.m_nTopIndex;
+    EXPECT_TRUE(PumpUntil(
+        [&] { return m_list.Suggestions().TopIndex() == nEntries - m_list.Suggestions().VisibleRows(); }, 2000))
+        << "top index " << m_list.Suggestions().TopIndex();
 }
 
 TEST_F(Dropdown, MinimumTrackingSize)
@@ -330,7 +331,7 @@ TEST_F(Dropdown, MinimumTrackingSize)
         ShowEntries(row.nEntries);
         MINMAXINFO mmi{};
         m_list.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-        int nRowsHeight = row.nEntries * m_list.m_nItemHeight + 2 * ::GetSystemMetrics(SM_CYBORDER);
+        int nRowsHeight = row.nEntries * m_list.Suggestions().ItemHeight() + 2 * ::GetSystemMetrics(SM_CYBORDER);
         EXPECT_EQ(row.bScrollBar ? nScrollHeight : std::min(nScrollHeight, nRowsHeight), mmi.ptMinTrackSize.y);
         EXPECT_EQ(rcEdit.Width(), mmi.ptMinTrackSize.x);
         m_list.Hide();
@@ -341,9 +342,9 @@ TEST_F(Dropdown, ScrollBarRequestsMoveTheTopRow)
 {
     ShowEntries(12);
     m_list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(m_list.m_wndScrollBar.m_hWnd));
-    EXPECT_EQ(1, m_list.m_nTopIndex);
+    EXPECT_EQ(1, m_list.Suggestions().TopIndex());
     m_list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), LPARAM(m_list.m_wndScrollBar.m_hWnd));
-    EXPECT_EQ(4, m_list.m_nTopIndex) << "clamped to the last full page";
+    EXPECT_EQ(4, m_list.Suggestions().TopIndex()) << "clamped to the last full page";
     EXPECT_EQ(4, m_list.m_wndScrollBar.GetScrollPos());
 }
 
@@ -368,11 +369,11 @@ TEST_F(DropdownPixels, HighlightedRowAndGrip)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ShowEntries(row.nEntries);
-        m_list.m_nTopIndex = row.nTopIndex;
+        m_list.Suggestions().OnScrollRequest(SB_THUMBTRACK, row.nTopIndex);
         // The second visible row is selected.
-        m_list.m_nSelected = row.nTopIndex + 1;
+        m_list.Suggestions().Select(row.nTopIndex + 1);
         m_list.Invalidate();
-        const int h = m_list.m_nItemHeight;
+        const int h = m_list.Suggestions().ItemHeight();
         // The highlight fills the whole row from x = 0; other rows keep the
         // window colour in the left margin.
         EXPECT_EQ(::GetSysColor(COLOR_HIGHLIGHT), PixelAt(0, h + 1));

@@ -186,7 +186,7 @@ TEST_F(ForeignCodePage, TypedLettersFilterTheDropdown)
         ::SendMessageW(edit, WM_CHAR, WPARAM(ch), 1);
     EXPECT_EQ("\350a", Bytes(edit.m_strText));
     EXPECT_TRUE(edit.m_wndList.IsWindowVisible());
-    EXPECT_EQ(std::vector<std::string>{"\310aj za dvoje"}, Strings(edit.m_wndList.m_arrDisplay));
+    EXPECT_EQ(std::vector<std::string>{"\310aj za dvoje"}, Strings(edit.m_wndList.Suggestions().m_arrDisplay));
 }
 
 TEST_F(ForeignCodePage, ListRowsAndHeadings)
@@ -328,7 +328,7 @@ TEST_F(ForeignCodePage, ListingsOfferOnlyTheNamesTheCodePageHolds)
     EXPECT_EQ(Bytes(strDir), Bytes(edit.m_strLastDir));
     EXPECT_EQ(
         (std::vector<std::string>{Bytes(strDir + "QV\350.log"), Bytes(strDir + "a.txt"), Bytes(strDir + "a\350.txt")}),
-        Sorted(edit.m_wndList.m_arrSearch));
+        Sorted(edit.m_wndList.Suggestions().m_arrSearch));
 
     CWideWorkingDir cwd(strFolder);
     ASSERT_TRUE(cwd.m_bChanged);

@@ -102,9 +102,9 @@ protected:
         ::SendMessageA(*m_pEdit, EM_SETSEL, nLast, nLast);
         ::SendMessageA(*m_pEdit, WM_CHAR, WPARAM(static_cast<unsigned char>(strText[nLast])), 0);
     }
-    std::vector<std::string> Search() const { return Sorted(m_pEdit->m_wndList.m_arrSearch); }
-    std::vector<std::string> Displayed() const { return Sorted(m_pEdit->m_wndList.m_arrDisplay); }
-    unsigned long long SearchChanges() const { return m_pEdit->m_wndList.m_arrSearch.GetChangeCount(); }
+    std::vector<std::string> Search() const { return Sorted(m_pEdit->m_wndList.Suggestions().m_arrSearch); }
+    std::vector<std::string> Displayed() const { return Sorted(m_pEdit->m_wndList.Suggestions().m_arrDisplay); }
+    unsigned long long SearchChanges() const { return m_pEdit->m_wndList.Suggestions().m_arrSearch.GetChangeCount(); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
     std::string Text() const { return WindowText(*m_pEdit); }
     std::string LastDir() const { return m_pEdit->m_strLastDir.GetString(); }
@@ -278,7 +278,7 @@ TEST_F(PathCompletionTest, DownTakesADirectoryWithoutItsBackslashAndStartsNoScan
     EXPECT_EQ(nChanges, SearchChanges());
     EXPECT_EQ("", LastDir());
     EXPECT_EQ((std::vector<std::string>{m_strData + "a.txt", m_strData + "b\\"}), Displayed());
-    EXPECT_EQ(1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(1, m_pEdit->m_wndList.Suggestions().Selected());
     EXPECT_TRUE(Shown());
 }
 

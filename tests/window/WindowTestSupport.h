@@ -108,8 +108,8 @@ protected:
     std::string Text() const { return WindowText(*m_pEdit); }
     std::pair<int, int> Selection() const { return EditSelection(Input()); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
-    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.m_arrSearch); }
-    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
+    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.Suggestions().m_arrSearch); }
+    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.Suggestions().m_arrDisplay); }
 
     CMessageBoxRecorder m_boxes;
     std::unique_ptr<TEdit> m_pEdit;
