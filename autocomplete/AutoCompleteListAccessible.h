@@ -71,6 +71,18 @@ private:
     // The row a child id names (-1 for the list itself) in *pnRow; S_OK, or
     // the error to answer: not connected, or no such child.
     HRESULT Resolve(const VARIANT& varChild, int* pnRow) const;
+    // The steps every call about a child takes first: E_POINTER without the
+    // out pointer, which is emptied next; then the child is resolved, and
+    // the call answers answer(row), or Resolve's error.
+    template <class TOut, class TAnswer>
+    HRESULT AnswerAbout(const VARIANT& varChild, TOut* pOut, TAnswer answer) const;
+    // The same for a call without an out pointer.
+    template <class TAnswer>
+    HRESULT AnswerAbout(const VARIANT& varChild, TAnswer answer) const;
+    // The same for a call about the list itself: answer(list) once the out
+    // pointer is emptied, while the dropdown is connected.
+    template <class TOut, class TAnswer>
+    HRESULT AnswerAboutList(TOut* pOut, TAnswer answer) const;
     // The highlighted row as a child id in *pvar, or VT_EMPTY when none is.
     HRESULT HighlightedChild(VARIANT* pvar) const;
 

@@ -6,11 +6,14 @@
 // object that outlives its window.
 #include "WindowTestSupport.h"
 
+#include "autocomplete/AutoCompleteListAccessible.h"
+
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -472,6 +475,60 @@ TEST_F(DropdownAccessibility, EventsForTheKeysAndThePointer)
     Key(VK_ESCAPE);
     paste("");
     EXPECT_EQ(Events{"hide"}, Received());
+}
+
+// Every call checks its out pointer first, and one that answers an error
+// leaves what it points at empty.
+TEST_F(DropdownAccessibility, OutPointersAreCheckedFirstAndLeftEmptyOnErrors)
+{
+    Bind();
+    Type("mo");
+    ASSERT_TRUE(Shown());
+    // The object itself: oleacc's marshalling would answer a null pointer
+    // before the object sees it.
+    AccessiblePtr p(new CAutoCompleteListAccessible(List()));
+    const VARIANT none = Child(99);
+    BSTR bstr = nullptr;
+    VARIANT var;
+    ::VariantInit(&var);
+    IDispatch* pdisp = nullptr;
+    const auto bstrEmpty = [&] { return bstr == nullptr; };
+    const auto varEmpty = [&] { return var.vt == VT_EMPTY; };
+    struct Row {
+        const char* name;
+        std::function<HRESULT(bool bOut)> call; // with an out pointer, or a null one
+        std::function<bool()> isEmpty;
+    };
+    const Row rows[] = {
+        {"name", [&](bool b) { return p->get_accName(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"value", [&](bool b) { return p->get_accValue(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"description", [&](bool b) { return p->get_accDescription(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"help", [&](bool b) { return p->get_accHelp(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"shortcut", [&](bool b) { return p->get_accKeyboardShortcut(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"default action", [&](bool b) { return p->get_accDefaultAction(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"role", [&](bool b) { return p->get_accRole(none, b ? &var : nullptr); }, varEmpty},
+        {"state", [&](bool b) { return p->get_accState(none, b ? &var : nullptr); }, varEmpty},
+        {"navigate", [&](bool b) { return p->accNavigate(NAVDIR_NEXT, none, b ? &var : nullptr); }, varEmpty},
+        {"child", [&](bool b) { return p->get_accChild(none, b ? &pdisp : nullptr); }, [&] { return !pdisp; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(E_POINTER, row.call(false));
+        bstr = reinterpret_cast<BSTR>(&bstr); // anything but empty
+        var.vt = VT_I4;
+        pdisp = reinterpret_cast<IDispatch*>(&pdisp);
+        EXPECT_EQ(E_INVALIDARG, row.call(true));
+        EXPECT_TRUE(row.isEmpty());
+    }
+    // The calls about the list itself.
+    EXPECT_EQ(E_POINTER, p->get_accChildCount(nullptr));
+    EXPECT_EQ(E_POINTER, p->get_accParent(nullptr));
+    EXPECT_EQ(E_POINTER, p->get_accFocus(nullptr));
+    EXPECT_EQ(E_POINTER, p->get_accSelection(nullptr));
+    EXPECT_EQ(E_POINTER, p->accHitTest(0, 0, nullptr));
+    LONG n = 0;
+    EXPECT_EQ(E_POINTER, p->accLocation(&n, &n, &n, nullptr, Child(1)));
+    EXPECT_EQ(E_POINTER, p->get_accHelpTopic(nullptr, Child(1), &n));
 }
 
 TEST_F(DropdownAccessibility, AnObjectHeldLongerThanItsWindowAnswersNotConnected)
