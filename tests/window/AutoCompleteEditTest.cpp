@@ -50,14 +50,6 @@ public:
 
 class AutoCompleteEditTest : public AutoCompleteBoxTest<CTestEdit> {
 protected:
-    // One host for all tests, left for the end of the process to remove.
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CNotifyHost;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit test", 100, 100));
-    }
     // A fresh edit bound to a new control in the host and initialised in a
     // mode; a table row binds its own.
     HWND Bind(LPCSTR pszClass, DWORD dwStyle, DWORD dwMode, bool bInit = true)
@@ -72,8 +64,7 @@ protected:
     }
     HWND BindEdit(DWORD dwMode) { return Bind("Edit", ES_AUTOHSCROLL, dwMode); }
 
-    static inline CNotifyHost* s_pHost = nullptr;
-    CNotifyHost& m_host = *s_pHost;
+    CNotifyHost& m_host = SuiteHost<CNotifyHost>("AutoCompleteEdit test", 100, 100);
 };
 
 const std::pair<UINT, LPARAM> kChanged{CN_CHANGED, kEditId};

@@ -56,13 +56,6 @@ END_MESSAGE_MAP()
 
 class AutoCompleteRemoveTest : public AutoCompleteBoxTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CRemoveHost;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit removal test", 120, 120));
-    }
     void TearDown() override
     {
         PressShift(false);
@@ -98,8 +91,7 @@ protected:
     }
     void ExpectArrowedRowRemoved();
 
-    static inline CRemoveHost* s_pHost = nullptr;
-    CRemoveHost& m_host = *s_pHost;
+    CRemoveHost& m_host = SuiteHost<CRemoveHost>("AutoCompleteEdit removal test", 120, 120);
 };
 
 const std::vector<std::string> kAfterRemoval = {"Moja domovina", "moja domovnia", "Zagreb"};

@@ -37,17 +37,10 @@ UINT DpiOfThisRun()
 
 class ScaledDropdown : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Display scaling test", 60, 60));
-    }
     void SetUp() override
     {
         ASSERT_TRUE(
-            m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 40), s_pHost, 1400));
+            m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 40), &m_host, 1400));
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
         for (int i = 0; i < 12; ++i)
@@ -133,7 +126,7 @@ protected:
                   mmi.ptMinTrackSize.y);
     }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Display scaling test", 60, 60);
     CMessageBoxRecorder m_boxes;
     CWnd m_edit;
     CAutoCompleteList m_list;

@@ -131,13 +131,6 @@ void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject
 
 class DropdownAccessibility : public AutoCompleteBoxTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Dropdown accessibility test", 140, 140));
-    }
     void TearDown() override
     {
         if (m_hHook)
@@ -156,9 +149,9 @@ protected:
         if (m_hLabel)
             ::DestroyWindow(m_hLabel);
         m_pEdit.reset();
-        m_hLabel = ::CreateWindowExW(0, pszLabelClass, pszLabel, WS_CHILD | WS_VISIBLE, 10, 40, 100, 16, *s_pHost,
+        m_hLabel = ::CreateWindowExW(0, pszLabelClass, pszLabel, WS_CHILD | WS_VISIBLE, 10, 40, 100, 16, m_host,
                                      nullptr, nullptr, nullptr);
-        BindControl(*s_pHost, kBoxId, "Edit", WS_BORDER | ES_AUTOHSCROLL);
+        BindControl(m_host, kBoxId, "Edit", WS_BORDER | ES_AUTOHSCROLL);
         ASSERT_EQ(m_hLabel, ::GetWindow(*m_pEdit, GW_HWNDPREV));
         m_pEdit->Init();
         m_pEdit->SetMode(AC_MODE_WHOLE_TEXT);
@@ -199,14 +192,14 @@ protected:
     std::vector<std::string> Received()
     {
         g_bMarkerSeen = false;
-        ::NotifyWinEvent(EVENT_OBJECT_REORDER, *s_pHost, OBJID_CLIENT, 7);
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_host, OBJID_CLIENT, 7);
         EXPECT_TRUE(PumpUntil([] { return g_bMarkerSeen; }, 5000)) << "the events never arrived";
         std::vector<std::string> events;
         events.swap(g_events);
         return events;
     }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Dropdown accessibility test", 140, 140);
     HWND m_hLabel = nullptr;
     HWINEVENTHOOK m_hHook = nullptr;
 };

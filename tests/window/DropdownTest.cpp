@@ -50,29 +50,13 @@ CString EntryName(int i)
 
 class Dropdown : public ::testing::Test {
 public:
-    // One host window for all tests: Wine without a window manager waits
-    // two seconds for every captioned window that goes away.
-    static void SetUpTestSuite()
-    {
-        LPCTSTR lpszClass =
-            AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        s_pHost = new CWnd;
-        s_pHost->CreateEx(0, lpszClass, "Dropdown test", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 400, 300,
-                          nullptr, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pHost;
-        s_pHost = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_pHost->m_hWnd);
+        ASSERT_TRUE(m_host.m_hWnd);
         ASSERT_TRUE(m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                    CRect(20, 20, 260, 42), s_pHost, 1000));
+                                    CRect(20, 20, 260, 42), &m_host, 1000));
         m_edit.m_pList = &m_list;
-        ::SetForegroundWindow(*s_pHost);
+        ::SetForegroundWindow(m_host);
         m_edit.SetFocus();
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
@@ -103,13 +87,11 @@ public:
     }
     bool Visible() const { return m_list.IsWindowVisible() != FALSE; }
 
-    static CWnd* s_pHost;
+    CWnd& m_host = SuiteHost("Dropdown test", 100, 100);
     CMessageBoxRecorder m_boxes;
     CNotifyEdit m_edit;
     CAutoCompleteList m_list;
 };
-
-CWnd* Dropdown::s_pHost = nullptr;
 
 TEST_F(Dropdown, SitsUnderTheEditWithOneToEightRows)
 {
@@ -253,8 +235,8 @@ TEST_F(Dropdown, HidesWithin200MsAfterTheDialogMoves)
     EXPECT_TRUE(Visible()) << "a dialog that stays put keeps the dropdown";
 
     CRect rcHost;
-    s_pHost->GetWindowRect(rcHost);
-    s_pHost->SetWindowPos(nullptr, rcHost.left + 15, rcHost.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_host.GetWindowRect(rcHost);
+    m_host.SetWindowPos(nullptr, rcHost.left + 15, rcHost.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD dwMoved = ::GetTickCount();
     ASSERT_TRUE(PumpUntil([&] { return !Visible(); }, 1000));
     EXPECT_LE(::GetTickCount() - dwMoved, 300u);

@@ -120,10 +120,6 @@ class ForeignCodePage : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Foreign code page test", 140, 140));
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&icc);
     }
@@ -137,10 +133,10 @@ protected:
     HWND MakeControl(const wchar_t* pszClass, DWORD dwStyle)
     {
         return ::CreateWindowExW(0, pszClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | dwStyle, 10, 10, 360, 120,
-                                 *s_pHost, HMENU(INT_PTR(1300)), nullptr, nullptr);
+                                 m_host, HMENU(INT_PTR(1300)), nullptr, nullptr);
     }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Foreign code page test", 140, 140);
     CMessageBoxRecorder m_boxes;
 };
 

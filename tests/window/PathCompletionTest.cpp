@@ -42,14 +42,6 @@ std::string Upper(std::string str)
 // (hidden) and data\sys.txt (system).
 class PathCompletionTest : public testing::Test {
 protected:
-    // One host window for all tests, left for the end of the process.
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Path completion test", 120, 120));
-    }
     void SetUp() override
     {
         m_strRoot = m_dir.Path().GetString();
@@ -83,7 +75,7 @@ protected:
     {
         m_pEdit = std::make_unique<CAutoCompleteEdit>();
         HWND hControl = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10,
-                                          360, 22, *s_pHost, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+                                          360, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
         ASSERT_TRUE(m_pEdit->SubclassWindow(hControl));
         m_pEdit->Init();
         m_pEdit->SetMode(dwMode);
@@ -109,7 +101,7 @@ protected:
     std::string Text() const { return WindowText(*m_pEdit); }
     std::string LastDir() const { return m_pEdit->m_strLastDir.GetString(); }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Path completion test", 120, 120);
     CMessageBoxRecorder m_boxes;
     CTempDir m_dir;
     std::string m_strRoot;
