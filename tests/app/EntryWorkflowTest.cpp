@@ -570,12 +570,11 @@ TEST_F(EntryWorkflowTest, ClockOutsideLocalTimeLeavesTheHistoryTimeEmpty)
               "Invalid DateTime,100,201,200,\"t\",\"p\",\"\\\\manually\\entered\\song.mp3\"\r\n");
 }
 
-TEST(EntryWorkflow, WriteErrorEndsTheOperation)
+using EntryWorkflowOnSmallDisk = SmallDiskTest;
+
+TEST_F(EntryWorkflowOnSmallDisk, WriteErrorEndsTheOperation)
 {
-    if (SmallDiskDir().IsEmpty())
-        GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
-    CSmallDiskLock diskLock;
-    CTempDir dir(SmallDiskDir());
+    const CTempDir& dir = Dir();
     CWorkingDir cwd(dir.Path());
     WriteAll("titles.txt", "old\r\n");
     ScreenStandIn screen;
