@@ -75,11 +75,11 @@ void Keystroke(benchmark::State& state)
     list.SetMode(c.nMode);
     list.ShowMatches(c.text);
     WaitForIndex(list);
+    state.counters["matches"] = double(list.ItemCount());
     for (auto _ : state) {
         list.ShowMatches(c.text);
         list.m_arrDisplay.RemoveAll();
     }
-    state.counters["matches"] = double(list.ItemCount());
     state.SetLabel(Label(c.nMode));
 }
 
@@ -138,11 +138,11 @@ void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
     }
     list.ShowMatches(text.c_str());
     WaitForIndex(list);
+    state.counters["matches"] = double(list.ItemCount());
     for (auto _ : state) {
         list.ShowMatches(text.c_str());
         list.m_arrDisplay.RemoveAll();
     }
-    state.counters["matches"] = double(list.ItemCount());
     state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'" + (bIgnoreMarks ? ", marks ignored" : ""));
 }
 

@@ -121,12 +121,15 @@ void FirstKeystroke(const std::string& strPath)
     }
 }
 
+// The median of nRuns keystrokes; *pnMatches: how many entries they match.
 template <class List>
-double Keystroke(List& list, const char* pszText, int nMode, int nRuns)
+double Keystroke(List& list, const char* pszText, int nMode, int nRuns, int* pnMatches = nullptr)
 {
     list.SetMode(nMode);
     list.ShowMatches(pszText);
     WaitForIndex(list);
+    if (pnMatches)
+        *pnMatches = list.ItemCount();
     return MedianMs(nRuns, [&] {
         list.ShowMatches(pszText);
         list.m_arrDisplay.RemoveAll();
@@ -156,8 +159,8 @@ void Keystrokes(int nSet, int nTitles)
     for (size_t i = 0, n = cases.size(); i < n; ++i)
         cases.push_back({WithoutMarks(cases[i].text), cases[i].nMode | int(AC_MODE_IGNORE_MARKS)});
     for (const Case& c : cases) {
-        double a = Keystroke(ours, c.text.c_str(), c.nMode, 15);
-        int nMatches = ours.ItemCount();
+        int nMatches = 0;
+        double a = Keystroke(ours, c.text.c_str(), c.nMode, 15, &nMatches);
         double b = Keystroke(reference, c.text.c_str(), c.nMode, 3);
         std::printf("%-9s %-8s %-5s %-9s %8.3f ms  reference %8.2f ms  %6.0fx  (%d matches)\n", TitleSetName(nSet),
                     c.nMode & AC_MODE_ANYWHERE ? "anywhere" : "prefix", c.text.c_str(),
