@@ -255,8 +255,9 @@ void CSuggestionList::OnHidden()
 
 void CSuggestionList::ClampTopIndex()
 {
-    if (ItemCount() == 0 || m_nTopIndex + m_nVisibleRows <= ItemCount())
+    const int nCount = ItemCount();
+    if (nCount == 0 || m_nTopIndex + m_nVisibleRows <= nCount)
         return;
-    m_nTopIndex = std::max(ItemCount() - m_nVisibleRows, 0);
+    m_nTopIndex = std::max(nCount - m_nVisibleRows, 0);
     m_view.SetScrollPos(m_nTopIndex);
 }

@@ -44,7 +44,7 @@ protected:
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
         for (int i = 0; i < 12; ++i)
-            m_list.Suggestions().m_arrSearch.Add("Hg \216j");
+            m_list.Suggestions().AddString("Hg \216j");
         m_list.Suggestions().ShowAll();
         PumpFor(50);
         ASSERT_TRUE(m_list.IsWindowVisible());

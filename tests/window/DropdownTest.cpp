@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,9 +66,10 @@ public:
 
     void ShowEntries(int nCount)
     {
-        m_list.Suggestions().m_arrSearch.RemoveAll();
+        CStringArray entries;
         for (int i = 0; i < nCount; ++i)
-            m_list.Suggestions().m_arrSearch.Add(EntryName(i));
+            entries.Add(EntryName(i));
+        m_list.Suggestions().ReplaceSearchList(std::move(entries));
         m_list.Suggestions().ShowAll();
         PumpFor(50);
     }
