@@ -325,7 +325,7 @@ void CEntryDlg::SuggestionsChanged(Box box)
 
 const CStringArray& CEntryDlg::GetSearchList(Box box)
 {
-    return Edit(box).m_wndList.m_arrSearch;
+    return Edit(box).m_wndList.Suggestions().m_arrSearch;
 }
 
 void CEntryDlg::InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer)

@@ -1,6 +1,7 @@
 // CAutoCompleteEdit: change handling, key handling and completion.
 #include "autocomplete/AutoCompleteEdit.h"
 
+#include "autocomplete/AutoCompleteListAccessible.h"
 #include "platform/File.h"
 
 #include <cstring>
@@ -76,8 +77,12 @@ void CAutoCompleteEdit::Init()
             m_hInnerEdit = hChild;
         }
     }
-    if (m_kind != Kind::unattached)
-        m_wndList.Init(this);
+    if (m_kind == Kind::unattached)
+        return;
+    m_wndList.Init(this);
+    // Assistive technology reads the dropdown through this object.
+    if (!m_wndList.Announcer().HasObject())
+        m_wndList.Announcer().SetObject(new CAutoCompleteListAccessible(m_wndList));
 }
 
 void CAutoCompleteEdit::SetMode(DWORD dwMode)
@@ -87,13 +92,16 @@ void CAutoCompleteEdit::SetMode(DWORD dwMode)
     m_dwMode = dwMode == AC_MODE_SHOW_ALL ? (AC_MODE_SHOW_ALL | AC_MODE_WHOLE_TEXT) : dwMode;
     if (dwMode & AC_MODE_PATH)
         m_strSeparators = "\\";
+    CSuggestionList& list = m_wndList.Suggestions();
+    int nListMode = list.Mode();
     if (dwMode & AC_MODE_ANYWHERE)
-        m_wndList.m_nMode |= AC_MODE_ANYWHERE;
+        nListMode |= AC_MODE_ANYWHERE;
     // Paths name the system's files as they are written.
     if ((dwMode & AC_MODE_IGNORE_MARKS) && !(dwMode & (AC_MODE_PATH | AC_MODE_BARE_NAMES)))
-        m_wndList.m_nMode |= AC_MODE_IGNORE_MARKS;
+        nListMode |= AC_MODE_IGNORE_MARKS;
     else
-        m_wndList.m_nMode &= ~int(AC_MODE_IGNORE_MARKS);
+        nListMode &= ~int(AC_MODE_IGNORE_MARKS);
+    list.SetMode(nListMode);
 }
 
 void CAutoCompleteEdit::AddString(LPCTSTR lpszString)
@@ -105,25 +113,24 @@ void CAutoCompleteEdit::AddString(const CString& string)
 {
     if (m_kind == Kind::unattached)
         return;
-    m_wndList.m_arrSearch.Add(string);
-    m_wndList.PrepareIndexSoon();
+    m_wndList.Suggestions().AddString(string);
 }
 
 void CAutoCompleteEdit::RemoveString(const CString& string)
 {
-    if (m_wndList.RemoveString(string) > 0)
+    if (m_wndList.Suggestions().RemoveString(string) > 0)
         RefreshMatches();
 }
 
 void CAutoCompleteEdit::RemoveStrings(const std::vector<CString>& strings)
 {
-    if (m_wndList.RemoveStrings(strings) > 0)
+    if (m_wndList.Suggestions().RemoveStrings(strings) > 0)
         RefreshMatches();
 }
 
 BOOL CAutoCompleteEdit::HasString(const CString& string) const
 {
-    return m_wndList.Contains(string);
+    return m_wndList.Suggestions().Contains(string);
 }
 
 void CAutoCompleteEdit::RefreshMatches()
@@ -194,7 +201,7 @@ void CAutoCompleteEdit::FilterByText()
         int c = CaretIndex();
         if (m_dwMode & AC_MODE_BARE_NAMES) {
             if (n > 0)
-                m_wndList.ShowMatches(m_strText);
+                m_wndList.Suggestions().ShowMatches(m_strText);
             else
                 HideList();
         } else if (n > 2 && c == n) {
@@ -202,7 +209,7 @@ void CAutoCompleteEdit::FilterByText()
             // runtime's existence test, which may take it as a pattern.
             if (std::strpbrk(m_strText, "*?<>\"") == nullptr && CFile::Exists(m_strText))
                 ScanDirectory(m_strText);
-            m_wndList.ShowMatches(m_strText);
+            m_wndList.Suggestions().ShowMatches(m_strText);
         } else {
             HideList();
         }
@@ -211,10 +218,10 @@ void CAutoCompleteEdit::FilterByText()
         int c = CaretIndex();
         int s = FindWordStart(c - 1);
         int e = FindWordEnd(c);
-        m_wndList.ShowMatches(m_strText.Mid(s, e - s));
+        m_wndList.Suggestions().ShowMatches(m_strText.Mid(s, e - s));
     }
     if (m_dwMode & AC_MODE_WHOLE_TEXT)
-        m_wndList.ShowMatches(m_strText);
+        m_wndList.Suggestions().ShowMatches(m_strText);
 }
 
 bool CAutoCompleteEdit::RemoveHighlighted()
@@ -223,12 +230,13 @@ bool CAutoCompleteEdit::RemoveHighlighted()
         return false;
     if (!m_wndList.m_hWnd || !m_wndList.IsWindowVisible())
         return false;
-    int nRow = m_wndList.m_nSelected;
-    if (nRow < 0 || nRow >= m_wndList.m_arrDisplay.GetSize())
+    CSuggestionList& list = m_wndList.Suggestions();
+    int nRow = list.Selected();
+    if (nRow < 0 || nRow >= list.ItemCount())
         return false;
 
-    m_strRemoved = m_wndList.m_arrDisplay.GetAt(nRow);
-    m_wndList.RemoveString(m_strRemoved);
+    m_strRemoved = list.m_arrDisplay.GetAt(nRow);
+    list.RemoveString(m_strRemoved);
 
     // The removed text must not stay in the box, where Enter would log it.
     if (m_bWrittenOver) {
@@ -237,7 +245,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
         ::SendMessageW(EditControl(), EM_SETSEL, m_nTypedCaret, m_nTypedCaret);
         m_bWrittenOver = false;
     }
-    m_wndList.m_nSelected = -1;
+    list.Select(-1);
     GetWindowText(m_strText);
     FilterByText();
     // Told once the box is as it stays: the parent may look at the search
@@ -261,7 +269,7 @@ bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
     if (!bVisible && (m_dwMode & AC_MODE_SHOW_ALL)) {
         GetWindowText(m_strText);
         if (m_strText.IsEmpty()) {
-            m_wndList.ShowAll();
+            m_wndList.Suggestions().ShowAll();
             return true;
         }
     }
@@ -280,7 +288,8 @@ bool CAutoCompleteEdit::HandleKey(UINT nChar, bool bTakeCurrent)
 
 CString CAutoCompleteEdit::TakeSuggestion(UINT nChar, bool bTakeCurrent)
 {
-    return bTakeCurrent ? m_wndList.GetCurrentSuggestion() : m_wndList.MoveSelection(nChar);
+    CSuggestionList& list = m_wndList.Suggestions();
+    return bTakeCurrent ? list.GetCurrentSuggestion() : list.MoveSelection(nChar);
 }
 
 void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
@@ -291,7 +300,7 @@ void CAutoCompleteEdit::CompleteWholeText(UINT nChar, bool bTakeCurrent)
     int n = m_strText.GetLength();
     if ((m_dwMode & AC_MODE_PATH) && n > 0 && m_strText[n - 1] == '\\')
         m_strText = m_strText.Left(--n);
-    m_wndList.EnsureSelectionVisible();
+    m_wndList.Suggestions().EnsureSelectionVisible();
     SetWindowText(m_strText);
     ::SendMessageW(EditControl(), EM_SETSEL, n, n);
     ::SendMessageW(EditControl(), EM_SETMODIFY, TRUE, 0);
@@ -309,7 +318,7 @@ void CAutoCompleteEdit::CompleteWord(UINT nChar, bool bTakeCurrent)
     CString s = TakeSuggestion(nChar, bTakeCurrent);
     m_bWrittenOver = true;
     CString strNew = m_strText.Left(f) + s + m_strText.Mid(e);
-    m_wndList.EnsureSelectionVisible();
+    m_wndList.Suggestions().EnsureSelectionVisible();
     int g = s.GetLength();
     SetWindowText(strNew);
     m_wndList.AnnounceSelection();

@@ -8,7 +8,8 @@
 // learns of every change and every suggestion taken through
 // WM_COMPLETION_NOTIFY (CN_CHANGED, CN_ACCEPTED). With AC_MODE_ALLOW_REMOVE,
 // Shift+Delete on a highlighted row removes that text from the search list
-// (CN_REMOVED).
+// (CN_REMOVED). The edit gives its dropdown the object assistive technology
+// reads it through (CAutoCompleteListAccessible).
 #pragma once
 
 #include "autocomplete/AutoCompleteList.h"
@@ -54,7 +55,7 @@ public:
     // After many suggestions were added at once (a file loaded before the
     // window shows): starts indexing them now, on a worker, so that the
     // index is ready sooner than if it waited for idle time.
-    void StartIndexNow() { m_wndList.StartIndexNow(); }
+    void StartIndexNow() { m_wndList.Suggestions().StartIndexNow(); }
     // Takes Enter and Esc (and, for a ComboBox, Up, Down and Shift+Delete)
     // before the dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;

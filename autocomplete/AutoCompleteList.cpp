@@ -1,30 +1,24 @@
-// CAutoCompleteList: the dropdown window. Geometry, painting, the frame and
-// size grip, the messages that show, hide and resize it, and what it tells
-// assistive technology.
+// CAutoCompleteList: the dropdown window. Creation and placement, the scroll
+// bar, the messages that show, hide, resize and scroll it, the mouse, and
+// the idle time its list asks for.
 #include "autocomplete/AutoCompleteList.h"
 
-#include "autocomplete/AutoCompleteListAccessible.h"
+#include "autocomplete/AutoCompleteListPainter.h"
 #include "autocomplete/AutoCompleteModes.h"
-#include "platform/win32/Bitmap.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/PaintDC.h"
-#include "platform/win32/Pen.h"
-#include "platform/win32/WindowDC.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace {
 
 constexpr UINT kDropdownID = 1000;
 constexpr UINT_PTR kWatchTimer = 10;
 constexpr UINT kWatchPeriod = 200;
-// Between keystrokes the search index is made ready a share at a time.
-constexpr UINT_PTR kIndexTimer = 11;
-constexpr UINT kIndexPeriod = 10;
+// Between keystrokes the list gets its idle time a share at a time.
+constexpr UINT_PTR kIdleTimer = 11;
+constexpr UINT kIdlePeriod = 10;
 constexpr int kMaxRowsWithoutResize = 8;
-// Lines of the grip at 96 DPI; enough to stripe its whole square.
-constexpr int kGripLines = 20;
 // Posted by TakeRowSoon, the row in wParam.
 constexpr UINT WM_TAKE_ROW = WM_USER + 1;
 
@@ -55,14 +49,11 @@ BEGIN_MESSAGE_MAP(CAutoCompleteList, CWnd)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CAutoCompleteList::CAutoCompleteList() : CSuggestionList(static_cast<ISuggestionListView&>(*this)) {}
+CAutoCompleteList::CAutoCompleteList() : m_suggestions(*this) {}
 
 CAutoCompleteList::~CAutoCompleteList()
 {
-    m_arrSearch.RemoveAll();
-    m_arrDisplay.RemoveAll();
     DestroyWindow();
-    ReleaseAccessible();
 }
 
 BOOL CAutoCompleteList::Create(CWnd* pOwnerEdit)
@@ -85,7 +76,6 @@ void CAutoCompleteList::Init(CWnd* pOwnerEdit)
     m_wndScrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_LEFTALIGN, CRect(0, 0, Metric(SM_CYVSCROLL), 100),
                           this, 0);
     m_pOwner = pOwnerEdit;
-    m_nItemCount = int(m_arrDisplay.GetSize());
     m_wndScrollBar.SetScrollPos(0, FALSE);
     ApplyDpi(m_nDpi);
 }
@@ -99,7 +89,7 @@ void CAutoCompleteList::ApplyDpi(UINT nDpi)
         HGDIOBJ hOldFont = ::SelectObject(hDC, m_font);
         SIZE size{};
         ::GetTextExtentPoint32W(hDC, L"Hg", 2, &size);
-        m_nItemHeight = size.cy;
+        m_suggestions.SetItemHeight(size.cy);
         ::SelectObject(hDC, hOldFont);
         ::ReleaseDC(m_hWnd, hDC);
     }
@@ -112,11 +102,6 @@ int CAutoCompleteList::Metric(int nIndex) const
     return MetricForDpi(nIndex, m_nDpi);
 }
 
-CRect CAutoCompleteList::SizingCorner(const CRect& rc) const
-{
-    return CRect(rc.right - Metric(SM_CYVSCROLL), rc.bottom - Metric(SM_CXVSCROLL), rc.right, rc.bottom);
-}
-
 void CAutoCompleteList::PlaceScrollBar()
 {
     if (!m_wndScrollBar.m_hWnd)
@@ -126,38 +111,33 @@ void CAutoCompleteList::PlaceScrollBar()
     int cx = Metric(SM_CYVSCROLL);
     // The bar stops SM_CYHSCROLL above the bottom, leaving the grip free.
     m_wndScrollBar.MoveWindow(rc.Width() - cx, -1, cx, rc.bottom - Metric(SM_CYHSCROLL) + 1, TRUE);
-    m_wndScrollBar.SetScrollPos(m_nTopIndex, TRUE);
+    m_wndScrollBar.SetScrollPos(m_suggestions.TopIndex(), TRUE);
 }
 
 void CAutoCompleteList::UpdateScrollInfo()
 {
-    if (m_nItemCount == 0)
+    const int nCount = m_suggestions.ItemCount();
+    if (nCount == 0)
         return;
     CRect rcWindow;
     GetWindowRect(rcWindow);
-    m_nVisibleRows = rcWindow.Height() / m_nItemHeight;
-    m_wndScrollBar.SetScrollRange(0, m_nItemCount - 1, TRUE);
+    const int nRows = rcWindow.Height() / m_suggestions.ItemHeight();
+    m_suggestions.SetVisibleRows(nRows);
+    m_wndScrollBar.SetScrollRange(0, nCount - 1, TRUE);
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE;
     si.nMin = 0;
-    si.nMax = m_nItemCount - 1;
-    si.nPage = UINT(m_nVisibleRows);
+    si.nMax = nCount - 1;
+    si.nPage = UINT(nRows);
     m_wndScrollBar.SetScrollInfo(&si, TRUE);
-    m_wndScrollBar.ShowScrollBar(m_nItemCount - 1 >= m_nVisibleRows);
-    ClampTopIndex();
+    m_wndScrollBar.ShowScrollBar(nCount - 1 >= nRows);
+    m_suggestions.ClampTopIndex();
 }
 
 void CAutoCompleteList::ShowBelowOwner()
 {
-    // New rows in a dropdown that already shows: a screen reader reads the
-    // list again. (Showing it is told as it shows.)
-    if (m_nRowChanges != m_nToldRowChanges) {
-        m_nToldRowChanges = m_nRowChanges;
-        m_nToldSelected = -1;
-        if (m_bToldShown)
-            ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
-    }
+    m_announcer.BeforeShowing(m_hWnd, m_suggestions.RowChanges());
     CRect rcOwner;
     m_pOwner->GetWindowRect(rcOwner);
     PlaceScrollBar();
@@ -165,9 +145,9 @@ void CAutoCompleteList::ShowBelowOwner()
     ShowWindow(SW_SHOWNORMAL);
     Invalidate();
 
-    int nRows = std::min(m_nItemCount, kMaxRowsWithoutResize);
+    int nRows = std::min(m_suggestions.ItemCount(), kMaxRowsWithoutResize);
     int cx = rcOwner.Width();
-    int cy = nRows * m_nItemHeight + 2 * Metric(SM_CYBORDER);
+    int cy = nRows * m_suggestions.ItemHeight() + 2 * Metric(SM_CYBORDER);
     // Once the user has sized the dropdown, that size wins.
     if (!m_rcUser.IsRectEmpty()) {
         cx = m_rcUser.Width();
@@ -178,7 +158,7 @@ void CAutoCompleteList::ShowBelowOwner()
 
 void CAutoCompleteList::RefreshView()
 {
-    SetScrollPos(m_nTopIndex);
+    SetScrollPos(m_suggestions.TopIndex());
     Invalidate();
     PumpPaintMessages();
 }
@@ -201,74 +181,7 @@ void CAutoCompleteList::OnPaint()
     CPaintDC dc(this);
     CRect rcClient;
     GetClientRect(rcClient);
-    CRect rcGrip(rcClient.right - Metric(SM_CXHSCROLL), rcClient.bottom - Metric(SM_CYVSCROLL), rcClient.right,
-                 rcClient.bottom);
-    int nWidth = GetRowWidth();
-
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, nWidth, rcClient.Height());
-    HGDIOBJ hOldBitmap = memDC.SelectObject(bitmap);
-
-    memDC.FillSolidRect(rcClient, ::GetSysColor(COLOR_WINDOW));
-    HGDIOBJ hOldFont = memDC.SelectObject(m_font);
-    memDC.SetBkMode(TRANSPARENT);
-    // Only the rows that reach into the window: the cost of a paint does
-    // not grow with the length of the list.
-    int nRowsInWindow = (rcClient.Height() + m_nItemHeight - 1) / m_nItemHeight;
-    int nEnd = std::min({m_nItemCount, int(m_arrDisplay.GetSize()), m_nTopIndex + nRowsInWindow});
-    for (int i = m_nTopIndex; i < nEnd; ++i)
-        DrawRow(&memDC, i, nWidth);
-
-    CPen penWindow(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOW));
-    CPen penFace(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
-    CPen penShadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-    const HPEN cyclePens[4] = {penWindow, penFace, penShadow, penShadow};
-
-    // With the scroll bar shown the bitmap ends left of the corner, so the
-    // grip goes straight onto the screen over a face-coloured square.
-    CDC* pGripDC = &memDC;
-    if (IsScrollBarVisible()) {
-        dc.FillSolidRect(rcGrip, ::GetSysColor(COLOR_BTNFACE));
-        pGripDC = &dc;
-    }
-    HGDIOBJ hOldPen = pGripDC->SelectObject(cyclePens[0]);
-    int nGrip = Metric(SM_CXHSCROLL);
-    int nGripLines = ScaleForDpi(kGripLines, m_nDpi);
-    for (int i = 0; i < nGripLines; ++i) {
-        pGripDC->SelectObject(cyclePens[i % 4]);
-        pGripDC->MoveTo(rcGrip.left + i - 1, rcClient.bottom);
-        pGripDC->LineTo(rcGrip.left + i + nGrip, rcClient.bottom - nGrip - 1);
-    }
-
-    dc.BitBlt(rcClient.left, rcClient.top, nWidth, rcClient.Height(), &memDC, 0, 0, SRCCOPY);
-    pGripDC->SelectObject(hOldPen);
-    memDC.SelectObject(hOldFont);
-    memDC.SelectObject(hOldBitmap);
-}
-
-void CAutoCompleteList::DrawRow(CDC* pDC, int nIndex, int nWidth)
-{
-    int nRow = nIndex - m_nTopIndex;
-    CRect rcRow(kRowMargin, nRow * m_nItemHeight, nWidth, (nRow + 1) * m_nItemHeight);
-    pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-    if (nIndex == m_nSelected) {
-        CRect rcHighlight = rcRow;
-        rcHighlight.left = 0;
-        pDC->FillSolidRect(rcHighlight, ::GetSysColor(COLOR_HIGHLIGHT));
-        pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    }
-    pDC->DrawText(m_arrDisplay[nIndex], -1, rcRow, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-}
-
-void CAutoCompleteList::OnSize(UINT, int, int)
-{
-    Default();
-    PlaceScrollBar();
-    UpdateScrollInfo();
-    if (!m_rcUser.IsRectEmpty())
-        GetWindowRect(m_rcUser);
+    CAutoCompleteListPainter(m_suggestions, m_font, m_nDpi).Paint(dc, rcClient, GetRowWidth(), IsScrollBarVisible());
 }
 
 BOOL CAutoCompleteList::OnEraseBkgnd(CDC*)
@@ -276,31 +189,11 @@ BOOL CAutoCompleteList::OnEraseBkgnd(CDC*)
     return FALSE;
 }
 
-void CAutoCompleteList::OnNcPaint()
-{
-    CWindowDC dc(this);
-    CRect rcWindow;
-    GetWindowRect(rcWindow);
-    CRect rcClient;
-    GetClientRect(rcClient);
-    ClientToScreen(rcClient);
-    rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
-    rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
-    dc.ExcludeClipRect(rcClient);
-    dc.FillSolidRect(rcWindow, ::GetSysColor(COLOR_WINDOWTEXT));
-}
-
 void CAutoCompleteList::OnKeyDown(UINT nChar, UINT, UINT)
 {
     Default();
     if (nChar == VK_ESCAPE)
         Hide();
-}
-
-void CAutoCompleteList::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp)
-{
-    // A one-pixel frame on every side, no caption, no thick frame.
-    ::InflateRect(&lpncsp->rgrc[0], -Metric(SM_CXBORDER), -Metric(SM_CYBORDER));
 }
 
 void CAutoCompleteList::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
@@ -315,7 +208,7 @@ void CAutoCompleteList::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
         if (::GetScrollInfo(m_wndScrollBar, SB_CTL, &si) && UINT(LOWORD(si.nTrackPos)) == nPos)
             nPos = UINT(si.nTrackPos);
     }
-    OnScrollRequest(nSBCode, int(nPos));
+    m_suggestions.OnScrollRequest(nSBCode, int(nPos));
 }
 
 void CAutoCompleteList::OnActivateApp(BOOL, DWORD)
@@ -324,17 +217,10 @@ void CAutoCompleteList::OnActivateApp(BOOL, DWORD)
     Hide();
 }
 
-LRESULT CAutoCompleteList::OnNcHitTest(CPoint point)
-{
-    CRect rcWindow;
-    GetWindowRect(rcWindow);
-    return SizingCorner(rcWindow).PtInRect(point) ? HTBOTTOMRIGHT : HTCLIENT;
-}
-
 void CAutoCompleteList::OnLButtonDown(UINT, CPoint point)
 {
     Default();
-    int nIndex = HitTestRow(point.x, point.y);
+    int nIndex = m_suggestions.HitTestRow(point.x, point.y);
     if (nIndex < 0) {
         // The left margin and the room below the last row do nothing.
         CRect rcClient;
@@ -348,9 +234,9 @@ void CAutoCompleteList::OnLButtonDown(UINT, CPoint point)
 
 void CAutoCompleteList::TakeRow(int nIndex)
 {
-    if (!ScrollToItem(nIndex, TRUE))
+    if (!m_suggestions.ScrollToItem(nIndex, TRUE))
         Invalidate();
-    m_nSelected = nIndex;
+    m_suggestions.Select(nIndex);
     AnnounceSelection();
     if (m_pOwner)
         m_pOwner->SendMessage(WM_COMPLETION_NOTIFY, CN_ACCEPTED, GetDlgCtrlID());
@@ -366,20 +252,6 @@ void CAutoCompleteList::OnRButtonDown(UINT, CPoint)
     Hide();
 }
 
-BOOL CAutoCompleteList::OnSetCursor(CWnd*, UINT, UINT)
-{
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    CRect rcWindow;
-    GetWindowRect(rcWindow);
-    ScreenToClient(rcWindow);
-    if (SizingCorner(rcWindow).PtInRect(point))
-        return BOOL(Default());
-    ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
-    return TRUE;
-}
-
 void CAutoCompleteList::OnShowWindow(BOOL bShow, UINT)
 {
     if (bShow) {
@@ -390,45 +262,45 @@ void CAutoCompleteList::OnShowWindow(BOOL bShow, UINT)
         if (m_nTimerID != 0)
             KillTimer(kWatchTimer);
         m_nTimerID = 0;
-        OnHidden();
+        m_suggestions.OnHidden();
     }
     Default();
     ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
-void CAutoCompleteList::OnNcLButtonDown(UINT, CPoint point)
-{
-    // A press on the grip fixes the size for all later showings, even
-    // without a drag.
-    if (OnNcHitTest(point) == HTBOTTOMRIGHT)
-        GetWindowRect(m_rcUser);
-    Default();
-}
-
 void CAutoCompleteList::OnMouseMove(UINT, CPoint point)
 {
     Default();
-    if (HitTestRow(point.x, point.y) >= 0) {
+    if (m_suggestions.HitTestRow(point.x, point.y) >= 0) {
         Invalidate();
         AnnounceSelection();
     }
 }
 
-void CAutoCompleteList::PrepareIndexSoon()
+void CAutoCompleteList::RequestIdleTime()
 {
-    if (!m_bIndexTimer && m_hWnd)
-        m_bIndexTimer = SetTimer(kIndexTimer, kIndexPeriod) != 0;
+    if (!m_bIdleTimer && m_hWnd)
+        m_bIdleTimer = SetTimer(kIdleTimer, kIdlePeriod, OnIdleTimer) != 0;
 }
 
-void CAutoCompleteList::OnTimer(UINT_PTR nIDEvent)
+void CALLBACK CAutoCompleteList::OnIdleTimer(HWND hWnd, UINT, UINT_PTR, DWORD) noexcept
 {
-    if (nIDEvent == kIndexTimer) {
-        if (!PrepareIndex()) {
-            KillTimer(kIndexTimer);
-            m_bIndexTimer = false;
-        }
+    auto* pList = static_cast<CAutoCompleteList*>(FromHandlePermanent(hWnd));
+    if (!pList)
         return;
+    // A timer procedure is a callback boundary of its own.
+    try {
+        if (!pList->m_suggestions.OnIdleTime()) {
+            pList->KillTimer(kIdleTimer);
+            pList->m_bIdleTimer = false;
+        }
+    } catch (...) {
+        AfxReportCurrentException();
     }
+}
+
+void CAutoCompleteList::OnTimer(UINT_PTR)
+{
     Default();
     CWnd* pOwnerParent = m_pOwner ? m_pOwner->GetParent() : nullptr;
     if (!pOwnerParent)
@@ -439,112 +311,44 @@ void CAutoCompleteList::OnTimer(UINT_PTR nIDEvent)
         Hide();
 }
 
-void CAutoCompleteList::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    if (!::IsWindow(m_hWnd)) {
-        Default();
-        return;
-    }
-    int nScrollHeight = Metric(SM_CYFRAME) + 2 * Metric(SM_CYHSCROLL) + Metric(SM_CXHTHUMB);
-    int nRowsHeight = m_nItemCount * m_nItemHeight + 2 * Metric(SM_CYBORDER);
-    bool bNeedsScrollBar = m_nItemCount - 1 >= m_nVisibleRows;
-    lpMMI->ptMinTrackSize.y = bNeedsScrollBar ? nScrollHeight : std::min(nScrollHeight, nRowsHeight);
-    if (m_pOwner) {
-        CRect rcOwner;
-        m_pOwner->GetWindowRect(rcOwner);
-        lpMMI->ptMinTrackSize.x = rcOwner.Width();
-    } else {
-        lpMMI->ptMinTrackSize.x = 4 * Metric(SM_CXHSCROLL);
-    }
-}
-
-LRESULT CAutoCompleteList::OnDpiChanged(WPARAM wParam, LPARAM)
-{
-    // The window is placed under its edit, not where the system suggests;
-    // a size the user gave it keeps its look at the new scale.
-    UINT nOldDpi = m_nDpi;
-    UINT nDpi = HIWORD(wParam);
-    if (nDpi == 0 || nDpi == nOldDpi)
-        return 0;
-    ApplyDpi(nDpi);
-    if (!m_rcUser.IsRectEmpty()) {
-        m_rcUser.right = m_rcUser.left + ::MulDiv(m_rcUser.Width(), int(nDpi), int(nOldDpi));
-        m_rcUser.bottom = m_rcUser.top + ::MulDiv(m_rcUser.Height(), int(nDpi), int(nOldDpi));
-    }
-    if (IsWindowVisible() && m_pOwner)
-        ShowBelowOwner();
-    Invalidate();
-    return 0;
-}
-
 void CAutoCompleteList::OnWindowPosChanged(WINDOWPOS*)
 {
     Default();
     // The window's own style bit: the flags of the change may name a
     // showing that changes nothing.
-    bool bShown = (GetStyle() & WS_VISIBLE) != 0;
-    if (bShown == m_bToldShown)
-        return;
-    m_bToldShown = bShown;
-    m_nToldSelected = -1;
-    ::NotifyWinEvent(bShown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    m_announcer.AfterPositionChanged(m_hWnd, (GetStyle() & WS_VISIBLE) != 0);
 }
 
 LRESULT CAutoCompleteList::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
     // The object id is a 32-bit value, whatever the width of lParam.
-    if (DWORD(lParam) != DWORD(OBJID_CLIENT))
+    if (DWORD(lParam) != DWORD(OBJID_CLIENT) || !m_announcer.HasObject())
         return Default();
-    if (!m_pAccessible)
-        m_pAccessible = new CAutoCompleteListAccessible(*this);
-    return ::LresultFromObject(__uuidof(IAccessible), wParam, m_pAccessible);
+    return m_announcer.ClientObject(wParam);
 }
 
 void CAutoCompleteList::OnDestroy()
 {
-    ReleaseAccessible();
+    m_announcer.OnWindowDestroyed();
     Default();
 }
 
-void CAutoCompleteList::ReleaseAccessible() noexcept
+void CAutoCompleteList::AnnounceSelection()
 {
-    if (!m_pAccessible)
-        return;
-    m_pAccessible->Disconnect();
-    m_pAccessible->Release();
-    m_pAccessible = nullptr;
-}
-
-std::wstring CAutoCompleteList::AccessibleName() const
-{
-    // A dialog names a box by the static text just before it in tab order;
-    // the box's dropdown takes the same name.
-    HWND hLabel = m_pOwner ? ::GetWindow(*m_pOwner, GW_HWNDPREV) : nullptr;
-    wchar_t szClass[16] = {};
-    if (!hLabel || !::GetClassNameW(hLabel, szClass, 16) || std::wcscmp(szClass, L"Static") != 0)
-        return {};
-    std::wstring strLabel = CWnd::FromHandle(hLabel)->GetWindowTextWide();
-    std::wstring strName;
-    for (size_t i = 0; i < strLabel.size(); ++i) {
-        // "&&" stands for "&"; a lone "&" marks the accelerator.
-        if (strLabel[i] == L'&' && ++i == strLabel.size())
-            break;
-        strName += strLabel[i];
-    }
-    while (!strName.empty() && (strName.back() == L':' || strName.back() == L' '))
-        strName.pop_back();
-    return strName;
+    m_announcer.AnnounceSelection(m_hWnd, m_suggestions.Selected(), m_suggestions.ItemCount());
 }
 
 bool CAutoCompleteList::IsRowInSight(int nIndex) const
 {
-    return IsWindowVisible() && nIndex >= m_nTopIndex && nIndex < m_nTopIndex + m_nVisibleRows;
+    const int nTop = m_suggestions.TopIndex();
+    return IsWindowVisible() && nIndex >= nTop && nIndex < nTop + m_suggestions.VisibleRows();
 }
 
 CRect CAutoCompleteList::RowRectOnScreen(int nIndex) const
 {
-    int y = (nIndex - m_nTopIndex) * m_nItemHeight;
-    CRect rc(0, y, GetRowWidth(), y + m_nItemHeight);
+    const int nItemHeight = m_suggestions.ItemHeight();
+    int y = (nIndex - m_suggestions.TopIndex()) * nItemHeight;
+    CRect rc(0, y, GetRowWidth(), y + nItemHeight);
     ClientToScreen(rc);
     return rc;
 }
@@ -552,13 +356,13 @@ CRect CAutoCompleteList::RowRectOnScreen(int nIndex) const
 int CAutoCompleteList::RowAtScreenPoint(POINT pt) const
 {
     ScreenToClient(&pt);
-    return RowAt(pt.x, pt.y);
+    return m_suggestions.RowAt(pt.x, pt.y);
 }
 
 void CAutoCompleteList::HighlightRow(int nIndex)
 {
-    m_nSelected = nIndex;
-    EnsureSelectionVisible();
+    m_suggestions.Select(nIndex);
+    m_suggestions.EnsureSelectionVisible();
     AnnounceSelection();
 }
 
@@ -571,19 +375,7 @@ LRESULT CAutoCompleteList::OnTakeRow(WPARAM wParam, LPARAM)
 {
     // The rows may have changed or gone since the request.
     int nIndex = int(wParam);
-    if (IsWindowVisible() && nIndex < RowCount())
+    if (IsWindowVisible() && nIndex < m_suggestions.ItemCount())
         TakeRow(nIndex);
     return 0;
-}
-
-void CAutoCompleteList::AnnounceSelection()
-{
-    if (m_nSelected == m_nToldSelected || !m_bToldShown)
-        return;
-    m_nToldSelected = m_nSelected;
-    if (m_nSelected < 0 || m_nSelected >= RowCount())
-        return;
-    LONG idChild = m_nSelected + 1;
-    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, m_hWnd, OBJID_CLIENT, idChild);
-    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, idChild);
 }

@@ -5,29 +5,26 @@
 // can be resized from. The row under the pointer becomes the selection; a
 // click accepts it (WM_COMPLETION_NOTIFY with CN_ACCEPTED to the edit). It
 // hides itself on Esc, a right click, an application switch and when the
-// dialog moves. The list logic is CSuggestionList, which reaches the window
-// through the ISuggestionListView this class implements. Its font, row
-// height, scroll bar, grip and minimum size are those of the DPI of the
-// monitor it is on, and follow it to another (WM_DPICHANGED).
+// dialog moves. Its font, row height, scroll bar, grip and minimum size are
+// those of the DPI of the monitor it is on, and follow it to another
+// (WM_DPICHANGED).
 //
-// To assistive technology the dropdown is a list named after its box's
-// label (CAutoCompleteListAccessible answers WM_GETOBJECT), and it raises
-// the events a screen reader speaks by: show and hide, the highlighted row
-// (selection and focus) when a key or the pointer moves it, and reorder
-// when the rows change while it shows; each only when that really changed.
+// The window owns its list (CSuggestionList: the search and display lists,
+// the top row, the selection), which reaches the window through the
+// ISuggestionListView this class implements; CAutoCompleteListPainter draws
+// it. What assistive technology must learn of (shown, hidden, new rows, a
+// highlight moved, a request for its object) the window tells its
+// CAutoCompleteListAnnouncer.
 #pragma once
 
+#include "autocomplete/AutoCompleteListAnnouncer.h"
 #include "autocomplete/SuggestionList.h"
 #include "autocomplete/SuggestionListView.h"
 #include "platform/win32/Font.h"
 #include "platform/win32/ScrollBar.h"
 #include "platform/win32/Wnd.h"
 
-#include <string>
-
-class CAutoCompleteListAccessible;
-
-class CAutoCompleteList : public CWnd, public ISuggestionListView, public CSuggestionList {
+class CAutoCompleteList : public CWnd, public ISuggestionListView {
 public:
     CAutoCompleteList();
     ~CAutoCompleteList() override;
@@ -47,17 +44,20 @@ public:
     // only when the rows do not all fit.
     void UpdateScrollInfo();
     void RefreshView() override;
-    void DrawRow(CDC* pDC, int nIndex, int nWidth);
-    // After the search list grew or was refilled: gets its index ready in
-    // the time between messages, so that no keystroke waits for it.
-    void PrepareIndexSoon();
 
-    // What assistive technology asks of the dropdown.
-    // The rows of the display list.
-    int RowCount() const { return int(m_arrDisplay.GetSize()); }
-    // The label before the owner box (GW_HWNDPREV, a static text) without
-    // its accelerator marks and final colon; empty when there is none.
-    std::wstring AccessibleName() const;
+    // The list the dropdown shows.
+    CSuggestionList& Suggestions() noexcept { return m_suggestions; }
+    const CSuggestionList& Suggestions() const noexcept { return m_suggestions; }
+    // The owner edit; nullptr until Init.
+    CWnd* Owner() const noexcept { return m_pOwner; }
+    // What assistive technology is told of the dropdown; it reads the list
+    // through the object its owner gives the announcer.
+    CAutoCompleteListAnnouncer& Announcer() noexcept { return m_announcer; }
+    // Tells assistive technology of the highlighted row when a key, the
+    // pointer or a click has moved it.
+    void AnnounceSelection();
+
+    // The rows as assistive technology finds them.
     // True while the dropdown shows and the row lies within its window.
     bool IsRowInSight(int nIndex) const;
     // Where the row is, or would be, on the screen: the highlight's
@@ -69,9 +69,6 @@ public:
     void HighlightRow(int nIndex);
     // Takes a row as a click does, once the current message is handled.
     void TakeRowSoon(int nIndex);
-    // Raises the selection and focus events for the highlighted row when
-    // it is not the one last told (a key or the pointer moved it).
-    void AnnounceSelection();
 
     // ISuggestionListView
     bool HasOwner() const override { return m_pOwner != nullptr; }
@@ -81,13 +78,12 @@ public:
     void PumpPaintMessages() override { ::PumpPaintMessages(); }
     void Sleep(unsigned nMilliseconds) override { ::Sleep(nMilliseconds); }
     int GetRowWidth() const override;
+    void RequestIdleTime() override;
 
     CScrollBar m_wndScrollBar;
     CRect m_rcUser;
     CRect m_rcOwnerParent;
-    CWnd* m_pOwner = nullptr;
     UINT_PTR m_nTimerID = 0;
-    bool m_bIndexTimer = false;
     // The DPI the window is drawn at, and the rows' font at that DPI.
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
     CFont m_font;
@@ -108,6 +104,8 @@ protected:
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnNcLButtonDown(UINT nHitTest, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
+    // Called every 200 ms while the dropdown shows: hides it once the
+    // dialog has moved or changed size.
     void OnTimer(UINT_PTR nIDEvent);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // Called when the window has moved to a monitor of another DPI.
@@ -118,7 +116,7 @@ protected:
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     // Called for a row that TakeRowSoon takes (wParam).
     LRESULT OnTakeRow(WPARAM wParam, LPARAM lParam);
-    // Called while the window is destroyed: its object lets go of it.
+    // Called while the window is destroyed.
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
@@ -134,14 +132,12 @@ private:
     // Selects the row, tells the owner edit (CN_ACCEPTED), leaves the row
     // in sight for half a second and hides.
     void TakeRow(int nIndex);
-    // Disconnects and lets go of the object assistive technology holds.
-    void ReleaseAccessible() noexcept;
+    // Called between messages while the list wants idle time; a timer
+    // procedure of its own, so that OnTimer only watches the dialog.
+    static void CALLBACK OnIdleTimer(HWND hWnd, UINT nMsg, UINT_PTR nIDEvent, DWORD dwTime) noexcept;
 
-    // Created at the first WM_GETOBJECT; clients may hold it longer.
-    CAutoCompleteListAccessible* m_pAccessible = nullptr;
-    // What assistive technology was last told: whether the dropdown shows,
-    // the highlighted row, and the row changes (m_nRowChanges) it has seen.
-    bool m_bToldShown = false;
-    int m_nToldSelected = -1;
-    unsigned m_nToldRowChanges = 0;
+    CSuggestionList m_suggestions;
+    CAutoCompleteListAnnouncer m_announcer;
+    CWnd* m_pOwner = nullptr;
+    bool m_bIdleTimer = false;
 };

@@ -5,25 +5,26 @@
 // so a list of 100,000 offers costs no object per row. Every answer is asked
 // of the dropdown at the time of the call; the object holds nothing else.
 //
-// A client may hold the object longer than the window lives: once the
-// dropdown disconnects it (its window is destroyed), every call but those of
+// The dropdown's owner makes the object and gives it to the dropdown's
+// announcer (CAutoCompleteListAnnouncer), which hands it out. A client may
+// hold the object longer than the window lives: once the window is
+// destroyed (the announcer's lifeline ends), every call but those of
 // IUnknown answers CO_E_OBJNOTCONNECTED.
 #pragma once
 
 #include <windows.h>
 #include <oleacc.h>
 
+#include <memory>
+
 class CAutoCompleteList;
 
 class CAutoCompleteListAccessible final : public IAccessible {
 public:
     // Holds one reference for its creator.
-    explicit CAutoCompleteListAccessible(CAutoCompleteList& list) noexcept : m_pList(&list) {}
+    explicit CAutoCompleteListAccessible(CAutoCompleteList& list) noexcept;
     CAutoCompleteListAccessible(const CAutoCompleteListAccessible&) = delete;
     CAutoCompleteListAccessible& operator=(const CAutoCompleteListAccessible&) = delete;
-
-    // The dropdown is going away: no call reaches it from now on.
-    void Disconnect() noexcept { m_pList = nullptr; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -65,12 +66,27 @@ public:
 private:
     ~CAutoCompleteListAccessible() = default;
 
+    // While the dropdown's window lives: calls reach it.
+    bool IsConnected() const noexcept { return !m_lifeline.expired(); }
     // The row a child id names (-1 for the list itself) in *pnRow; S_OK, or
     // the error to answer: not connected, or no such child.
     HRESULT Resolve(const VARIANT& varChild, int* pnRow) const;
+    // The steps every call about a child takes first: E_POINTER without the
+    // out pointer, which is emptied next; then the child is resolved, and
+    // the call answers answer(row), or Resolve's error.
+    template <class TOut, class TAnswer>
+    HRESULT AnswerAbout(const VARIANT& varChild, TOut* pOut, TAnswer answer) const;
+    // The same for a call without an out pointer.
+    template <class TAnswer>
+    HRESULT AnswerAbout(const VARIANT& varChild, TAnswer answer) const;
+    // The same for a call about the list itself: answer(list) once the out
+    // pointer is emptied, while the dropdown is connected.
+    template <class TOut, class TAnswer>
+    HRESULT AnswerAboutList(TOut* pOut, TAnswer answer) const;
     // The highlighted row as a child id in *pvar, or VT_EMPTY when none is.
     HRESULT HighlightedChild(VARIANT* pvar) const;
 
     LONG m_nRefs = 1;
     CAutoCompleteList* m_pList;
+    std::weak_ptr<const void> m_lifeline;
 };

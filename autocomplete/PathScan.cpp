@@ -12,6 +12,7 @@
 #include "platform/win32/WaitCursor.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -80,16 +81,15 @@ void CAutoCompleteEdit::ScanDirectory(CString strText)
     if (!EndsInBackslash(strDir))
         strDir += '\\';
 
-    CStringArray& arrSearch = m_wndList.m_arrSearch;
-    if (crt::mbsicmp(strDir, m_strLastDir) == 0 && !arrSearch.IsEmpty())
+    CSuggestionList& list = m_wndList.Suggestions();
+    if (crt::mbsicmp(strDir, m_strLastDir) == 0 && !list.m_arrSearch.IsEmpty())
         return;
     m_strLastDir = strDir;
 
     CFileFind finder;
     if (!finder.FindFile(strDir + "*.*"))
         return;
-    arrSearch.RemoveAll();
-    m_wndList.m_arrDisplay.RemoveAll();
+    CStringArray arrFound;
     BOOL bMore = TRUE;
     while (bMore) {
         bMore = finder.FindNextFile();
@@ -105,8 +105,8 @@ void CAutoCompleteEdit::ScanDirectory(CString strText)
         } else if (m_dwMode & AC_MODE_NO_FILES) {
             continue;
         }
-        arrSearch.Add(strDir + strName);
+        arrFound.Add(strDir + strName);
     }
     finder.Close();
-    m_wndList.PrepareIndexSoon();
+    list.ReplaceSearchList(std::move(arrFound));
 }

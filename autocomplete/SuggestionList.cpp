@@ -56,8 +56,7 @@ void CSuggestionList::ShowAll()
     m_index.Complete(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
     m_index.All(m_arrSearch, m_matches);
     FillDisplay();
-    m_nItemCount = int(m_arrDisplay.GetSize());
-    if (m_nItemCount == 0)
+    if (ItemCount() == 0)
         return;
     ShowDisplayList(m_arrDisplay.GetSize());
 }
@@ -98,8 +97,7 @@ bool CSuggestionList::DisplayHoldsMatches() const noexcept
 
 void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)
 {
-    m_nItemCount = int(m_arrDisplay.GetSize());
-    if (m_nItemCount == 0) {
+    if (ItemCount() == 0) {
         m_view.Hide();
         return;
     }
@@ -121,9 +119,25 @@ void CSuggestionList::SortStrings(CStringArray& arr)
         arr.SetAt(i, items[size_t(i)]);
 }
 
+void CSuggestionList::AddString(const CString& string)
+{
+    m_arrSearch.Add(string);
+    m_view.RequestIdleTime();
+}
+
+void CSuggestionList::ReplaceSearchList(CStringArray&& arrSearch)
+{
+    m_arrSearch = std::move(arrSearch);
+    m_arrDisplay.RemoveAll();
+    m_view.RequestIdleTime();
+}
+
 INT_PTR CSuggestionList::RemoveString(const CString& text)
 {
-    return INT_PTR(m_index.RemoveEvery(m_arrSearch, text));
+    INT_PTR nGone = INT_PTR(m_index.RemoveEvery(m_arrSearch, text));
+    if (nGone > 0)
+        m_view.RequestIdleTime(); // for the index, where it could not follow
+    return nGone;
 }
 
 INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
@@ -131,7 +145,10 @@ INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
     std::unordered_set<std::string_view> gone;
     for (const CString& text : texts)
         gone.insert(text.View());
-    return m_arrSearch.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
+    INT_PTR nGone = m_arrSearch.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
+    if (nGone > 0)
+        m_view.RequestIdleTime();
+    return nGone;
 }
 
 BOOL CSuggestionList::Contains(const CString& text) const
@@ -150,7 +167,7 @@ CString CSuggestionList::GetCurrentSuggestion() const
 
 CString CSuggestionList::MoveSelection(UINT nKey)
 {
-    const int nCount = m_nItemCount;
+    const int nCount = ItemCount();
     const int nRows = m_nVisibleRows;
     switch (nKey) {
     case kKeyPageUp: m_nSelected = std::max(m_nSelected - nRows, 0); break;
@@ -189,7 +206,7 @@ void CSuggestionList::StepTopIndex(int nStep, BOOL bAnimate)
 BOOL CSuggestionList::ScrollToItem(int nIndex, BOOL bAnimate)
 {
     const int nRows = m_nVisibleRows;
-    const int nCount = m_nItemCount;
+    const int nCount = ItemCount();
     if (m_nTopIndex <= nIndex && nIndex < m_nTopIndex + nRows)
         return FALSE;
     if (nIndex > m_nTopIndex) {
@@ -221,14 +238,14 @@ int CSuggestionList::RowAt(int x, int y) const
     if (m_nItemHeight <= 0 || x < kRowMargin || x >= m_view.GetRowWidth() || y < 0)
         return -1;
     int nIndex = m_nTopIndex + y / m_nItemHeight;
-    return nIndex < m_nItemCount ? nIndex : -1;
+    return nIndex < ItemCount() ? nIndex : -1;
 }
 
 void CSuggestionList::OnScrollRequest(UINT nSBCode, int nPos)
 {
     const int nOldTop = m_nTopIndex;
     // A list that fits has no scroll range: never above the first entry.
-    const int nLastTop = std::max(m_nItemCount - m_nVisibleRows, 0);
+    const int nLastTop = std::max(ItemCount() - m_nVisibleRows, 0);
     switch (nSBCode) {
     case kScrollLineUp: m_nTopIndex = std::max(m_nTopIndex - 1, 0); break;
     case kScrollLineDown: m_nTopIndex = std::min(m_nTopIndex + 1, nLastTop); break;
@@ -250,8 +267,9 @@ void CSuggestionList::OnHidden()
 
 void CSuggestionList::ClampTopIndex()
 {
-    if (m_nItemCount == 0 || m_nTopIndex + m_nVisibleRows <= m_nItemCount)
+    const int nCount = ItemCount();
+    if (nCount == 0 || m_nTopIndex + m_nVisibleRows <= nCount)
         return;
-    m_nTopIndex = std::max(m_nItemCount - m_nVisibleRows, 0);
+    m_nTopIndex = std::max(nCount - m_nVisibleRows, 0);
     m_view.SetScrollPos(m_nTopIndex);
 }

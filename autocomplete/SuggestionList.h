@@ -3,10 +3,12 @@
 // filters it by the typed text (case folded in the ANSI code page, at the
 // start of an entry or, with AC_MODE_ANYWHERE, anywhere; with
 // AC_MODE_IGNORE_MARKS letters typed without marks match those with: see
-// CTypedText) into the display list, sorted by crt::stricmp, and shows or hides the dropdown through its
-// view. The view state (top row, selection) and keyboard navigation live here
-// too. CAutoCompleteList derives from this class, so the members keep their
-// names on the dropdown (m_wndList.m_arrSearch).
+// CTypedText) into the display list, sorted by crt::stricmp, and shows or
+// hides the dropdown through its view. The view state (top row, selection)
+// and keyboard navigation live here too, and the search index, which the
+// list gets ready in the idle time its view gives it. The dropdown window
+// (CAutoCompleteList) owns one; others read its search and display lists
+// and change the list only through its operations.
 #pragma once
 
 #include "autocomplete/SuggestionIndex.h"
@@ -41,6 +43,11 @@ public:
     // non-empty list: pulls the top index back so the last page is full,
     // and then sets the scroll bar's position itself.
     void ClampTopIndex();
+    // Appends a suggestion at the end of the search list.
+    void AddString(const CString& string);
+    // Makes the search list these entries (a directory's, in path mode) and
+    // empties the display list.
+    void ReplaceSearchList(CStringArray&& arrSearch);
     // Removes from the search list every entry whose bytes equal the text;
     // other spellings stay. Returns how many were removed. The display list
     // is left for the next ShowMatches.
@@ -50,8 +57,12 @@ public:
     INT_PTR RemoveStrings(const std::vector<CString>& texts);
     // TRUE when the search list holds the text, byte for byte.
     BOOL Contains(const CString& text) const;
-    // For idle time: gets the search index ready (see CSuggestionIndex::
-    // Prepare). True while it is still being built on a worker.
+
+    // Called in the idle time the list asked its view for: gets the search
+    // index ready a share at a time. True while it wants more.
+    bool OnIdleTime() { return PrepareIndex(); }
+    // Gets the search index ready (see CSuggestionIndex::Prepare). True
+    // while it is still being built on a worker.
     bool PrepareIndex();
     // After the search list was filled at once (loading): starts its index
     // now rather than a share at a time (see CSuggestionIndex::StartNow).
@@ -61,23 +72,34 @@ public:
     // Bytes held by the search index (measured by the benchmarks).
     size_t IndexMemoryBytes() const noexcept { return m_index.MemoryBytes(); }
 
+    // The mode flags the list reads: AC_MODE_ANYWHERE, AC_MODE_IGNORE_MARKS.
+    int Mode() const noexcept { return m_nMode; }
+    void SetMode(int nMode) noexcept { m_nMode = nMode; }
+    // The display entry in the first row.
+    int TopIndex() const noexcept { return m_nTopIndex; }
+    // The rows of the display list.
+    int ItemCount() const noexcept { return int(m_arrDisplay.GetSize()); }
+    // The height of a row in pixels (the window measures its font).
+    int ItemHeight() const noexcept { return m_nItemHeight; }
+    void SetItemHeight(int nHeight) noexcept { m_nItemHeight = nHeight; }
+    // The whole rows the window holds (the window computes them).
+    int VisibleRows() const noexcept { return m_nVisibleRows; }
+    void SetVisibleRows(int nRows) noexcept { m_nVisibleRows = nRows; }
+    // The highlighted display entry, or -1.
+    int Selected() const noexcept { return m_nSelected; }
+    void Select(int nIndex) noexcept { m_nSelected = nIndex; }
+    // Counts the fillings of the display list that changed its rows. One
+    // that puts the same rows back (a letter that every offer goes on
+    // with) leaves it as it was, so that assistive technology is told of
+    // new rows only when there are some.
+    unsigned RowChanges() const noexcept { return m_nRowChanges; }
+
     // The pixels left of a row's text: the highlight covers them, but a
     // click or the pointer there finds no row.
     static constexpr int kRowMargin = 2;
 
-    int m_nMode = 0;
     CStringArray m_arrSearch;
     CStringArray m_arrDisplay;
-    int m_nTopIndex = 0;
-    int m_nItemCount = 0;
-    int m_nItemHeight = 16;
-    int m_nVisibleRows = 0;
-    int m_nSelected = -1;
-    // Counts the fillings of the display list that changed its rows. One
-    // that puts the same rows back (a letter that every offer goes on
-    // with) leaves it as it was, so the window tells assistive technology
-    // of new rows only when there are some.
-    unsigned m_nRowChanges = 0;
 
 private:
     // Showing steps shared by ShowMatches and ShowAll; the display list is
@@ -90,6 +112,12 @@ private:
     void StepTopIndex(int nStep, BOOL bAnimate);
 
     ISuggestionListView& m_view;
+    int m_nMode = 0;
+    int m_nTopIndex = 0;
+    int m_nItemHeight = 16;
+    int m_nVisibleRows = 0;
+    int m_nSelected = -1;
+    unsigned m_nRowChanges = 0;
     CSuggestionIndex m_index;
     std::vector<const CString*> m_matches; // kept to reuse its capacity
 };

@@ -26,6 +26,9 @@ public:
     virtual void Sleep(unsigned nMilliseconds) = 0;
     // The row width W: the client width less the scroll bar while it shows.
     virtual int GetRowWidth() const = 0;
+    // Calls the list's OnIdleTime between messages, every few milliseconds,
+    // until it returns false; a request while that runs changes nothing.
+    virtual void RequestIdleTime() = 0;
 
 protected:
     ~ISuggestionListView() = default;

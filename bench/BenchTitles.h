@@ -26,6 +26,7 @@ public:
     void PumpPaintMessages() override {}
     void Sleep(unsigned) override {}
     int GetRowWidth() const override { return 200; }
+    void RequestIdleTime() override {}
 };
 
 // The kinds of title lists.

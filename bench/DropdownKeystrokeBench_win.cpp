@@ -55,7 +55,7 @@ void MeasurePair(CAutoCompleteEdit& edit, const char* pszName, UINT nMessage1, W
         PumpMessages();
     }
     std::printf("%-44s %8.3f ms  %8.3f ms  (%d offers)\n", pszName, Median(first), Median(second),
-                edit.m_wndList.m_nItemCount);
+                edit.m_wndList.Suggestions().ItemCount());
 }
 
 // Types a text letter by letter into an empty box.
@@ -70,7 +70,7 @@ void TypeText(CAutoCompleteEdit& edit, const char* pszText)
 void Prepare(CAutoCompleteEdit& edit)
 {
     edit.StartIndexNow();
-    WaitForIndex(edit.m_wndList);
+    WaitForIndex(edit.m_wndList.Suggestions());
 }
 
 } // namespace
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     edit.SetMode(AC_MODE_WHOLE_TEXT);
     ::SetFocus(edit);
 
-    FillBenchList(edit.m_wndList, kWordTitles, nTitles);
+    FillBenchList(edit.m_wndList.Suggestions(), kWordTitles, nTitles);
     Prepare(edit);
     std::printf("%d word titles                                  first       second\n", nTitles);
     TypeText(edit, "l");
@@ -105,11 +105,11 @@ int main(int argc, char** argv)
     // Titles that all go on past the typed text: the next letter keeps
     // every offer.
     TypeText(edit, "");
-    edit.m_wndList.m_arrSearch.RemoveAll();
+    edit.m_wndList.Suggestions().m_arrSearch.RemoveAll();
     CString strTitle;
     for (int i = 0; i < 100000; ++i) {
         strTitle.Format("pjesma %06d", i);
-        edit.m_wndList.m_arrSearch.Add(strTitle);
+        edit.m_wndList.Suggestions().m_arrSearch.Add(strTitle);
     }
     Prepare(edit);
     TypeText(edit, "pjesm");

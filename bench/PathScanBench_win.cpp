@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     for (int nRun = 0; nRun < kRuns; ++nRun) {
         // Forgetting the last directory makes the next keystroke read it again.
         edit.m_strLastDir.Empty();
-        const CStringArray& arr = edit.m_wndList.m_arrSearch;
+        const CStringArray& arr = edit.m_wndList.Suggestions().m_arrSearch;
         unsigned long long nChanges = arr.GetChangeCount();
         double t = Now();
         TypeLast(edit, strText);
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
         enumerate.push_back(Now() - t);
     }
     std::printf("search list: %d entries, display list after the first keystroke: shown %d\n",
-                int(edit.m_wndList.m_arrSearch.GetSize()), edit.m_wndList.IsWindowVisible() ? 1 : 0);
+                int(edit.m_wndList.Suggestions().m_arrSearch.GetSize()), edit.m_wndList.IsWindowVisible() ? 1 : 0);
     std::printf("keystroke that scans and shows the first matches: median %.1f ms (%d runs)\n", Median(first), kRuns);
     std::printf("scan on its own:                                  median %.1f ms\n", Median(scan));
     std::printf("FindFirstFile/FindNextFile alone:                 median %.1f ms\n", Median(enumerate));

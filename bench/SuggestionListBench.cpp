@@ -72,14 +72,14 @@ void Keystroke(benchmark::State& state)
 {
     List& list = ListOf<List>(int(state.range(0)));
     const Case& c = kCases[state.range(1)];
-    list.m_nMode = c.nMode;
+    list.SetMode(c.nMode);
     list.ShowMatches(c.text);
     WaitForIndex(list);
+    state.counters["matches"] = double(list.ItemCount());
     for (auto _ : state) {
         list.ShowMatches(c.text);
         list.m_arrDisplay.RemoveAll();
     }
-    state.counters["matches"] = double(list.m_nItemCount);
     state.SetLabel(Label(c.nMode));
 }
 
@@ -92,7 +92,7 @@ template <class List>
 void AddString(benchmark::State& state)
 {
     List& list = ListOf<List>(int(state.range(0)));
-    list.m_nMode = 0;
+    list.SetMode(0);
     CTitleGenerator gen(777);
     list.ShowMatches("\001");
     WaitForIndex(list);
@@ -109,7 +109,7 @@ template <class List>
 void FirstKeystroke(benchmark::State& state)
 {
     List& list = ListOf<List>(int(state.range(0)));
-    list.m_nMode = 0;
+    list.SetMode(0);
     const bool bUntilReady = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,18 +131,18 @@ void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
     const int nSet = int(state.range(1));
     List& list = ListOf<List>(int(state.range(0)), nSet);
     std::string text = AnywhereTexts(nSet)[size_t(state.range(2))];
-    list.m_nMode = AC_MODE_ANYWHERE;
+    list.SetMode(AC_MODE_ANYWHERE);
     if (bIgnoreMarks) {
         text = WithoutMarks(text);
-        list.m_nMode |= kIgnore;
+        list.SetMode(list.Mode() | kIgnore);
     }
     list.ShowMatches(text.c_str());
     WaitForIndex(list);
+    state.counters["matches"] = double(list.ItemCount());
     for (auto _ : state) {
         list.ShowMatches(text.c_str());
         list.m_arrDisplay.RemoveAll();
     }
-    state.counters["matches"] = double(list.m_nItemCount);
     state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'" + (bIgnoreMarks ? ", marks ignored" : ""));
 }
 
@@ -176,7 +176,7 @@ void IndexMemory(benchmark::State& state)
 {
     CSuggestionList& list = ListOf<CSuggestionList>(int(state.range(0)), int(state.range(1)));
     auto bytesIn = [&](int nMode) {
-        list.m_nMode = nMode;
+        list.SetMode(nMode);
         list.ShowMatches("a");
         WaitForIndex(list);
         return double(list.IndexMemoryBytes());

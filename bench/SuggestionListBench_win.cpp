@@ -117,16 +117,19 @@ void FirstKeystroke(const std::string& strPath)
         double indexed = Now() - t;
         std::printf("index started in %5.1f ms; keystroke at once %7.2f ms, 100 ms later %7.2f ms, the next one "
                     "%7.2f ms (%d matches); index ready %7.1f ms later, then the keystroke %7.2f ms\n",
-                    start, atOnce, first, second, list->m_nItemCount, ready, indexed);
+                    start, atOnce, first, second, list->ItemCount(), ready, indexed);
     }
 }
 
+// The median of nRuns keystrokes; *pnMatches: how many entries they match.
 template <class List>
-double Keystroke(List& list, const char* pszText, int nMode, int nRuns)
+double Keystroke(List& list, const char* pszText, int nMode, int nRuns, int* pnMatches = nullptr)
 {
-    list.m_nMode = nMode;
+    list.SetMode(nMode);
     list.ShowMatches(pszText);
     WaitForIndex(list);
+    if (pnMatches)
+        *pnMatches = list.ItemCount();
     return MedianMs(nRuns, [&] {
         list.ShowMatches(pszText);
         list.m_arrDisplay.RemoveAll();
@@ -156,8 +159,8 @@ void Keystrokes(int nSet, int nTitles)
     for (size_t i = 0, n = cases.size(); i < n; ++i)
         cases.push_back({WithoutMarks(cases[i].text), cases[i].nMode | int(AC_MODE_IGNORE_MARKS)});
     for (const Case& c : cases) {
-        double a = Keystroke(ours, c.text.c_str(), c.nMode, 15);
-        int nMatches = ours.m_nItemCount;
+        int nMatches = 0;
+        double a = Keystroke(ours, c.text.c_str(), c.nMode, 15, &nMatches);
         double b = Keystroke(reference, c.text.c_str(), c.nMode, 3);
         std::printf("%-9s %-8s %-5s %-9s %8.3f ms  reference %8.2f ms  %6.0fx  (%d matches)\n", TitleSetName(nSet),
                     c.nMode & AC_MODE_ANYWHERE ? "anywhere" : "prefix", c.text.c_str(),
@@ -166,7 +169,7 @@ void Keystrokes(int nSet, int nTitles)
     if (nSet != kWordTitles)
         return;
     CTitleGenerator gen(777);
-    ours.m_nMode = 0;
+    ours.SetMode(0);
     ours.ShowMatches("\001");
     const int nAdds = 20000;
     double t = Now();

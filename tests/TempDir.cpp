@@ -89,6 +89,14 @@ CSmallDiskLock::CSmallDiskLock()
     }
 }
 
+void SmallDiskTest::SetUp()
+{
+    if (SmallDiskDir().IsEmpty())
+        GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
+    m_lock.emplace();
+    m_dir.emplace(SmallDiskDir());
+}
+
 bool FillDisk(const CString& strDir, size_t nLeaveFree)
 {
     fs::path filler = fs::path(strDir.GetString()) / "filler";

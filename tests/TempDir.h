@@ -5,6 +5,9 @@
 
 #include "platform/File.h"
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 
 class CTempDir {
@@ -47,6 +50,19 @@ public:
 
 private:
     CFile m_file;
+};
+
+// The fixture of a test on the small file system: a fresh folder there,
+// Dir(), with the file system held for this test alone (CSmallDiskLock).
+// The test is skipped when the test command prepared no small file system.
+class SmallDiskTest : public testing::Test {
+protected:
+    void SetUp() override;
+    const CTempDir& Dir() const { return *m_dir; }
+
+private:
+    std::optional<CSmallDiskLock> m_lock;
+    std::optional<CTempDir> m_dir; // removed before the lock is let go
 };
 
 // Fills the file system under strDir with a file named "filler" until no

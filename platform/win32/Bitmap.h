@@ -3,29 +3,12 @@
 #pragma once
 
 #include "platform/win32/DC.h"
+#include "platform/win32/GdiObject.h"
 
-class CBitmap {
+class CBitmap : public CGdiObject<HBITMAP> {
 public:
-    CBitmap() noexcept = default;
-    CBitmap(const CBitmap&) = delete;
-    CBitmap& operator=(const CBitmap&) = delete;
-    ~CBitmap() { DeleteObject(); }
-
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     {
-        DeleteObject();
-        return (m_hBitmap = ::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight)) != nullptr;
+        return Take(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
     }
-    BOOL DeleteObject()
-    {
-        if (!m_hBitmap)
-            return FALSE;
-        BOOL bResult = ::DeleteObject(m_hBitmap);
-        m_hBitmap = nullptr;
-        return bResult;
-    }
-    operator HBITMAP() const noexcept { return m_hBitmap; }
-
-private:
-    HBITMAP m_hBitmap = nullptr;
 };

@@ -6,7 +6,11 @@
 // InitInstance until the program ends.
 #pragma once
 
-#include "platform/win32/Wnd.h"
+#include "platform/String.h"
+
+#include <windows.h>
+
+class CWnd;
 
 class CWinApp {
 public:

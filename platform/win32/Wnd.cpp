@@ -2,13 +2,8 @@
 // reflection, and the exception boundary of every window procedure.
 #include "platform/win32/Wnd.h"
 
-#include "platform/FileException.h"
-#include "platform/win32/WinApp.h"
-
 #include <cstdio>
 #include <memory>
-#include <new>
-#include <exception>
 #include <unordered_map>
 
 namespace {
@@ -22,8 +17,6 @@ thread_local MSG t_currentMsg{};
 // Wrappers for windows without an object (the desktop, a dialog's plain
 // controls); they only hold the handle and never destroy anything.
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporaryMap;
-
-AfxMessageBoxHook g_pfnMessageBoxHook = nullptr;
 
 } // namespace
 
@@ -289,47 +282,5 @@ void PumpPaintMessages()
     while (::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
-    }
-}
-
-AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook pfnHook)
-{
-    AfxMessageBoxHook pfnOld = g_pfnMessageBoxHook;
-    g_pfnMessageBoxHook = pfnHook;
-    return pfnOld;
-}
-
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
-{
-    return AfxMessageBox(ToWide(lpszText), nType);
-}
-
-int AfxMessageBox(const std::wstring& strText, UINT nType)
-{
-    if (g_pfnMessageBoxHook)
-        return g_pfnMessageBoxHook(strText, nType);
-    // Owned by the active window of the thread, so it is modal to the dialog.
-    HWND hOwner = ::GetActiveWindow();
-    if ((nType & MB_ICONMASK) == 0)
-        nType |= MB_ICONEXCLAMATION;
-    return ::MessageBoxW(hOwner, strText.c_str(), ToWide(AfxGetAppName()).c_str(), nType);
-}
-
-void AfxReportCurrentException() noexcept
-{
-    try {
-        try {
-            throw;
-        } catch (const CFileException& e) {
-            AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-        } catch (const std::bad_alloc&) {
-            AfxMessageBox("Out of memory.", MB_ICONEXCLAMATION);
-        } catch (const std::exception& e) {
-            AfxMessageBox(e.what(), MB_ICONEXCLAMATION);
-        } catch (...) {
-            AfxMessageBox("An unknown error has occurred.", MB_ICONEXCLAMATION);
-        }
-    } catch (...) {
-        // Nothing may leave the window procedure, not even from the report.
     }
 }

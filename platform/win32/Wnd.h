@@ -14,6 +14,7 @@
 #include "platform/WideText.h"
 #include "platform/win32/DC.h"
 #include "platform/win32/MessageMap.h"
+#include "platform/win32/MessageBox.h"
 #include "platform/win32/Rect.h"
 
 class CScrollBar;
@@ -161,13 +162,3 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 
 // Dispatches every pending WM_PAINT message of the thread and nothing else.
 void PumpPaintMessages();
-
-// The framework's message box, captioned with the application's name. The
-// UTF-16 form shows what code page 1250 cannot hold (a refused character).
-int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-int AfxMessageBox(const std::wstring& strText, UINT nType = MB_OK);
-// Tests replace the message box with a recorder; returns the previous hook.
-using AfxMessageBoxHook = int (*)(const std::wstring& strText, UINT nType);
-AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook pfnHook);
-// Reports the exception being handled in a message box; call from catch (...).
-void AfxReportCurrentException() noexcept;

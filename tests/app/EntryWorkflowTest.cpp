@@ -600,12 +600,11 @@ TEST_F(EntryWorkflowTest, ClockOutsideLocalTimeLeavesTheHistoryTimeEmpty)
 // A disk that fills up: an entry whose record cannot be written stops at it,
 // an entry whose record got in but whose texts no journal could take keeps
 // them for the close, and the close tells each list it could not save.
-TEST(EntryWorkflow, WriteErrorEndsTheOperation)
+using EntryWorkflowOnSmallDisk = SmallDiskTest;
+
+TEST_F(EntryWorkflowOnSmallDisk, WriteErrorEndsTheOperation)
 {
-    if (SmallDiskDir().IsEmpty())
-        GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
-    CSmallDiskLock diskLock;
-    CTempDir dir(SmallDiskDir());
+    const CTempDir& dir = Dir();
     CWorkingDir cwd(dir.Path());
     WriteAll("titles.txt", "old\r\n");
     ScreenStandIn screen;

@@ -25,23 +25,27 @@ public:
     {
         m_calls.push_back("show");
         m_bShown = true;
-        if (m_pList->m_nItemCount > 0) {
-            m_pList->m_nVisibleRows = m_nRows;
+        if (m_pList->ItemCount() > 0) {
+            m_pList->SetVisibleRows(m_nRows);
             m_pList->ClampTopIndex();
         }
     }
     void SetScrollPos(int nPos) override { m_calls.push_back("pos " + std::to_string(nPos)); }
     void Invalidate() override { m_calls.push_back("invalidate"); }
-    void RefreshView() override { m_calls.push_back("refresh " + std::to_string(m_pList->m_nTopIndex)); }
+    void RefreshView() override { m_calls.push_back("refresh " + std::to_string(m_pList->TopIndex())); }
     void PumpPaintMessages() override { m_calls.push_back("pump"); }
     void Sleep(unsigned nMilliseconds) override { m_calls.push_back("sleep " + std::to_string(nMilliseconds)); }
     int GetRowWidth() const override { return m_nRowWidth; }
+    // Counted, not written down: the list asks for idle time whenever its
+    // search list changes.
+    void RequestIdleTime() override { ++m_nIdleRequests; }
 
     List* m_pList = nullptr;
     bool m_bHasOwner = true;
     bool m_bShown = false;
     int m_nRows = 8;       // rows the window holds once shown
     int m_nRowWidth = 180; // client width less the scroll bar
+    int m_nIdleRequests = 0;
     std::vector<std::string> m_calls;
 };
 

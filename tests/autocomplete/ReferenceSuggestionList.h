@@ -189,16 +189,28 @@ public:
         }
     }
 
-    int m_nMode = 0;
+    // The accessors of CSuggestionList, over the members as they were.
+    int Mode() const { return m_nMode; }
+    void SetMode(int nMode) { m_nMode = nMode; }
+    int TopIndex() const { return m_nTopIndex; }
+    int ItemCount() const { return m_nItemCount; }
+    int ItemHeight() const { return m_nItemHeight; }
+    int VisibleRows() const { return m_nVisibleRows; }
+    void SetVisibleRows(int nRows) { m_nVisibleRows = nRows; }
+    int Selected() const { return m_nSelected; }
+    void Select(int nIndex) { m_nSelected = nIndex; }
+
     CStringArray m_arrSearch;
     CStringArray m_arrDisplay;
+
+private:
+    int m_nMode = 0;
     int m_nTopIndex = 0;
     int m_nItemCount = 0;
     int m_nItemHeight = 16;
     int m_nVisibleRows = 0;
     int m_nSelected = -1;
 
-private:
     static CString Upper(const char* psz)
     {
         static const auto upper = [] {

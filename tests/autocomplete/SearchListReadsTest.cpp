@@ -23,7 +23,7 @@ TEST(SuggestionList, ReadingTheSearchListNeverRebuildsTheIndex)
     while (c.list.PrepareIndex())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     c.list.ShowMatches("p");
-    ASSERT_EQ(c.list.m_nItemCount, 500);
+    ASSERT_EQ(c.list.ItemCount(), 500);
     const size_t nIndexBytes = c.list.IndexMemoryBytes();
     ASSERT_GT(nIndexBytes, 0u) << "the keystroke built the index";
 
@@ -42,7 +42,7 @@ TEST(SuggestionList, ReadingTheSearchListNeverRebuildsTheIndex)
     EXPECT_EQ(kept.GetString(), buffers[3]) << "a copy shares the buffer";
 
     c.list.ShowMatches("pj");
-    EXPECT_EQ(c.list.m_nItemCount, 500);
+    EXPECT_EQ(c.list.ItemCount(), 500);
     EXPECT_EQ(arr.GetChangeCount(), nChanges);
     EXPECT_EQ(c.list.IndexMemoryBytes(), nIndexBytes);
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)

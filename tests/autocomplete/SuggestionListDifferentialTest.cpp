@@ -56,9 +56,9 @@ public:
             return std::string(s.GetString());
         }
         std::string s(arr.GetAt(Next(uint32_t(arr.GetSize()))).GetString());
-        size_t nFrom = (m_ours.list.m_nMode & AC_MODE_ANYWHERE) && !s.empty() ? Next(uint32_t(s.size())) : 0;
+        size_t nFrom = (m_ours.list.Mode() & AC_MODE_ANYWHERE) && !s.empty() ? Next(uint32_t(s.size())) : 0;
         s = s.substr(nFrom, 1 + Next(4));
-        const bool bIgnoreMarks = (m_ours.list.m_nMode & AC_MODE_IGNORE_MARKS) != 0;
+        const bool bIgnoreMarks = (m_ours.list.Mode() & AC_MODE_IGNORE_MARKS) != 0;
         for (char& ch : s) {
             if (Next(3) == 0)
                 ch = char(CTitleGenerator::ToggleCase(static_cast<unsigned char>(ch)));
@@ -103,12 +103,12 @@ public:
 
     void ToggleAnywhere()
     {
-        Both("toggle anywhere", [](auto& l) { l.m_nMode ^= AC_MODE_ANYWHERE; });
+        Both("toggle anywhere", [](auto& l) { l.SetMode(l.Mode() ^ AC_MODE_ANYWHERE); });
     }
 
     void ToggleIgnoreMarks()
     {
-        Both("toggle ignore marks", [](auto& l) { l.m_nMode ^= AC_MODE_IGNORE_MARKS; });
+        Both("toggle ignore marks", [](auto& l) { l.SetMode(l.Mode() ^ AC_MODE_IGNORE_MARKS); });
     }
 
     // An entry of the list now and then, else a text it may not hold.
@@ -169,7 +169,7 @@ public:
         }
         case 6:
             Both("hide", [](auto& l) {
-                if (l.m_nItemCount > 0)
+                if (l.ItemCount() > 0)
                     l.ShowMatches("");
             });
             break;
@@ -222,10 +222,10 @@ public:
         ASSERT_EQ(a.m_arrDisplay.GetSize(), b.m_arrDisplay.GetSize());
         for (INT_PTR i = 0; i < a.m_arrDisplay.GetSize(); ++i)
             ASSERT_EQ(a.m_arrDisplay.GetAt(i).View(), b.m_arrDisplay.GetAt(i).View()) << "display entry " << i;
-        EXPECT_EQ(a.m_nItemCount, b.m_nItemCount);
-        EXPECT_EQ(a.m_nSelected, b.m_nSelected);
-        EXPECT_EQ(a.m_nTopIndex, b.m_nTopIndex);
-        EXPECT_EQ(a.m_nVisibleRows, b.m_nVisibleRows);
+        EXPECT_EQ(a.ItemCount(), b.ItemCount());
+        EXPECT_EQ(a.Selected(), b.Selected());
+        EXPECT_EQ(a.TopIndex(), b.TopIndex());
+        EXPECT_EQ(a.VisibleRows(), b.VisibleRows());
         EXPECT_EQ(a.GetCurrentSuggestion().View(), b.GetCurrentSuggestion().View());
         ASSERT_EQ(m_ours.view.m_calls, m_ref.view.m_calls);
         m_ours.view.m_calls.clear();

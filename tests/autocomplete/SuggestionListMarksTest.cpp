@@ -83,7 +83,7 @@ const Row kRows[] = {
 template <class List>
 std::vector<std::string> Offers(List& list, const Row& row)
 {
-    list.m_nMode = row.nMode;
+    list.SetMode(row.nMode);
     if (row.typed == kShowAll)
         list.ShowAll();
     else

@@ -39,7 +39,15 @@ void ShowNumbered(CList& c, int n, int nRows)
     }
     c.view.m_nRows = nRows;
     c.list.ShowMatches("e");
-    ASSERT_EQ(c.list.m_nItemCount, n);
+    ASSERT_EQ(c.list.ItemCount(), n);
+    c.view.m_calls.clear();
+}
+
+// Puts entry nTop in the first row as a drag of the scroll bar's thumb does
+// (SB_THUMBTRACK), and forgets the calls that made.
+void ScrollTopTo(CList& c, int nTop)
+{
+    c.list.OnScrollRequest(5, nTop);
     c.view.m_calls.clear();
 }
 
@@ -77,10 +85,10 @@ TEST(SuggestionList, FiltersByFoldedTextAndSortsByStricmp)
         SCOPED_TRACE(row.name);
         CList c;
         Fill(c.list, row.search);
-        c.list.m_nMode = row.nMode;
+        c.list.SetMode(row.nMode);
         c.list.ShowMatches(row.text);
         EXPECT_EQ(Display(c.list), row.expected);
-        EXPECT_EQ(c.list.m_nItemCount, int(row.expected.size()));
+        EXPECT_EQ(c.list.ItemCount(), int(row.expected.size()));
         // A short list pulls the top back (to 0) and sets the scroll bar.
         EXPECT_EQ(c.view.m_calls, (row.expected.empty() ? Calls{"hide"} : Calls{"show", "pos 0"}));
     }
@@ -105,6 +113,29 @@ TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
     EXPECT_EQ(before, "\232uma");
 }
 
+// The list's own changes of its search list ask the view for idle time, in
+// which the index gets ready, so that the next keystroke does not build it.
+TEST(SuggestionList, ChangesOfTheSearchListGetTheIndexReadyInIdleTime)
+{
+    CList c;
+    c.list.AddString("Moja domovina");
+    c.list.AddString("Moja mala");
+    EXPECT_EQ(c.view.m_nIdleRequests, 2);
+    EXPECT_EQ(c.list.IndexMemoryBytes(), 0u);
+    while (c.list.OnIdleTime()) {
+    }
+    EXPECT_GT(c.list.IndexMemoryBytes(), 0u) << "idle time built the index";
+
+    c.list.ShowMatches("m");
+    ASSERT_EQ(c.list.ItemCount(), 2);
+    CStringArray arrFound;
+    arrFound.Add("C:\\Glazba\\");
+    c.list.ReplaceSearchList(std::move(arrFound));
+    EXPECT_EQ(Strings(c.list.m_arrSearch), std::vector<std::string>{"C:\\Glazba\\"});
+    EXPECT_EQ(c.list.ItemCount(), 0) << "the old rows are gone with their list";
+    EXPECT_EQ(c.view.m_nIdleRequests, 3);
+}
+
 // A list indexed on a worker: keystrokes before the index is in place scan
 // the list and show what the index shows afterwards; a refill while a build
 // runs makes that build's result worthless; a list destroyed during a
@@ -118,7 +149,7 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
                 c.list.m_arrSearch.Add(CString(psz) + char('0' + i % 10));
     };
     auto show = [](CList& c, const char* pszText, int nMode) {
-        c.list.m_nMode = nMode;
+        c.list.SetMode(nMode);
         c.list.ShowMatches(pszText);
         return Display(c.list);
     };
@@ -135,7 +166,7 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
         }
     }
     for (int nMode : {0, int(AC_MODE_ANYWHERE)}) {
-        c.list.m_nMode = nMode;
+        c.list.SetMode(nMode);
         while (c.list.PrepareIndex())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (const char* pszText : {"za", "UMA", "uma3", "\232um", "t5", "zzz"}) {
@@ -167,11 +198,11 @@ TEST(SuggestionList, TextsWithNulMatchUpToTheNul)
     CList c;
     c.list.m_arrSearch.Add(CString("ab\0cd", 5));
     c.list.m_arrSearch.Add(CString("\0ab", 3));
-    c.list.m_nMode = AC_MODE_ANYWHERE;
+    c.list.SetMode(AC_MODE_ANYWHERE);
     c.list.ShowMatches("cd");
-    EXPECT_EQ(c.list.m_nItemCount, 0);
+    EXPECT_EQ(c.list.ItemCount(), 0);
     c.list.ShowMatches("b");
-    ASSERT_EQ(c.list.m_nItemCount, 1);
+    ASSERT_EQ(c.list.ItemCount(), 1);
     EXPECT_EQ(c.list.m_arrDisplay[0].GetLength(), 5);
 }
 
@@ -180,28 +211,28 @@ TEST(SuggestionList, ShowingStepsHideOrKeepTheDisplayList)
     CList c;
     Fill(c.list, {"ab", "ac", "b"});
     c.list.ShowMatches("a");
-    ASSERT_EQ(c.list.m_nItemCount, 2);
-    c.list.m_nSelected = 1;
+    ASSERT_EQ(c.list.ItemCount(), 2);
+    c.list.Select(1);
     c.view.m_calls.clear();
 
     // An empty text hides and leaves the display list as it was.
     c.list.ShowMatches("");
     EXPECT_EQ(c.view.m_calls, Calls{"hide"});
     EXPECT_EQ(Display(c.list), (std::vector<std::string>{"ab", "ac"}));
-    EXPECT_EQ(c.list.m_nSelected, -1) << "hiding resets the selection";
+    EXPECT_EQ(c.list.Selected(), -1) << "hiding resets the selection";
 
     // Without an owner nothing is filtered.
     c.view.m_bHasOwner = false;
     c.view.m_calls.clear();
     c.list.ShowMatches("b");
     EXPECT_EQ(c.view.m_calls, Calls{"hide"});
-    EXPECT_EQ(c.list.m_nItemCount, 2);
+    EXPECT_EQ(c.list.ItemCount(), 2);
 
     // No match: the display list empties and the dropdown hides.
     c.view.m_bHasOwner = true;
     c.list.ShowMatches("zz");
     EXPECT_TRUE(c.list.m_arrDisplay.IsEmpty());
-    EXPECT_EQ(c.list.m_nItemCount, 0);
+    EXPECT_EQ(c.list.ItemCount(), 0);
 }
 
 TEST(SuggestionList, SelectionIsClearedOnlyWhenTheCountChanges)
@@ -220,9 +251,9 @@ TEST(SuggestionList, SelectionIsClearedOnlyWhenTheCountChanges)
     c.list.ShowMatches("a");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        c.list.m_nSelected = row.nSelectedBefore;
+        c.list.Select(row.nSelectedBefore);
         c.list.ShowMatches(row.text);
-        EXPECT_EQ(c.list.m_nSelected, row.nSelectedAfter);
+        EXPECT_EQ(c.list.Selected(), row.nSelectedAfter);
     }
 }
 
@@ -257,9 +288,9 @@ TEST(SuggestionList, RowsCountAsChangedOnlyWhenTheyDiffer)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        unsigned nBefore = c.list.m_nRowChanges;
+        unsigned nBefore = c.list.RowChanges();
         row.act(c.list);
-        EXPECT_EQ(c.list.m_nRowChanges != nBefore, row.bChanged);
+        EXPECT_EQ(c.list.RowChanges() != nBefore, row.bChanged);
     }
 }
 
@@ -270,10 +301,10 @@ TEST(SuggestionList, ShowAllShowsTheWholeListSortedAndKeepsTheSelection)
     EXPECT_TRUE(c.view.m_calls.empty()) << "an empty list is neither shown nor hidden";
 
     Fill(c.list, {"b", "A", "a"});
-    c.list.m_nSelected = 2;
+    c.list.Select(2);
     c.list.ShowAll();
     EXPECT_EQ(Display(c.list), (std::vector<std::string>{"A", "a", "b"}));
-    EXPECT_EQ(c.list.m_nSelected, 2);
+    EXPECT_EQ(c.list.Selected(), 2);
     EXPECT_EQ(c.view.m_calls, (Calls{"show", "pos 0"}));
 }
 
@@ -290,9 +321,9 @@ TEST(SuggestionList, GetCurrentSuggestion)
     } rows[] = {{-1, "a"}, {0, "a"}, {1, "b"}, {2, "a"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nSelected);
-        c.list.m_nSelected = row.nSelected;
+        c.list.Select(row.nSelected);
         EXPECT_EQ(c.list.GetCurrentSuggestion(), row.expected);
-        EXPECT_EQ(c.list.m_nSelected, row.nSelected);
+        EXPECT_EQ(c.list.Selected(), row.nSelected);
     }
 }
 
@@ -325,13 +356,13 @@ TEST(SuggestionList, NavigationKeysWrapOrClamp)
         SCOPED_TRACE(row.name);
         CList c;
         ShowNumbered(c, row.nCount, 8);
-        c.list.m_nSelected = row.nSelected;
+        c.list.Select(row.nSelected);
         char sz[16];
         snprintf(sz, sizeof sz, "e%02d", row.nExpected);
         EXPECT_EQ(c.list.MoveSelection(row.nKey), sz);
-        EXPECT_EQ(c.list.m_nSelected, row.nExpected);
-        EXPECT_LE(c.list.m_nTopIndex, row.nExpected);
-        EXPECT_GT(c.list.m_nTopIndex + 8, row.nExpected) << "the selection is in view";
+        EXPECT_EQ(c.list.Selected(), row.nExpected);
+        EXPECT_LE(c.list.TopIndex(), row.nExpected);
+        EXPECT_GT(c.list.TopIndex() + 8, row.nExpected) << "the selection is in view";
     }
 }
 
@@ -346,7 +377,7 @@ TEST(SuggestionList, ScrollsInStepsOnlyUpToFiftyEntries)
         CList c;
         ShowNumbered(c, row.nCount, 8);
         c.list.MoveSelection(0x23); // End
-        EXPECT_EQ(c.list.m_nTopIndex, row.nCount - 8);
+        EXPECT_EQ(c.list.TopIndex(), row.nCount - 8);
         Calls expected;
         for (size_t i = 1; i <= row.nSteps; ++i)
             expected.insert(expected.end(), {"refresh " + std::to_string(i), "sleep 10", "pump"});
@@ -372,9 +403,9 @@ TEST(SuggestionList, ScrollToItem)
         SCOPED_TRACE(row.name);
         CList c;
         ShowNumbered(c, 40, 8);
-        c.list.m_nTopIndex = row.nTop;
+        ScrollTopTo(c, row.nTop);
         EXPECT_EQ(c.list.ScrollToItem(row.nIndex, FALSE), row.bScrolled);
-        EXPECT_EQ(c.list.m_nTopIndex, row.nTopAfter);
+        EXPECT_EQ(c.list.TopIndex(), row.nTopAfter);
         EXPECT_EQ(c.view.m_calls, row.bScrolled ? Calls{"refresh " + std::to_string(row.nTopAfter)} : Calls{});
     }
 }
@@ -383,9 +414,9 @@ TEST(SuggestionList, EnsureSelectionVisibleScrollsAndRepaints)
 {
     CList c;
     ShowNumbered(c, 40, 8);
-    c.list.m_nTopIndex = 20;
+    ScrollTopTo(c, 20);
     c.list.EnsureSelectionVisible(); // no selection: back to the first entry
-    EXPECT_EQ(c.list.m_nTopIndex, 0);
+    EXPECT_EQ(c.list.TopIndex(), 0);
     EXPECT_EQ(c.view.m_calls, (Calls{"refresh 0", "invalidate"}));
 }
 
@@ -408,10 +439,10 @@ TEST(SuggestionList, HitTestRowSkipsTheLeftMargin)
         SCOPED_TRACE(row.name);
         CList c;
         ShowNumbered(c, 10, 8);
-        c.list.m_nTopIndex = 3;
-        c.list.m_nSelected = 5;
+        ScrollTopTo(c, 3);
+        c.list.Select(5);
         EXPECT_EQ(c.list.HitTestRow(row.x, row.y), row.nExpected);
-        EXPECT_EQ(c.list.m_nSelected, row.nExpected >= 0 ? row.nExpected : 5);
+        EXPECT_EQ(c.list.Selected(), row.nExpected >= 0 ? row.nExpected : 5);
     }
 }
 
@@ -442,9 +473,9 @@ TEST(SuggestionList, ScrollBarRequests)
         SCOPED_TRACE(row.name);
         CList c;
         ShowNumbered(c, row.nCount, 8);
-        c.list.m_nTopIndex = row.nTop;
+        ScrollTopTo(c, row.nTop);
         c.list.OnScrollRequest(row.nCode, row.nPos);
-        EXPECT_EQ(c.list.m_nTopIndex, row.nTopAfter);
+        EXPECT_EQ(c.list.TopIndex(), row.nTopAfter);
         Calls expected{"pos " + std::to_string(row.nTopAfter)};
         if (row.nTopAfter != row.nTop)
             expected.push_back("invalidate");
@@ -456,9 +487,9 @@ TEST(SuggestionList, ShowingPullsTheTopBackToAFullLastPage)
 {
     CList c;
     ShowNumbered(c, 40, 8);
-    c.list.m_nTopIndex = 30;
+    ScrollTopTo(c, 30);
     c.list.ShowMatches("e1"); // 10 entries
-    EXPECT_EQ(c.list.m_nTopIndex, 2);
+    EXPECT_EQ(c.list.TopIndex(), 2);
     EXPECT_EQ(c.view.m_calls, (Calls{"show", "pos 2"}));
 }
 

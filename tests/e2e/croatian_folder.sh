@@ -21,9 +21,8 @@ wait_for "the record" lines_are "$log" 1
 press Escape
 wait_exit
 
-expect_eq "play log" "$(entry_record 'Čaša vina' 'Đuro')
-$(closing_record)" "$(records "$log")"
-expect_eq "titles.txt" "$(printf 'Moja domovina\r\n\xc8a\x9aa vina\r\n' | od -c)" "$(od -c < "$folder/titles.txt")"
-expect_eq "performers.txt" "$(printf '\xd0uro\r\n' | od -c)" "$(od -c < "$folder/performers.txt")"
+records_are "$log" ',100,201,200,"Čaša vina","Đuro","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
+list_is "$folder/titles.txt" 'Moja domovina' 'Čaša vina'
+list_is "$folder/performers.txt" 'Đuro'
 expect_eq "files beside the folder" "Glazba Čaša" "$(ls "$E2E_WORK")"
 echo "PASS: a folder with Croatian letters"

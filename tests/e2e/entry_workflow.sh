@@ -28,8 +28,7 @@ wait_for "the typed performer" performer_is 'Đuro Šaš'
 dropdown_is hidden || fail "the dropdown shows for a performer nobody entered"
 press Return
 wait_for "the first record" lines_are "$log" 1
-expect_eq "first record" "$(entry_record 'Moja domovina' 'Đuro Šaš')" "$(records "$log")"
-head -c 19 "$log" | grep -Eq '^[0-9]{4}\.[0-9]{2}\.[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' || fail "bad timestamp: $(head -c 19 "$log")"
+records_are "$log" ',100,201,200,"Moja domovina","Đuro Šaš","\\manually\entered\song.mp3"'
 expect_eq "history row 0" "$(cp1250 'Moja domovina|Đuro Šaš')" "$(history_row 0)"
 history | head -1 | grep -Eq '^[0-9]{2}:[0-9]{2}:[0-9]{2}\|' || fail "the history row has no time of day: $(history | head -1)"
 wait_for "the focus back in the title box" focus_is title
@@ -47,11 +46,12 @@ $(cp1250 'Moja domovina|Đuro Šaš')" "$(history | cut -d'|' -f2-)"
 
 press Escape
 wait_exit
-expect_eq "play log" "$(entry_record 'Moja domovina' 'Đuro Šaš')
-$(entry_record 'čaj' 'Đuro Šaš')
-$(closing_record)" "$(records "$log")"
-expect_eq "titles.txt" "$(printf 'Moja domovina\r\n\xc8a\x9aa vina\r\nMoja mala\r\n\xe8aj\r\n' | od -c)" "$(od -c < titles.txt)"
-expect_eq "performers.txt" "$(printf 'Hrvatski band aid\r\nOliver Dragojevi\xe6\r\n\xd0uro \x8aa\x9a\r\n' | od -c)" "$(od -c < performers.txt)"
+records_are "$log" \
+  ',100,201,200,"Moja domovina","Đuro Šaš","\\manually\entered\song.mp3"' \
+  ',100,201,200,"čaj","Đuro Šaš","\\manually\entered\song.mp3"' \
+  ',100,201,202,"","",""'
+list_is titles.txt 'Moja domovina' 'Čaša vina' 'Moja mala' 'čaj'
+list_is performers.txt 'Hrvatski band aid' 'Oliver Dragojević' 'Đuro Šaš'
 
 # The next start reads the files in their order and finds the new performer.
 sleep 1.1
@@ -73,6 +73,6 @@ press Return
 wait_for "the second record of the second run" lines_are "$log" 2
 press Escape
 wait_exit
-expect_eq "titles.txt after the second run" "$(printf 'Moja domovina\r\n\xc8a\x9aa vina\r\nMoja mala\r\n\xe8aj\r\nZvijezda\r\n' | od -c)" "$(od -c < titles.txt)"
-expect_eq "performers.txt after the second run" "$(printf 'Hrvatski band aid\r\nOliver Dragojevi\xe6\r\n\xd0uro \x8aa\x9a\r\n' | od -c)" "$(od -c < performers.txt)"
+list_is titles.txt 'Moja domovina' 'Čaša vina' 'Moja mala' 'čaj' 'Zvijezda'
+list_is performers.txt 'Hrvatski band aid' 'Oliver Dragojević' 'Đuro Šaš'
 echo "PASS: entry workflow"

@@ -35,10 +35,8 @@ wait_for "the message about performers.txt at close" messagebox_shown
 probe dismiss
 wait_exit
 
-expect_eq "play log" "$(entry_record 'čaj' 'Đuro')
-$(closing_record)" "$(records "$log")"
-expect_eq "titles.txt" "$(printf '\xc8a\x9aa vina\r\n\xe8aj\r\n' | od -c)" "$(od -c < "$folder/titles.txt")"
-expect_eq "performers.txt.journal without its first line" "$(printf '+\xd0uro\r\n' | od -c)" \
-  "$(tail -n +2 "$folder/performers.txt.journal" | od -c)"
+records_are "$log" ',100,201,200,"čaj","Đuro","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
+list_is "$folder/titles.txt" 'Čaša vina' 'čaj'
+journal_is "$folder/performers.txt" '+Đuro'
 expect_eq "files beside the folder" "Glazba 音乐" "$(ls "$E2E_WORK")"
 echo "PASS: a folder whose name code page 1250 cannot hold"

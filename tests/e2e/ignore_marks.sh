@@ -57,7 +57,7 @@ wait_for "Down to write Šljivci" performer_is 'Šljivci'
 press Return Return
 log="$(play_log)"
 wait_for "the record" lines_are "$log" 1
-expect_eq "the record" "$(entry_record 'Čaj za dvoje' 'Šljivci')" "$(records "$log")"
+records_are "$log" ',100,201,200,"Čaj za dvoje","Šljivci","\\manually\entered\song.mp3"'
 press Escape
 wait_exit
 

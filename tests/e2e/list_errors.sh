@@ -33,14 +33,12 @@ text="$(probe_get messagebox)"
   fail "message box text at close: [$text]"
 probe dismiss
 wait_exit
-cmp -s titles.txt "$E2E_WORK/titles.before" || fail "titles.txt changed: $(od -c titles.txt)"
+same_bytes titles.txt "$E2E_WORK/titles.before" "titles.txt, which could not be read"
 [ ! -e titles.txt.unsaved ] || fail "titles.txt.unsaved written: $(od -c titles.txt.unsaved)"
-expect_eq "titles.txt.journal without its first line" "$(printf '+Nova pjesma\r\n' | od -c)" \
-  "$(tail -n +2 titles.txt.journal | od -c)"
-expect_eq "performers.txt" "$(printf '%s\r\n' "$(cp1250 'Izvođač')" | od -c)" "$(od -c < performers.txt)"
+journal_is titles.txt '+Nova pjesma'
+list_is performers.txt 'Izvođač'
 log="$(play_log)"
-expect_eq "records" "$(entry_record 'Nova pjesma' 'Izvođač')
-$(closing_record)" "$(records "$log")"
+records_are "$log" ',100,201,200,"Nova pjesma","Izvođač","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
 rm -f "$log" titles.txt.journal
 
 # 2. The same list, mended by the operator while the tool runs: at close the
@@ -58,8 +56,7 @@ press Return
 wait_for "the history row" rows_are 1
 press Escape
 wait_exit
-expect_eq "titles.txt after the merge" "$(printf 'Stari naslov\r\nIz drugog izvora\r\nDruga pjesma\r\n' | od -c)" \
-  "$(od -c < titles.txt)"
+list_is titles.txt 'Stari naslov' 'Iz drugog izvora' 'Druga pjesma'
 [ ! -e titles.txt.unsaved ] || fail "titles.txt.unsaved written although the merge succeeded"
 rm -f QV*.log
 
@@ -92,6 +89,5 @@ wait_for "the history row" rows_are 1
 press Escape
 wait_exit
 [ -L titles.txt ] || fail "the link was replaced by a file"
-expect_eq "the shared list" "$( (cp1250 'Zajednički naslov'; printf '\r\n'; cp1250 'Treća pjesma'; printf '\r\n') | od -c)" \
-  "$(od -c < shared/list.txt)"
+list_is shared/list.txt 'Zajednički naslov' 'Treća pjesma'
 echo "PASS: list errors"

@@ -14,9 +14,9 @@ wait_for "the pasted text in the title box" title_is 'ab'
 press Return
 log="$(play_log)"
 wait_for "the record" lines_are "$log" 1
-expect_eq "the record's bytes" "$(printf '%s\r\n' "$(entry_record 'a b' '')" | od -c)" "$(cut -b21- "$log" | od -c)"
+records_are "$log" ',100,201,200,"a b","","\\manually\entered\song.mp3"'
 expect_eq "history row" "a b|" "$(history_row 0)"
 press Escape
 wait_exit
-expect_eq "titles.txt" "$(printf 'a b\r\n' | od -c)" "$(od -c < titles.txt)"
+list_is titles.txt 'a b'
 echo "PASS: pasted text"

@@ -27,7 +27,7 @@ press Return
 wait_for "the history row" rows_are 1
 press Escape
 wait_exit
-expect_eq "titles.txt without a play log" "$(printf 'Bez dnevnika\r\n' | od -c)" "$(od -c < titles.txt)"
+list_is titles.txt 'Bez dnevnika'
 find . -maxdepth 1 -name 'QV*.log' -type f | grep -q . && fail "a play log file was written"
 
 # 2. A full disk. On a small tmpfs the first record fills its page nearly
@@ -62,7 +62,7 @@ press Return
 wait_for "the disk-full message box" messagebox_shown
 text="$(probe_get messagebox)"
 [[ "$text" == "Disk full while accessing Z:"*\\QV*1.log. ]] || fail "message box text: [$text]"
-cmp -s "$log" "$E2E_WORK/first.log" || fail "the play log changed: $(od -c "$log" | tail -3)"
+same_bytes "$log" "$E2E_WORK/first.log" "the play log after the failed record"
 probe dismiss
 wait_for "the message box to close" no_messagebox
 expect_eq "history rows after the failed entry" 1 "$(history | wc -l)"
@@ -75,9 +75,9 @@ wait_for "the focus in the title box" focus_is title
 type_text 'c'
 press Return
 wait_for "the record after the full disk" lines_are "$log" 2
-expect_eq "records after the full disk" "$(records "$E2E_WORK/first.log")
-$(entry_record bc P)" "$(records "$log")"
-cp "$log" "$E2E_WORK/second.log"
+# The first record, as the log must hold it after the failed one.
+first=",100,201,200,\"$long\",\"P\",\"\\\\manually\\entered\\song.mp3\""
+records_are "$log" "$first" ',100,201,200,"bc","P","\\manually\entered\song.mp3"'
 cp titles.txt "$E2E_WORK/titles.txt"
 
 # A full disk at close: one message box tells of both lists, then the tool
@@ -93,6 +93,5 @@ prefix="$(cp1250 'Popis nije moguće spremiti: ')"
 probe dismiss
 wait_exit
 cmp -s titles.txt "$E2E_WORK/titles.txt" || fail "titles.txt changed by the failed save"
-expect_eq "records after the close" "$(records "$E2E_WORK/second.log")
-$(closing_record)" "$(records "$log")"
+records_are "$log" "$first" ',100,201,200,"bc","P","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
 echo "PASS: play log errors"

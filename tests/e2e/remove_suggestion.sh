@@ -36,8 +36,8 @@ press ctrl+a shift+Delete
 wait_for "Shift+Delete to cut the selected text" title_is ''
 press Escape
 wait_exit
-expect_eq "titles.txt" "$(printf 'Moja domovina\r\nMoja mala\r\n' | od -c)" "$(od -c < titles.txt)"
-expect_eq "play log" "$(closing_record)" "$(records "$(play_log)")"
+list_is titles.txt 'Moja domovina' 'Moja mala'
+records_are "$(play_log)" ',100,201,202,"","",""'
 
 sleep 1.1
 start_entry
@@ -46,5 +46,5 @@ wait_for "the dropdown after the restart" dropdown_is shown
 last_offer_is 'Moja domovina' || fail "after the restart the wrong title is offered: [$(probe_get title)]"
 press Escape Escape
 wait_exit
-expect_eq "titles.txt after the restart" "$(printf 'Moja domovina\r\nMoja mala\r\n' | od -c)" "$(od -c < titles.txt)"
+list_is titles.txt 'Moja domovina' 'Moja mala'
 echo "PASS: remove a suggestion"

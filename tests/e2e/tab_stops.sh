@@ -39,6 +39,6 @@ sleep 0.5
 kill -0 "$e2e_entry_pid" 2>/dev/null || fail "Esc with the dropdown shown closed the tool"
 press Escape
 wait_exit
-expect_eq "records" "5 entries and the closing record" \
-  "$(records "$log" | grep -cxF "$(entry_record a '')") entries and the $(records "$log" | grep -qxF "$(closing_record)" && echo closing record)"
+entry=',100,201,200,"a","","\\manually\entered\song.mp3"'
+records_are "$log" "$entry" "$entry" "$entry" "$entry" "$entry" ',100,201,202,"","",""'
 echo "PASS: tab stops"

@@ -82,8 +82,7 @@ Druga kopija" ] || [ "$saved" = "Stari naslov
 Druga kopija
 Prva kopija" ] || fail "titles.txt: [$saved]"
 logs_have 2 || fail "play logs: $(for f in QV*.log; do echo "$f:"; records "$f"; done)"
-closing="$(closing_record)"
 for log in QV*.log; do
-  [ "$(records "$log" | tail -1)" = "$closing" ] || fail "no closing record in $log"
+  [ "$(records "$log" | tail -1)" = '100,201,202,"","",""' ] || fail "no closing record in $log"
 done
 echo "PASS: two copies"

@@ -194,12 +194,11 @@ TEST_F(PlayLogTest, OpeningAgainClosesTheFirstFile)
     EXPECT_TRUE(other.Open(strFirst, CFile::modeWrite | CFile::shareExclusive)) << "the first file is still held";
 }
 
-TEST(PlayLog, FailedWriteLeavesNoTornLine)
+using PlayLogOnSmallDisk = SmallDiskTest;
+
+TEST_F(PlayLogOnSmallDisk, FailedWriteLeavesNoTornLine)
 {
-    if (SmallDiskDir().IsEmpty())
-        GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
-    CSmallDiskLock diskLock;
-    CTempDir dir(SmallDiskDir());
+    const CTempDir& dir = Dir();
     CWorkingDir cwd(dir.Path());
     CPlayLog log;
     log.OpenNewFile();

@@ -145,12 +145,11 @@ TEST(SuggestionFile, SaveIntoAFolderThatCannotBeWrittenRaises)
     EXPECT_EQ(ReadAll(strName), "<missing>");
 }
 
-TEST(SuggestionFile, FullDiskLeavesTheOldFileAsItWas)
+using SuggestionFileOnSmallDisk = SmallDiskTest;
+
+TEST_F(SuggestionFileOnSmallDisk, FullDiskLeavesTheOldFileAsItWas)
 {
-    if (SmallDiskDir().IsEmpty())
-        GTEST_SKIP() << "ENTRY_SMALL_DISK is not set: no small file system to fill";
-    CSmallDiskLock diskLock;
-    CTempDir dir(SmallDiskDir());
+    const CTempDir& dir = Dir();
     const std::string old = "a\r\nb\r\n\032";
     WriteAll(dir / "titles.txt", old);
     ASSERT_TRUE(FillDisk(dir.Path(), 4096));

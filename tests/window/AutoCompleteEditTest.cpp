@@ -50,14 +50,6 @@ public:
 
 class AutoCompleteEditTest : public AutoCompleteBoxTest<CTestEdit> {
 protected:
-    // One host for all tests, left for the end of the process to remove.
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CNotifyHost;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit test", 100, 100));
-    }
     // A fresh edit bound to a new control in the host and initialised in a
     // mode; a table row binds its own.
     HWND Bind(LPCSTR pszClass, DWORD dwStyle, DWORD dwMode, bool bInit = true)
@@ -72,8 +64,7 @@ protected:
     }
     HWND BindEdit(DWORD dwMode) { return Bind("Edit", ES_AUTOHSCROLL, dwMode); }
 
-    static inline CNotifyHost* s_pHost = nullptr;
-    CNotifyHost& m_host = *s_pHost;
+    CNotifyHost& m_host = SuiteHost<CNotifyHost>("AutoCompleteEdit test", 100, 100);
 };
 
 const std::pair<UINT, LPARAM> kChanged{CN_CHANGED, kEditId};
@@ -112,7 +103,8 @@ TEST_F(AutoCompleteEditTest, InitRecognisesTheControlKind)
         edit.SetMode(AC_MODE_WHOLE_TEXT);
         EXPECT_EQ(hList, edit.m_wndList.m_hWnd);
         edit.AddString("x");
-        EXPECT_EQ(row.kind == CAutoCompleteEdit::Kind::unattached ? 0 : 1, edit.m_wndList.m_arrSearch.GetSize());
+        EXPECT_EQ(row.kind == CAutoCompleteEdit::Kind::unattached ? 0 : 1,
+                  edit.m_wndList.Suggestions().m_arrSearch.GetSize());
         edit.DestroyWindow();
     }
 }
@@ -139,7 +131,7 @@ TEST_F(AutoCompleteEditTest, SetModeStoresFlagsAndItsEffectsAreOneWay)
         m_pEdit->SetMode(row.dwMode);
         EXPECT_EQ(row.dwStored, m_pEdit->m_dwMode);
         EXPECT_STREQ(row.pszSeparators, m_pEdit->m_strSeparators);
-        EXPECT_EQ(row.bAnywhere, (m_pEdit->m_wndList.m_nMode & AC_MODE_ANYWHERE) != 0);
+        EXPECT_EQ(row.bAnywhere, (m_pEdit->m_wndList.Suggestions().Mode() & AC_MODE_ANYWHERE) != 0);
     }
 }
 
@@ -160,6 +152,17 @@ TEST_F(AutoCompleteEditTest, TypingFiltersByTheWholeTextAndNotifiesEveryChange)
     EXPECT_EQ(4u, m_host.m_notes.size());
 }
 
+// Between messages the dropdown gives its list the idle time in which the
+// index of added suggestions gets ready, before anyone types.
+TEST_F(AutoCompleteEditTest, AddedSuggestionsAreIndexedBetweenMessages)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb", "zadar", "Split"});
+    const CSuggestionList& list = m_pEdit->m_wndList.Suggestions();
+    EXPECT_EQ(0u, list.IndexMemoryBytes());
+    EXPECT_TRUE(PumpUntil([&] { return list.IndexMemoryBytes() > 0; }, 5000)) << "no idle time came";
+}
+
 TEST_F(AutoCompleteEditTest, DownWritesTheSuggestionThenReportsChangeAndAcceptance)
 {
     BindEdit(AC_MODE_WHOLE_TEXT);
@@ -177,12 +180,12 @@ TEST_F(AutoCompleteEditTest, DownWritesTheSuggestionThenReportsChangeAndAcceptan
     EXPECT_EQ((Notes{kChanged, kAccepted}), m_host.m_notes);
     EXPECT_TRUE(Shown());
     EXPECT_EQ((std::vector<std::string>{"zadar", "Zagreb"}), Displayed());
-    EXPECT_EQ(0, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(0, m_pEdit->m_wndList.Suggestions().Selected());
     EXPECT_FALSE(m_pEdit->m_bBusy);
 
     Key(VK_DOWN);
     EXPECT_EQ("Zagreb", Text());
-    EXPECT_EQ(1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(1, m_pEdit->m_wndList.Suggestions().Selected());
 }
 
 TEST_F(AutoCompleteEditTest, EnterAndEscOnlyCloseAShownDropdown)
@@ -240,7 +243,7 @@ TEST_F(AutoCompleteEditTest, ShowAllOffersEverythingThenDownTakesTheFirst)
     ::SetFocus(Input());
     Key(VK_DOWN);
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(-1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(-1, m_pEdit->m_wndList.Suggestions().Selected());
     EXPECT_EQ("", Text());
     Key(VK_DOWN);
     EXPECT_EQ(Displayed().front(), Text());
@@ -313,12 +316,12 @@ TEST_F(AutoCompleteEditTest, AClickedRowIsTakenAndReportedWithTheEditsOwnId)
     BindEdit(AC_MODE_WHOLE_TEXT);
     AddStrings({"Zagreb", "zadar"});
     Type("za");
-    m_pEdit->m_wndList.m_nSelected = 1;
+    m_pEdit->m_wndList.Suggestions().Select(1);
     m_host.m_notes.clear();
     // What the dropdown sends when a row is clicked.
     ::SendMessageA(*m_pEdit, WM_COMPLETION_NOTIFY, CN_ACCEPTED, 1000);
     EXPECT_EQ("Zagreb", Text());
-    EXPECT_EQ(1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(1, m_pEdit->m_wndList.Suggestions().Selected());
     EXPECT_EQ((std::pair<int, int>{6, 6}), Selection());
     EXPECT_EQ((Notes{kChanged, kAccepted}), m_host.m_notes);
 
@@ -439,8 +442,8 @@ TEST_F(AutoCompleteEditTest, IgnoringMarksReachesTheDropdownExceptForPaths)
 
     BindEdit(AC_MODE_WHOLE_TEXT | AC_MODE_IGNORE_MARKS);
     m_pEdit->SetMode(AC_MODE_PATH | AC_MODE_IGNORE_MARKS);
-    EXPECT_EQ(0, m_pEdit->m_wndList.m_nMode & AC_MODE_IGNORE_MARKS) << "paths are exact";
+    EXPECT_EQ(0, m_pEdit->m_wndList.Suggestions().Mode() & AC_MODE_IGNORE_MARKS) << "paths are exact";
     m_pEdit->SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_IGNORE_MARKS);
     m_pEdit->SetMode(AC_MODE_WHOLE_TEXT);
-    EXPECT_EQ(0, m_pEdit->m_wndList.m_nMode & AC_MODE_IGNORE_MARKS) << "taken back";
+    EXPECT_EQ(0, m_pEdit->m_wndList.Suggestions().Mode() & AC_MODE_IGNORE_MARKS) << "taken back";
 }

@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(kEditId, lParam);
         if (wParam == CN_REMOVED)
             m_notes.push_back({UINT(wParam), std::string(m_pEdit->GetRemovedText().View()),
-                               m_pEdit->m_wndList.m_arrDisplay.GetSize(),
+                               m_pEdit->m_wndList.Suggestions().m_arrDisplay.GetSize(),
                                m_pEdit->HasString(m_pEdit->GetRemovedText()) != FALSE});
         else
             m_notes.push_back({UINT(wParam), "", 0});
@@ -60,13 +60,6 @@ END_MESSAGE_MAP()
 
 class AutoCompleteRemoveTest : public AutoCompleteBoxTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CRemoveHost;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "AutoCompleteEdit removal test", 120, 120));
-    }
     void TearDown() override
     {
         PressShift(false);
@@ -102,8 +95,7 @@ protected:
     }
     void ExpectArrowedRowRemoved();
 
-    static inline CRemoveHost* s_pHost = nullptr;
-    CRemoveHost& m_host = *s_pHost;
+    CRemoveHost& m_host = SuiteHost<CRemoveHost>("AutoCompleteEdit removal test", 120, 120);
 };
 
 const std::vector<std::string> kAfterRemoval = {"Moja domovina", "moja domovnia", "Zagreb"};
@@ -142,7 +134,7 @@ void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
     EXPECT_EQ(notes, m_host.m_notes);
     EXPECT_TRUE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
-    EXPECT_EQ(-1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(-1, m_pEdit->m_wndList.Suggestions().Selected());
 
     // Down goes on from the top of the new rows.
     Key(VK_DOWN);
@@ -153,7 +145,7 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
 {
     Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     Type("moja dom");
-    m_pEdit->m_wndList.m_nSelected = 3; // the row under the pointer
+    m_pEdit->m_wndList.Suggestions().Select(3); // the row under the pointer
     m_host.m_notes.clear();
 
     ShiftDelete();
@@ -164,12 +156,12 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
 
     // The last match removed: the dropdown hides.
     Type("o");
-    m_pEdit->m_wndList.m_nSelected = 0;
+    m_pEdit->m_wndList.Suggestions().Select(0);
     ShiftDelete();
     EXPECT_EQ("moja domo", Text());
     EXPECT_EQ((std::vector<std::string>{"moja domovnia", "Zagreb"}), Search());
     Type("v");
-    m_pEdit->m_wndList.m_nSelected = 0;
+    m_pEdit->m_wndList.Suggestions().Select(0);
     ShiftDelete();
     EXPECT_FALSE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Zagreb"}), Search());
@@ -179,7 +171,7 @@ TEST_F(AutoCompleteRemoveTest, DeleteWithoutShiftIsTheControlsOwn)
 {
     Bind(AC_MODE_WHOLE_TEXT | AC_MODE_ALLOW_REMOVE);
     Type("moja");
-    m_pEdit->m_wndList.m_nSelected = 0;
+    m_pEdit->m_wndList.Suggestions().Select(0);
     ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 1);
     Key(VK_DELETE);
     EXPECT_EQ("oja", Text());
@@ -202,7 +194,7 @@ TEST_F(AutoCompleteRemoveTest, WithoutAHighlightedRowShiftDeleteCuts)
         SCOPED_TRACE(row.name);
         Bind(row.dwMode);
         Type(row.pszTyped);
-        m_pEdit->m_wndList.m_nSelected = row.nHighlighted;
+        m_pEdit->m_wndList.Suggestions().Select(row.nHighlighted);
         ::SendMessageA(*m_pEdit, EM_SETSEL, 0, 4);
         m_host.m_notes.clear();
 

@@ -37,22 +37,15 @@ UINT DpiOfThisRun()
 
 class ScaledDropdown : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Display scaling test", 60, 60));
-    }
     void SetUp() override
     {
         ASSERT_TRUE(
-            m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 40), s_pHost, 1400));
+            m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 40), &m_host, 1400));
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
         for (int i = 0; i < 12; ++i)
-            m_list.m_arrSearch.Add("Hg \216j");
-        m_list.ShowAll();
+            m_list.Suggestions().AddString("Hg \216j");
+        m_list.Suggestions().ShowAll();
         PumpFor(50);
         ASSERT_TRUE(m_list.IsWindowVisible());
     }
@@ -64,7 +57,7 @@ protected:
     {
         int nTop = -1, nBottom = -1;
         int nRight = m_list.GetRowWidth() - SystemMetricAt(SM_CXHSCROLL, m_list.m_nDpi);
-        for (int y = 0; y < m_list.m_nItemHeight; ++y)
+        for (int y = 0; y < m_list.Suggestions().ItemHeight(); ++y)
             for (int x = 0; x < nRight; ++x)
                 if (PixelAt(x, y) != ::GetSysColor(COLOR_WINDOW)) {
                     nBottom = y;
@@ -89,13 +82,13 @@ protected:
         ::GetTextMetricsW(hDC, &tm);
         ::SelectObject(hDC, hOld);
         ::ReleaseDC(m_list, hDC);
-        EXPECT_LE(tm.tmHeight, m_list.m_nItemHeight) << "a row holds the font's whole height";
+        EXPECT_LE(tm.tmHeight, m_list.Suggestions().ItemHeight()) << "a row holds the font's whole height";
         EXPECT_GE(InkHeightOfFirstRow(), ScaleForDpi(8, nDpi)) << "the text is drawn at this DPI";
         CRect rcEdit;
         m_edit.GetWindowRect(rcEdit);
         CRect rc;
         m_list.GetWindowRect(rc);
-        EXPECT_EQ(8 * m_list.m_nItemHeight + 2, rc.Height()) << "eight rows and the frame";
+        EXPECT_EQ(8 * m_list.Suggestions().ItemHeight() + 2, rc.Height()) << "eight rows and the frame";
         EXPECT_EQ(rcEdit.bottom, rc.top);
 
         // The scroll bar: as wide as the system's at this DPI, stopping a
@@ -133,7 +126,7 @@ protected:
                   mmi.ptMinTrackSize.y);
     }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Display scaling test", 60, 60);
     CMessageBoxRecorder m_boxes;
     CWnd m_edit;
     CAutoCompleteList m_list;

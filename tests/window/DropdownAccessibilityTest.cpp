@@ -6,11 +6,14 @@
 // object that outlives its window.
 #include "WindowTestSupport.h"
 
+#include "autocomplete/AutoCompleteListAccessible.h"
+
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,13 +131,6 @@ void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject
 
 class DropdownAccessibility : public AutoCompleteBoxTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Dropdown accessibility test", 140, 140));
-    }
     void TearDown() override
     {
         if (m_hHook)
@@ -153,9 +149,9 @@ protected:
         if (m_hLabel)
             ::DestroyWindow(m_hLabel);
         m_pEdit.reset();
-        m_hLabel = ::CreateWindowExW(0, pszLabelClass, pszLabel, WS_CHILD | WS_VISIBLE, 10, 40, 100, 16, *s_pHost,
+        m_hLabel = ::CreateWindowExW(0, pszLabelClass, pszLabel, WS_CHILD | WS_VISIBLE, 10, 40, 100, 16, m_host,
                                      nullptr, nullptr, nullptr);
-        BindControl(*s_pHost, kBoxId, "Edit", WS_BORDER | ES_AUTOHSCROLL);
+        BindControl(m_host, kBoxId, "Edit", WS_BORDER | ES_AUTOHSCROLL);
         ASSERT_EQ(m_hLabel, ::GetWindow(*m_pEdit, GW_HWNDPREV));
         m_pEdit->Init();
         m_pEdit->SetMode(AC_MODE_WHOLE_TEXT);
@@ -196,14 +192,14 @@ protected:
     std::vector<std::string> Received()
     {
         g_bMarkerSeen = false;
-        ::NotifyWinEvent(EVENT_OBJECT_REORDER, *s_pHost, OBJID_CLIENT, 7);
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_host, OBJID_CLIENT, 7);
         EXPECT_TRUE(PumpUntil([] { return g_bMarkerSeen; }, 5000)) << "the events never arrived";
         std::vector<std::string> events;
         events.swap(g_events);
         return events;
     }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Dropdown accessibility test", 140, 140);
     HWND m_hLabel = nullptr;
     HWINEVENTHOOK m_hHook = nullptr;
 };
@@ -248,11 +244,11 @@ TEST_F(DropdownAccessibility, OneListItemPerRowOfTheDisplayList)
     AddNumbered(30);
     Type("mo");
     ASSERT_TRUE(Shown());
-    ASSERT_LT(List().m_nVisibleRows, List().RowCount()) << "the list must scroll";
+    ASSERT_LT(List().Suggestions().VisibleRows(), List().Suggestions().ItemCount()) << "the list must scroll";
     AccessiblePtr p = Object();
     LONG nCount = 0;
     EXPECT_EQ(S_OK, p->get_accChildCount(&nCount));
-    EXPECT_EQ(List().m_arrDisplay.GetSize(), nCount);
+    EXPECT_EQ(List().Suggestions().m_arrDisplay.GetSize(), nCount);
 
     // Every row by its name, with the Croatian letters of the offers.
     std::vector<std::string> rows = Displayed();
@@ -299,7 +295,7 @@ TEST_F(DropdownAccessibility, StatesFollowTheHighlightAndTheScroll)
     AddNumbered(30);
     Type("mo");
     AccessiblePtr p = Object();
-    LONG nLast = List().RowCount();
+    LONG nLast = List().Suggestions().ItemCount();
     const LONG kInSight = STATE_SYSTEM_SELECTABLE;
     const LONG kHighlighted = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
     const LONG kOutOfSight = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
@@ -316,8 +312,8 @@ TEST_F(DropdownAccessibility, StatesFollowTheHighlightAndTheScroll)
 
     EXPECT_EQ(0, State(p.get(), CHILDID_SELF));
     EXPECT_EQ(kInSight, State(p.get(), 1));
-    EXPECT_EQ(kInSight, State(p.get(), List().m_nVisibleRows));
-    EXPECT_EQ(kOutOfSight, State(p.get(), List().m_nVisibleRows + 1));
+    EXPECT_EQ(kInSight, State(p.get(), List().Suggestions().VisibleRows()));
+    EXPECT_EQ(kOutOfSight, State(p.get(), List().Suggestions().VisibleRows() + 1));
     EXPECT_EQ(-1, focus()) << "no row highlighted";
     EXPECT_EQ(-1, selection());
 
@@ -345,12 +341,12 @@ TEST_F(DropdownAccessibility, ARowsLocationIsWhereItIsDrawn)
     AddNumbered(30);
     Type("mo");
     AccessiblePtr p = Object();
-    const int h = List().m_nItemHeight;
+    const int h = List().Suggestions().ItemHeight();
 
     // accSelect highlights the row as the pointer does; its location is
     // where the highlight is painted, and hit-tests back to it.
     EXPECT_EQ(S_OK, p->accSelect(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS, Child(3)));
-    EXPECT_EQ(2, List().m_nSelected);
+    EXPECT_EQ(2, List().Suggestions().Selected());
     RECT rc = Location(p.get(), 3);
     EXPECT_EQ(h, rc.bottom - rc.top);
     POINT ptInside{rc.left + 1, (rc.top + rc.bottom) / 2};
@@ -387,7 +383,7 @@ TEST_F(DropdownAccessibility, ARowsLocationIsWhereItIsDrawn)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.hr, p->accSelect(row.nFlags, Child(row.nChild)));
-        EXPECT_EQ(2, List().m_nSelected);
+        EXPECT_EQ(2, List().Suggestions().Selected());
     }
 }
 
@@ -396,7 +392,7 @@ TEST_F(DropdownAccessibility, NavigationWalksTheRows)
     Bind();
     Type("mo");
     AccessiblePtr p = Object();
-    LONG nLast = List().RowCount();
+    LONG nLast = List().Suggestions().ItemCount();
     struct Row {
         const char* name;
         LONG nDir;
@@ -431,7 +427,7 @@ TEST_F(DropdownAccessibility, DefaultActionTakesTheRowAsAClickDoes)
     HRESULT hr = p->get_accDefaultAction(Child(2), &bstr);
     EXPECT_FALSE(BstrText(hr, bstr).empty());
     EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p->accDoDefaultAction(Child(CHILDID_SELF)));
-    EXPECT_EQ(E_INVALIDARG, p->accDoDefaultAction(Child(List().RowCount() + 1)));
+    EXPECT_EQ(E_INVALIDARG, p->accDoDefaultAction(Child(List().Suggestions().ItemCount() + 1)));
 
     EXPECT_EQ(S_OK, p->accDoDefaultAction(Child(2)));
     EXPECT_TRUE(PumpUntil([&] { return Text() == strRow && !Shown(); }, 5000)) << Text();
@@ -464,7 +460,7 @@ TEST_F(DropdownAccessibility, EventsForTheKeysAndThePointer)
     EXPECT_EQ(Events{}, Received()) << "the same rows again";
 
     // The pointer highlights the row under it, once.
-    LPARAM lRow2 = MAKELPARAM(20, List().m_nItemHeight + 2);
+    LPARAM lRow2 = MAKELPARAM(20, List().Suggestions().ItemHeight() + 2);
     List().SendMessage(WM_MOUSEMOVE, 0, lRow2);
     List().SendMessage(WM_MOUSEMOVE, 0, lRow2 + 5);
     EXPECT_EQ((Events{"select 2", "focus 2"}), Received());
@@ -472,6 +468,60 @@ TEST_F(DropdownAccessibility, EventsForTheKeysAndThePointer)
     Key(VK_ESCAPE);
     paste("");
     EXPECT_EQ(Events{"hide"}, Received());
+}
+
+// Every call checks its out pointer first, and one that answers an error
+// leaves what it points at empty.
+TEST_F(DropdownAccessibility, OutPointersAreCheckedFirstAndLeftEmptyOnErrors)
+{
+    Bind();
+    Type("mo");
+    ASSERT_TRUE(Shown());
+    // The object itself: oleacc's marshalling would answer a null pointer
+    // before the object sees it.
+    AccessiblePtr p(new CAutoCompleteListAccessible(List()));
+    const VARIANT none = Child(99);
+    BSTR bstr = nullptr;
+    VARIANT var;
+    ::VariantInit(&var);
+    IDispatch* pdisp = nullptr;
+    const auto bstrEmpty = [&] { return bstr == nullptr; };
+    const auto varEmpty = [&] { return var.vt == VT_EMPTY; };
+    struct Row {
+        const char* name;
+        std::function<HRESULT(bool bOut)> call; // with an out pointer, or a null one
+        std::function<bool()> isEmpty;
+    };
+    const Row rows[] = {
+        {"name", [&](bool b) { return p->get_accName(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"value", [&](bool b) { return p->get_accValue(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"description", [&](bool b) { return p->get_accDescription(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"help", [&](bool b) { return p->get_accHelp(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"shortcut", [&](bool b) { return p->get_accKeyboardShortcut(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"default action", [&](bool b) { return p->get_accDefaultAction(none, b ? &bstr : nullptr); }, bstrEmpty},
+        {"role", [&](bool b) { return p->get_accRole(none, b ? &var : nullptr); }, varEmpty},
+        {"state", [&](bool b) { return p->get_accState(none, b ? &var : nullptr); }, varEmpty},
+        {"navigate", [&](bool b) { return p->accNavigate(NAVDIR_NEXT, none, b ? &var : nullptr); }, varEmpty},
+        {"child", [&](bool b) { return p->get_accChild(none, b ? &pdisp : nullptr); }, [&] { return !pdisp; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(E_POINTER, row.call(false));
+        bstr = reinterpret_cast<BSTR>(&bstr); // anything but empty
+        var.vt = VT_I4;
+        pdisp = reinterpret_cast<IDispatch*>(&pdisp);
+        EXPECT_EQ(E_INVALIDARG, row.call(true));
+        EXPECT_TRUE(row.isEmpty());
+    }
+    // The calls about the list itself.
+    EXPECT_EQ(E_POINTER, p->get_accChildCount(nullptr));
+    EXPECT_EQ(E_POINTER, p->get_accParent(nullptr));
+    EXPECT_EQ(E_POINTER, p->get_accFocus(nullptr));
+    EXPECT_EQ(E_POINTER, p->get_accSelection(nullptr));
+    EXPECT_EQ(E_POINTER, p->accHitTest(0, 0, nullptr));
+    LONG n = 0;
+    EXPECT_EQ(E_POINTER, p->accLocation(&n, &n, &n, nullptr, Child(1)));
+    EXPECT_EQ(E_POINTER, p->get_accHelpTopic(nullptr, Child(1), &n));
 }
 
 TEST_F(DropdownAccessibility, AnObjectHeldLongerThanItsWindowAnswersNotConnected)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,7 +31,7 @@ public:
 protected:
     LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam)
     {
-        m_notices.push_back({wParam, lParam, m_pList->m_nSelected, ::GetTickCount()});
+        m_notices.push_back({wParam, lParam, m_pList->Suggestions().Selected(), ::GetTickCount()});
         return 0;
     }
 
@@ -50,29 +51,13 @@ CString EntryName(int i)
 
 class Dropdown : public ::testing::Test {
 public:
-    // One host window for all tests: Wine without a window manager waits
-    // two seconds for every captioned window that goes away.
-    static void SetUpTestSuite()
-    {
-        LPCTSTR lpszClass =
-            AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        s_pHost = new CWnd;
-        s_pHost->CreateEx(0, lpszClass, "Dropdown test", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 400, 300,
-                          nullptr, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pHost;
-        s_pHost = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_pHost->m_hWnd);
+        ASSERT_TRUE(m_host.m_hWnd);
         ASSERT_TRUE(m_edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                    CRect(20, 20, 260, 42), s_pHost, 1000));
+                                    CRect(20, 20, 260, 42), &m_host, 1000));
         m_edit.m_pList = &m_list;
-        ::SetForegroundWindow(*s_pHost);
+        ::SetForegroundWindow(m_host);
         m_edit.SetFocus();
         m_list.Create(&m_edit);
         m_list.Init(&m_edit);
@@ -81,10 +66,11 @@ public:
 
     void ShowEntries(int nCount)
     {
-        m_list.m_arrSearch.RemoveAll();
+        CStringArray entries;
         for (int i = 0; i < nCount; ++i)
-            m_list.m_arrSearch.Add(EntryName(i));
-        m_list.ShowAll();
+            entries.Add(EntryName(i));
+        m_list.Suggestions().ReplaceSearchList(std::move(entries));
+        m_list.Suggestions().ShowAll();
         PumpFor(50);
     }
 
@@ -97,19 +83,17 @@ public:
     // The screen point in the middle of visible row nRow, x pixels in.
     POINT RowPoint(int nRow, int x = 20) const
     {
-        POINT pt{x, nRow * m_list.m_nItemHeight + m_list.m_nItemHeight / 2};
+        POINT pt{x, nRow * m_list.Suggestions().ItemHeight() + m_list.Suggestions().ItemHeight() / 2};
         m_list.ClientToScreen(&pt);
         return pt;
     }
     bool Visible() const { return m_list.IsWindowVisible() != FALSE; }
 
-    static CWnd* s_pHost;
+    CWnd& m_host = SuiteHost("Dropdown test", 100, 100);
     CMessageBoxRecorder m_boxes;
     CNotifyEdit m_edit;
     CAutoCompleteList m_list;
 };
-
-CWnd* Dropdown::s_pHost = nullptr;
 
 TEST_F(Dropdown, SitsUnderTheEditWithOneToEightRows)
 {
@@ -135,8 +119,8 @@ TEST_F(Dropdown, SitsUnderTheEditWithOneToEightRows)
         EXPECT_EQ(rcEdit.left, rc.left);
         EXPECT_EQ(rcEdit.bottom, rc.top);
         EXPECT_EQ(rcEdit.Width(), rc.Width());
-        EXPECT_EQ(row.nRowsHigh * m_list.m_nItemHeight + 2 * ::GetSystemMetrics(SM_CYBORDER), rc.Height());
-        EXPECT_EQ(row.nRowsHigh, m_list.m_nVisibleRows);
+        EXPECT_EQ(row.nRowsHigh * m_list.Suggestions().ItemHeight() + 2 * ::GetSystemMetrics(SM_CYBORDER), rc.Height());
+        EXPECT_EQ(row.nRowsHigh, m_list.Suggestions().VisibleRows());
         EXPECT_EQ(row.bScrollBar, (m_list.m_wndScrollBar.GetStyle() & WS_VISIBLE) != 0);
         m_list.Hide();
     }
@@ -163,21 +147,21 @@ TEST_F(Dropdown, RowHeightComesFromTheGuiFont)
     ::GetTextExtentPoint32A(hDC, "Hg", 2, &size);
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(nullptr, hDC);
-    EXPECT_EQ(size.cy, m_list.m_nItemHeight);
+    EXPECT_EQ(size.cy, m_list.Suggestions().ItemHeight());
 }
 
 TEST_F(Dropdown, PointerSelectsTheRowUnderIt)
 {
     ShowEntries(5);
     MouseMoveTo(RowPoint(2));
-    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nSelected == 2; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return m_list.Suggestions().Selected() == 2; }, 1000));
     MouseMoveTo(RowPoint(0));
-    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nSelected == 0; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return m_list.Suggestions().Selected() == 0; }, 1000));
     // Leaving the dropdown keeps the last row selected.
     POINT ptAway{ListRect().right + 40, ListRect().bottom + 40};
     MouseMoveTo(ptAway);
     PumpFor(100);
-    EXPECT_EQ(0, m_list.m_nSelected);
+    EXPECT_EQ(0, m_list.Suggestions().Selected());
     EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 
@@ -196,7 +180,7 @@ TEST_F(Dropdown, ClickAcceptsTheRowAndHidesHalfASecondLater)
     EXPECT_EQ(3, notice.nSelected) << "the clicked row is selected while the edit is told";
     EXPECT_GE(dwHidden - notice.dwTick, 490u);
     EXPECT_LT(dwHidden - notice.dwTick, 1500u);
-    EXPECT_EQ(-1, m_list.m_nSelected) << "hiding resets the selection";
+    EXPECT_EQ(-1, m_list.Suggestions().Selected()) << "hiding resets the selection";
 }
 
 TEST_F(Dropdown, ClickInTheLeftMarginOrBelowTheRowsDoesNothing)
@@ -236,11 +220,11 @@ TEST_F(Dropdown, HidesOnEscRightClickAndApplicationSwitch)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ShowEntries(4);
-        m_list.m_nSelected = 2;
+        m_list.Suggestions().Select(2);
         ASSERT_TRUE(Visible());
         row.act(*this);
         EXPECT_TRUE(PumpUntil([&] { return !Visible(); }, 1000));
-        EXPECT_EQ(-1, m_list.m_nSelected);
+        EXPECT_EQ(-1, m_list.Suggestions().Selected());
         EXPECT_EQ(0u, m_list.m_nTimerID);
     }
 }
@@ -253,8 +237,8 @@ TEST_F(Dropdown, HidesWithin200MsAfterTheDialogMoves)
     EXPECT_TRUE(Visible()) << "a dialog that stays put keeps the dropdown";
 
     CRect rcHost;
-    s_pHost->GetWindowRect(rcHost);
-    s_pHost->SetWindowPos(nullptr, rcHost.left + 15, rcHost.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_host.GetWindowRect(rcHost);
+    m_host.SetWindowPos(nullptr, rcHost.left + 15, rcHost.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD dwMoved = ::GetTickCount();
     ASSERT_TRUE(PumpUntil([&] { return !Visible(); }, 1000));
     EXPECT_LE(::GetTickCount() - dwMoved, 300u);
@@ -306,8 +290,9 @@ TEST_F(Dropdown, DraggingTheThumbReachesTheEndOfAVeryLongList)
     POINT ptThumb{xMiddle, rcBar.top + ::GetSystemMetrics(SM_CYVSCROLL) + 3};
     // Past the end of the bar, but near enough that the thumb does not snap back.
     MouseDrag(ptThumb, POINT{xMiddle, rcBar.bottom + 8});
-    EXPECT_TRUE(PumpUntil([&] { return m_list.m_nTopIndex == nEntries - m_list.m_nVisibleRows; }, 2000))
-        << "top index " << m_list.m_nTopIndex;
+    EXPECT_TRUE(PumpUntil(
+        [&] { return m_list.Suggestions().TopIndex() == nEntries - m_list.Suggestions().VisibleRows(); }, 2000))
+        << "top index " << m_list.Suggestions().TopIndex();
 }
 
 TEST_F(Dropdown, MinimumTrackingSize)
@@ -330,7 +315,7 @@ TEST_F(Dropdown, MinimumTrackingSize)
         ShowEntries(row.nEntries);
         MINMAXINFO mmi{};
         m_list.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-        int nRowsHeight = row.nEntries * m_list.m_nItemHeight + 2 * ::GetSystemMetrics(SM_CYBORDER);
+        int nRowsHeight = row.nEntries * m_list.Suggestions().ItemHeight() + 2 * ::GetSystemMetrics(SM_CYBORDER);
         EXPECT_EQ(row.bScrollBar ? nScrollHeight : std::min(nScrollHeight, nRowsHeight), mmi.ptMinTrackSize.y);
         EXPECT_EQ(rcEdit.Width(), mmi.ptMinTrackSize.x);
         m_list.Hide();
@@ -341,9 +326,9 @@ TEST_F(Dropdown, ScrollBarRequestsMoveTheTopRow)
 {
     ShowEntries(12);
     m_list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(m_list.m_wndScrollBar.m_hWnd));
-    EXPECT_EQ(1, m_list.m_nTopIndex);
+    EXPECT_EQ(1, m_list.Suggestions().TopIndex());
     m_list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), LPARAM(m_list.m_wndScrollBar.m_hWnd));
-    EXPECT_EQ(4, m_list.m_nTopIndex) << "clamped to the last full page";
+    EXPECT_EQ(4, m_list.Suggestions().TopIndex()) << "clamped to the last full page";
     EXPECT_EQ(4, m_list.m_wndScrollBar.GetScrollPos());
 }
 
@@ -368,11 +353,11 @@ TEST_F(DropdownPixels, HighlightedRowAndGrip)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ShowEntries(row.nEntries);
-        m_list.m_nTopIndex = row.nTopIndex;
+        m_list.Suggestions().OnScrollRequest(SB_THUMBTRACK, row.nTopIndex);
         // The second visible row is selected.
-        m_list.m_nSelected = row.nTopIndex + 1;
+        m_list.Suggestions().Select(row.nTopIndex + 1);
         m_list.Invalidate();
-        const int h = m_list.m_nItemHeight;
+        const int h = m_list.Suggestions().ItemHeight();
         // The highlight fills the whole row from x = 0; other rows keep the
         // window colour in the left margin.
         EXPECT_EQ(::GetSysColor(COLOR_HIGHLIGHT), PixelAt(0, h + 1));

@@ -120,10 +120,6 @@ class ForeignCodePage : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Foreign code page test", 140, 140));
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&icc);
     }
@@ -137,10 +133,10 @@ protected:
     HWND MakeControl(const wchar_t* pszClass, DWORD dwStyle)
     {
         return ::CreateWindowExW(0, pszClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | dwStyle, 10, 10, 360, 120,
-                                 *s_pHost, HMENU(INT_PTR(1300)), nullptr, nullptr);
+                                 m_host, HMENU(INT_PTR(1300)), nullptr, nullptr);
     }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Foreign code page test", 140, 140);
     CMessageBoxRecorder m_boxes;
 };
 
@@ -186,7 +182,7 @@ TEST_F(ForeignCodePage, TypedLettersFilterTheDropdown)
         ::SendMessageW(edit, WM_CHAR, WPARAM(ch), 1);
     EXPECT_EQ("\350a", Bytes(edit.m_strText));
     EXPECT_TRUE(edit.m_wndList.IsWindowVisible());
-    EXPECT_EQ(std::vector<std::string>{"\310aj za dvoje"}, Strings(edit.m_wndList.m_arrDisplay));
+    EXPECT_EQ(std::vector<std::string>{"\310aj za dvoje"}, Strings(edit.m_wndList.Suggestions().m_arrDisplay));
 }
 
 TEST_F(ForeignCodePage, ListRowsAndHeadings)
@@ -328,7 +324,7 @@ TEST_F(ForeignCodePage, ListingsOfferOnlyTheNamesTheCodePageHolds)
     EXPECT_EQ(Bytes(strDir), Bytes(edit.m_strLastDir));
     EXPECT_EQ(
         (std::vector<std::string>{Bytes(strDir + "QV\350.log"), Bytes(strDir + "a.txt"), Bytes(strDir + "a\350.txt")}),
-        Sorted(edit.m_wndList.m_arrSearch));
+        Sorted(edit.m_wndList.Suggestions().m_arrSearch));
 
     CWideWorkingDir cwd(strFolder);
     ASSERT_TRUE(cwd.m_bChanged);

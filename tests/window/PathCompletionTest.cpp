@@ -42,14 +42,6 @@ std::string Upper(std::string str)
 // (hidden) and data\sys.txt (system).
 class PathCompletionTest : public testing::Test {
 protected:
-    // One host window for all tests, left for the end of the process.
-    static void SetUpTestSuite()
-    {
-        if (s_pHost)
-            return;
-        s_pHost = new CWnd;
-        ASSERT_TRUE(CreateTestHost(*s_pHost, "Path completion test", 120, 120));
-    }
     void SetUp() override
     {
         m_strRoot = m_dir.Path().GetString();
@@ -83,7 +75,7 @@ protected:
     {
         m_pEdit = std::make_unique<CAutoCompleteEdit>();
         HWND hControl = ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10,
-                                          360, 22, *s_pHost, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
+                                          360, 22, m_host, HMENU(INT_PTR(kEditId)), nullptr, nullptr);
         ASSERT_TRUE(m_pEdit->SubclassWindow(hControl));
         m_pEdit->Init();
         m_pEdit->SetMode(dwMode);
@@ -102,14 +94,14 @@ protected:
         ::SendMessageA(*m_pEdit, EM_SETSEL, nLast, nLast);
         ::SendMessageA(*m_pEdit, WM_CHAR, WPARAM(static_cast<unsigned char>(strText[nLast])), 0);
     }
-    std::vector<std::string> Search() const { return Sorted(m_pEdit->m_wndList.m_arrSearch); }
-    std::vector<std::string> Displayed() const { return Sorted(m_pEdit->m_wndList.m_arrDisplay); }
-    unsigned long long SearchChanges() const { return m_pEdit->m_wndList.m_arrSearch.GetChangeCount(); }
+    std::vector<std::string> Search() const { return Sorted(m_pEdit->m_wndList.Suggestions().m_arrSearch); }
+    std::vector<std::string> Displayed() const { return Sorted(m_pEdit->m_wndList.Suggestions().m_arrDisplay); }
+    unsigned long long SearchChanges() const { return m_pEdit->m_wndList.Suggestions().m_arrSearch.GetChangeCount(); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
     std::string Text() const { return WindowText(*m_pEdit); }
     std::string LastDir() const { return m_pEdit->m_strLastDir.GetString(); }
 
-    static inline CWnd* s_pHost = nullptr;
+    CWnd& m_host = SuiteHost("Path completion test", 120, 120);
     CMessageBoxRecorder m_boxes;
     CTempDir m_dir;
     std::string m_strRoot;
@@ -278,7 +270,7 @@ TEST_F(PathCompletionTest, DownTakesADirectoryWithoutItsBackslashAndStartsNoScan
     EXPECT_EQ(nChanges, SearchChanges());
     EXPECT_EQ("", LastDir());
     EXPECT_EQ((std::vector<std::string>{m_strData + "a.txt", m_strData + "b\\"}), Displayed());
-    EXPECT_EQ(1, m_pEdit->m_wndList.m_nSelected);
+    EXPECT_EQ(1, m_pEdit->m_wndList.Suggestions().Selected());
     EXPECT_TRUE(Shown());
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,11 +27,26 @@
 bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs);
 void PumpFor(DWORD dwMs);
 
-// Creates a test suite's host window, 400 x 300 at (x, y), visible and in
-// the foreground. A suite makes one and keeps it until the process ends:
-// under Wine without a window manager, hiding or destroying the active
-// window waits two seconds.
+// Creates a host window, 400 x 300 at (x, y), visible and in the
+// foreground (for SuiteHost).
 BOOL CreateTestHost(CWnd& host, LPCSTR pszTitle, int x, int y);
+
+// The host window of a suite's controls, a THost (a CWnd, or one that
+// records what they tell their parent), named by its title: made at the
+// first call for that title and kept until the process ends, since under
+// Wine without a window manager, hiding or destroying the active window
+// waits two seconds.
+template <class THost = CWnd>
+THost& SuiteHost(LPCSTR pszTitle, int x, int y)
+{
+    static std::map<std::string, THost*> s_hosts;
+    THost*& pHost = s_hosts[pszTitle];
+    if (!pHost) {
+        pHost = new THost;
+        EXPECT_TRUE(CreateTestHost(*pHost, pszTitle, x, y)) << "no host window \"" << pszTitle << '"';
+    }
+    return *pHost;
+}
 
 // The colour of one pixel of a window's client area, painted first.
 COLORREF PaintedPixel(CWnd& wnd, int x, int y);
@@ -108,8 +124,8 @@ protected:
     std::string Text() const { return WindowText(*m_pEdit); }
     std::pair<int, int> Selection() const { return EditSelection(Input()); }
     bool Shown() const { return m_pEdit->m_wndList.IsWindowVisible() != FALSE; }
-    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.m_arrSearch); }
-    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.m_arrDisplay); }
+    std::vector<std::string> Search() const { return Strings(m_pEdit->m_wndList.Suggestions().m_arrSearch); }
+    std::vector<std::string> Displayed() const { return Strings(m_pEdit->m_wndList.Suggestions().m_arrDisplay); }
 
     CMessageBoxRecorder m_boxes;
     std::unique_ptr<TEdit> m_pEdit;

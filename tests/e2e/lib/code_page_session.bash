@@ -51,12 +51,11 @@ $(cp1250 'Čaj za dvoje|Đurđevak čćšžĐ')" "$(history | cut -d'|' -f2-)"
   press Escape
   wait_exit
 
-  expect_eq "play log" "$(entry_record 'Čaj za dvoje' 'Đurđevak čćšžĐ')
-$(entry_record 'Žuta n' 'Đurđevak čćšžĐ')
-$(closing_record)" "$(records "$log")"
-  expect_eq "titles.txt" "$(printf 'Čaj za dvoje\r\nMoja domovina\r\nŽuta n\r\n' | iconv -f UTF-8 -t CP1250 | od -c)" \
-    "$(od -c < titles.txt)"
-  expect_eq "performers.txt" "$(printf 'Šljivci\r\nĐurđevak čćšžĐ\r\n' | iconv -f UTF-8 -t CP1250 | od -c)" \
-    "$(od -c < performers.txt)"
+  records_are "$log" \
+    ',100,201,200,"Čaj za dvoje","Đurđevak čćšžĐ","\\manually\entered\song.mp3"' \
+    ',100,201,200,"Žuta n","Đurđevak čćšžĐ","\\manually\entered\song.mp3"' \
+    ',100,201,202,"","",""'
+  list_is titles.txt 'Čaj za dvoje' 'Moja domovina' 'Žuta n'
+  list_is performers.txt 'Šljivci' 'Đurđevak čćšžĐ'
   echo "PASS: an operator's session under $locale"
 }

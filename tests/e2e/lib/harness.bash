@@ -31,6 +31,9 @@ E2E_CAUSE="$(mktemp /tmp/entry-e2e-cause.XXXXXX)"
 E2E_PROBE_ERR="$E2E_CAUSE.probe"
 # What Wine and the tool write to their output, told when a script fails.
 E2E_WINE_LOG="$E2E_CAUSE.wine"
+# The two sides of a comparison of bytes (list_is, records_are).
+E2E_WANT="$E2E_CAUSE.want"
+E2E_GOT="$E2E_CAUSE.got"
 
 fail() {
   trap - ERR
@@ -94,7 +97,7 @@ e2e_cleanup() {
   for m in "${e2e_mounts[@]}"; do umount "$m" 2>/dev/null && rmdir "$m"; done
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
   [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
-  rm -f "$E2E_CAUSE" "$E2E_PROBE_ERR" "$E2E_WINE_LOG"
+  rm -f "$E2E_CAUSE" "$E2E_PROBE_ERR" "$E2E_WINE_LOG" "$E2E_WANT" "$E2E_GOT"
 }
 trap e2e_cleanup EXIT
 set -E
@@ -156,6 +159,78 @@ write_list() {
 
 # A text in code page 1250, from UTF-8, for comparing with what the tool wrote.
 cp1250() { printf '%s' "$1" | iconv -f UTF-8 -t CP1250; }
+
+# Checks that a list file holds exactly these lines, in code page 1250, each
+# ended with CR LF: the lines are UTF-8 arguments, as write_list takes them,
+# and no line at all is an empty file.
+# Usage: list_is FILE 'line1' 'line2'
+list_is() {
+  local file="$1"; shift
+  write_list "$E2E_WANT" "$@"
+  same_bytes "$file" "$E2E_WANT" "$(basename "$file") (line ${BASH_LINENO[0]} of $(basename "${BASH_SOURCE[1]}"))"
+}
+
+# Checks the changes in a list's journal (FILE.journal): its lines after the
+# first one, which names the filling, as list_is checks a list.
+# Usage: journal_is titles.txt '+New title' '-Removed title'
+journal_is() {
+  local journal="$1.journal"; shift
+  [ -f "$journal" ] || fail "$(basename "$journal"): no such file"
+  LC_ALL=C grep -qE '^#[0-9a-f]{16}'$'\r''$' <(head -n 1 "$journal") ||
+    fail "$(basename "$journal"): its first line names no filling: $(head -n 1 "$journal" | od -c | head -2)"
+  tail -n +2 "$journal" > "$E2E_GOT"
+  write_list "$E2E_WANT" "$@"
+  same_bytes "$E2E_GOT" "$E2E_WANT" "$(basename "$journal") (line ${BASH_LINENO[0]} of $(basename "${BASH_SOURCE[1]}"))"
+}
+
+# Checks a play log's records, each after its timestamp (the 19 characters
+# %Y.%m.%d %H:%M:%S, which every line must begin with), against records
+# written out as they must be: UTF-8 arguments for code page 1250, each
+# ended with CR LF.
+# Usage: records_are LOG ',100,201,200,"Title","Performer","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
+records_are() {
+  local log="$1"; shift
+  local what
+  what="records of $(basename "$log") (line ${BASH_LINENO[0]} of $(basename "${BASH_SOURCE[1]}"))"
+  [ -f "$log" ] || fail "$what: no such file"
+  if LC_ALL=C grep -qvE '^[0-9]{4}\.[0-9]{2}\.[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},' "$log"; then
+    fail "$what: a line without a timestamp:
+$(shown_bytes "$log")"
+  fi
+  LC_ALL=C sed 's/^.\{19\}//' "$log" > "$E2E_GOT"
+  write_list "$E2E_WANT" "$@"
+  same_bytes "$E2E_GOT" "$E2E_WANT" "$what"
+}
+
+# Checks that FILE holds exactly the bytes of the file EXPECTED; WHAT names
+# the check when they differ, and both sides are shown.
+same_bytes() {
+  local file="$1" expected="$2" what="${3:-$(basename "$1")}"
+  [ -f "$file" ] || fail "$what: no such file"
+  cmp -s "$expected" "$file" && return 0
+  fail "$what: the bytes differ
+  expected:
+$(shown_bytes "$expected")
+  got:
+$(shown_bytes "$file")"
+}
+
+# A file's bytes as a failure message shows them: its lines from code page
+# 1250, each with its end written out (\r\n, \n, or none at the end of the
+# file); od -c where a byte is no character of code page 1250.
+shown_bytes() {
+  local text
+  text="$(iconv -f CP1250 -t UTF-8 < "$1" 2>/dev/null && printf x)"
+  if [ "${text: -1}" != x ]; then
+    od -c "$1" | sed 's/^/    /'
+    return 0
+  fi
+  text="${text%x}"
+  [ -n "$text" ] || { echo "    (empty)"; return 0; }
+  text="${text//$'\r'/\\r}"
+  text="${text//$'\n'/\\n$'\n'}"
+  printf '%s\n' "${text%$'\n'}" | sed 's/^/    /'
+}
 
 probe_once() { (cd "$E2E_WORK" && "$WINE" "$PROBE_EXE" "$@" 2>"$E2E_PROBE_ERR" | tr -d '\r'); }
 
@@ -250,11 +325,10 @@ play_log() {
 
 # A line of the play log as the tool writes it, made by the tool's own code
 # (e2e_probe.exe), in code page 1250 without its line end: an entry record
-# for STAMP TITLE PERFORMER, the closing record for STAMP alone.
+# for STAMP TITLE PERFORMER, the closing record for STAMP alone. For writing
+# earlier play logs; the records the tool wrote are checked against bytes
+# written out in the scripts (records_are).
 log_line() { "$WINE" "$PROBE_EXE" record "$@" 2>/dev/null | tr -d '\r'; }
-# The expected records without their timestamps, as records() gives them.
-entry_record() { log_line "0000.00.00 00:00:00" "$1" "$2" | cut -b21-; }
-closing_record() { log_line "0000.00.00 00:00:00" | cut -b21-; }
 
 # The records of a play log without their 19-character timestamps.
 records() { cut -b21- "$1" | tr -d '\r'; }
