@@ -145,7 +145,8 @@ INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
     std::unordered_set<std::string_view> gone;
     for (const CString& text : texts)
         gone.insert(text.View());
-    INT_PTR nGone = m_arrSearch.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
+    INT_PTR nGone =
+        m_arrSearch.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
     if (nGone > 0)
         m_view.RequestIdleTime();
     return nGone;

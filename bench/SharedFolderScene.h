@@ -66,7 +66,8 @@ struct CBenchCopy {
 class CSharedFolderScene {
 public:
     explicit CSharedFolderScene(int nTitles)
-        : m_nTitles(nTitles), m_folder(std::filesystem::temp_directory_path() / ("sharedbench-" + std::to_string(nTitles)))
+        : m_nTitles(nTitles),
+          m_folder(std::filesystem::temp_directory_path() / ("sharedbench-" + std::to_string(nTitles)))
     {
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);

@@ -108,8 +108,7 @@ BENCHMARK(Load)->ArgName("cold_heap")->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // (in the file after the first round), written beside it and put in place.
 void Save(benchmark::State& state)
 {
-    CStringArray added;
-    added.Add(CString("a title of this session"));
+    const std::vector<JournalEntry> added = {{JournalEntry::Change::added, "a title of this session"}};
     for (auto _ : state)
         if (SaveSuggestionFile(File().Path().c_str(), added).outcome != SuggestionSave::saved)
             state.SkipWithError("the save failed");

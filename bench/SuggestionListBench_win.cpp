@@ -75,8 +75,7 @@ void Files(const std::string& strPath, int nLines)
             std::printf("wrong number of lines: %d\n", int(box.list.GetSize()));
     });
     // A session's close: the list merged with its one new title.
-    CStringArray added;
-    added.Add(CString("a title of this session"));
+    const std::vector<JournalEntry> added = {{JournalEntry::Change::added, "a title of this session"}};
     double save = MedianMs(3, [&] {
         if (SaveSuggestionFile(strPath.c_str(), added).outcome != SuggestionSave::saved)
             std::printf("the save failed\n");
