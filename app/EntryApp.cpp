@@ -10,22 +10,26 @@ CEntryApp theApp;
 namespace {
 
 // Windows restarts the tool after an update with the command line it
-// registered: /folder "<the working folder>". Any other command line is
-// none of the tool's.
+// registered: /folder "<the working folder>" (the quotes may be left out of
+// a folder without spaces). Any other command line is none of the tool's.
 void EnterRestartFolder()
 {
     std::wstring strLine = ::GetCommandLineW();
     size_t nArguments = strLine.empty() || strLine[0] != L'"' ? strLine.find(L' ') : strLine.find(L'"', 1);
     if (nArguments == std::wstring::npos)
         return;
-    const std::wstring kFolder = L"/folder \"";
+    const std::wstring kFolder = L"/folder ";
     size_t nStart = strLine.find(kFolder, nArguments);
     if (nStart == std::wstring::npos)
         return;
-    nStart += kFolder.size();
-    size_t nEnd = strLine.find(L'"', nStart);
-    if (nEnd != std::wstring::npos)
-        ::SetCurrentDirectoryW(strLine.substr(nStart, nEnd - nStart).c_str());
+    nStart = strLine.find_first_not_of(L' ', nStart + kFolder.size());
+    if (nStart == std::wstring::npos)
+        return;
+    wchar_t chEnd = L' ';
+    if (strLine[nStart] == L'"')
+        chEnd = strLine[nStart++];
+    size_t nEnd = strLine.find(chEnd, nStart);
+    ::SetCurrentDirectoryW(strLine.substr(nStart, nEnd == std::wstring::npos ? nEnd : nEnd - nStart).c_str());
 }
 
 } // namespace

@@ -44,10 +44,9 @@ int main(int argc, char** argv)
     auto none = [](int) {};
     const CString strPerformer = "Izvo\360a\350";
 
-    Print("Enter, new title",
-          MedianMs(
-              51, none,
-              [&](int i) { first.Enter(CString(("Nova pjesma " + std::to_string(i)).c_str()), strPerformer); }));
+    Print("Enter, new title", MedianMs(51, none, [&](int i) {
+              first.Enter(CString(("Nova pjesma " + std::to_string(i)).c_str()), strPerformer);
+          }));
     Print("Enter, known title",
           MedianMs(51, none, [&](int i) { first.Enter(scene.Title(7919 * (i + 1)), strPerformer); }));
     Print("keystroke 's'", MedianMs(51, none, [&](int) { first.Type("s"); }));
@@ -62,19 +61,19 @@ int main(int argc, char** argv)
                   first.workflow.TakeInChanges();
                   first.Type("s");
               }));
-    Print("another copy's removal taken in, 's'",
-          MedianMs(
-              21,
-              [&](int i) {
-                  CString strTitle = scene.Title(104729 * (i + 1));
-                  second.screen.RemoveString(IEntryScreen::titleBox, strTitle);
-                  second.workflow.OnSuggestionRemoved(IEntryScreen::titleBox, strTitle);
-                  first.workflow.PollChanges();
-              },
-              [&](int) {
-                  first.workflow.TakeInChanges();
-                  first.Type("s");
-              }));
+    Print("another copy's removal taken in, 's'", MedianMs(
+                                                      21,
+                                                      [&](int i) {
+                                                          CString strTitle = scene.Title(104729 * (i + 1));
+                                                          second.screen.RemoveString(IEntryScreen::titleBox, strTitle);
+                                                          second.workflow.OnSuggestionRemoved(IEntryScreen::titleBox,
+                                                                                              strTitle);
+                                                          first.workflow.PollChanges();
+                                                      },
+                                                      [&](int) {
+                                                          first.workflow.TakeInChanges();
+                                                          first.Type("s");
+                                                      }));
     Print("the keystroke after that", MedianMs(51, none, [&](int) { first.Type("s"); }));
     Print("the watcher's look, one title stored",
           MedianMs(

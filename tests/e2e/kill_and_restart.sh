@@ -2,7 +2,9 @@
 # The tool killed (as a crash, a kill or a power cut would end it) right
 # after an entry, and again right after a Shift+Delete: the next start
 # offers the entry's new title and performer and no longer offers the
-# removed title, and its close puts both lists right, each text once.
+# removed title, and its close puts both lists right, each text once. The
+# first start after a kill is the one Windows makes after a restart for
+# updates: in another folder, with the tool's folder on its command line.
 source "$(dirname "$0")/lib/harness.bash"
 
 kill_entry() {
@@ -24,7 +26,7 @@ log="$(play_log)"
 wait_for "the record" lines_are "$log" 1
 kill_entry
 
-start_entry
+start_entry / /folder "Z:${E2E_WORK//\//\\}"
 type_text 'Novi'
 wait_for "the new title offered" offers_are 'Novi naslov'
 press Tab

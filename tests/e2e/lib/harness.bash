@@ -251,12 +251,14 @@ probe() {
 # One fact of the probe's report, e.g. probe_get focus.
 probe_get() { probe | sed -n "s/^$1: //p"; }
 
-# Starts the tool in the working folder (or the folder given) and gives its
+# Starts the tool in the working folder (or the folder given, with the
+# arguments given after it) and gives its
 # window the keyboard focus.
 E2E_WINDOW=""
 launch_entry() {
   local dir="${1:-$E2E_WORK}"
-  (cd "$dir" && exec "$WINE" "$ENTRY_EXE" >>"$E2E_WINE_LOG" 2>&1) &
+  shift || true
+  (cd "$dir" && exec "$WINE" "$ENTRY_EXE" "$@" >>"$E2E_WINE_LOG" 2>&1) &
   e2e_entry_pid=$!
   await_window
 }
