@@ -1,6 +1,7 @@
 // The entry workflow and suggestions removed with Shift+Delete: what the
 // suggestion files hold after the close.
 #include "app/EntryWorkflow.h"
+#include "tests/app/ScreenStandIn.h"
 
 #include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
@@ -9,24 +10,6 @@
 
 #include <string>
 #include <vector>
-
-namespace {
-
-// The two boxes as plain search lists and texts; the history is not looked at.
-class ListsStandIn : public IEntryScreen {
-public:
-    CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
-    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
-    const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
-    void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
-    void FocusTitleBox() override {}
-
-    CString m_strText[2];
-    CStringArray m_arrSearch[2];
-};
-
-} // namespace
 
 TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
 {
@@ -53,7 +36,7 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
         CWorkingDir cwd(dir.Path());
         WriteAll("titles.txt", titles);
         WriteAll("performers.txt", "Moja domovnia\r\n");
-        ListsStandIn screen;
+        ScreenStandIn screen;
         CPlayLog playLog;
         CEntryWorkflow workflow(screen, playLog);
         workflow.Start();
@@ -73,7 +56,7 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
         if (row.pszEnteredAfter)
             enter(row.pszEnteredAfter);
         if (row.pszEnteredByAnother) {
-            ListsStandIn otherScreen;
+            ScreenStandIn otherScreen;
             CPlayLog otherLog;
             CEntryWorkflow other(otherScreen, otherLog);
             other.Start();
@@ -92,7 +75,7 @@ namespace {
 
 // One copy of the tool in the working folder, from start to close.
 struct Copy {
-    ListsStandIn screen;
+    ScreenStandIn screen;
     CPlayLog playLog;
     CEntryWorkflow workflow{screen, playLog};
 

@@ -3,6 +3,7 @@
 // save is merged by the next one.
 #include "app/EntryWorkflow.h"
 #include "app/ListWatch.h"
+#include "tests/app/ScreenStandIn.h"
 
 #include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
@@ -17,26 +18,9 @@
 
 namespace {
 
-// The two boxes as plain search lists and texts, and which boxes were told
-// that their suggestions changed.
-class BoxesStandIn : public IEntryScreen {
-public:
-    CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
-    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
-    const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
-    void SuggestionsChanged(Box box) override { ++m_nChanged[box]; }
-    void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
-    void FocusTitleBox() override {}
-
-    CString m_strText[2];
-    CStringArray m_arrSearch[2];
-    int m_nChanged[2] = {0, 0};
-};
-
 // One copy of the tool in the working folder, from its start.
 struct Copy {
-    BoxesStandIn screen;
+    ScreenStandIn screen;
     CPlayLog playLog;
     CEntryWorkflow workflow{screen, playLog};
 

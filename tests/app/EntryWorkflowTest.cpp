@@ -1,4 +1,5 @@
 #include "app/EntryWorkflow.h"
+#include "tests/app/ScreenStandIn.h"
 
 #include "platform/Clock.h"
 #include "platform/FileFault.h"
@@ -30,35 +31,6 @@ const LONG kIoError = ERROR_READ_FAULT;
 #else
 const LONG kIoError = EIO;
 #endif
-
-// The dialog's controls as plain objects: one text and one search list per
-// box, the history rows newest first, and how often the title box got the
-// focus.
-class ScreenStandIn : public IEntryScreen {
-public:
-    CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
-    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
-    const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
-    void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override
-    {
-        m_rows.insert(m_rows.begin(),
-                      {std::string(strTime.View()), std::string(strTitle.View()), std::string(strPerformer.View())});
-    }
-    void FocusTitleBox() override { ++m_nFocused; }
-
-    void Type(const char* pszTitle, const char* pszPerformer)
-    {
-        m_strText[titleBox] = pszTitle;
-        m_strText[performerBox] = pszPerformer;
-    }
-    std::vector<std::string> List(Box box) const { return Strings(m_arrSearch[box]); }
-
-    CString m_strText[2];
-    CStringArray m_arrSearch[2];
-    std::vector<std::vector<std::string>> m_rows;
-    int m_nFocused = 0;
-};
 
 // The one play log file in the working folder, or "".
 std::string FindPlayLog()

@@ -22,8 +22,8 @@ for way in Escape alt+F4 'probe sysclose' 'probe close'; do
   *) press "$way" ;;
   esac
   wait_exit
-  expect_eq "titles.txt after $way" "$(printf 'Stari naslov\r\nNovi %s\r\n' "$way" | od -c)" "$(od -c < titles.txt)"
-  expect_eq "the last record after $way" "$(closing_record)" "$(records "$log" | tail -1)"
+  list_is titles.txt 'Stari naslov' "Novi $way"
+  records_are "$log" ",100,201,200,\"Novi $way\",\"\",\"\\\\manually\\entered\\song.mp3\"" ',100,201,202,"","",""'
   rm -f "$log"
 done
 echo "PASS: every way of closing saves"

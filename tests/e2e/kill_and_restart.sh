@@ -11,17 +11,12 @@ kill_entry() {
   kill -9 "$e2e_entry_pid"
   wait_exit
 }
-offers() { probe offers | sed -n 's/^offer: //p'; }
-offers_are() { [ "$(offers)" = "$(cp1250 "$1")" ]; }
 
 cd "$E2E_WORK"
 write_list titles.txt 'Stari naslov' 'Pogrešan naslov'
 : > performers.txt
 start_entry
-type_text 'Novi naslov'
-press Tab
-type_text 'Novi izvođač'
-press Return
+enter_song 'Novi naslov' 'Novi izvođač'
 log="$(play_log)"
 wait_for "the record" lines_are "$log" 1
 kill_entry
@@ -36,12 +31,7 @@ wait_for "the new performer offered" offers_are 'Novi izvođač'
 press Escape shift+Tab
 wait_for "the title box to have the focus" focus_is title
 press ctrl+a
-type_text 'Pog'
-wait_for "the dropdown for Pog" dropdown_is shown
-press Down
-wait_for "Down to write the offer" title_is 'Pogrešan naslov'
-press shift+Delete
-wait_for "the typed text to come back" title_is 'Pog'
+remove_first_offer 'Pog' 'Pogrešan naslov'
 kill_entry
 
 start_entry
@@ -53,6 +43,6 @@ type_text 'S'
 wait_for "the old title offered" offers_are 'Stari naslov'
 press Escape Escape
 wait_exit
-expect_eq "titles.txt" "$(printf 'Stari naslov\r\nNovi naslov\r\n' | od -c)" "$(od -c < titles.txt)"
-expect_eq "performers.txt" "$( (cp1250 'Novi izvođač'; printf '\r\n') | od -c)" "$(od -c < performers.txt)"
+list_is titles.txt 'Stari naslov' 'Novi naslov'
+list_is performers.txt 'Novi izvođač'
 echo "PASS: killed and started again"

@@ -18,18 +18,10 @@ session_ending_with() {
   [ "${READ_ONLY_TITLES:-0}" = 0 ] || chmod a-w titles.txt
   : > performers.txt
   start_entry
-  type_text 'Novi naslov'
-  press Tab
-  type_text 'Novi izvođač'
-  press Return
+  enter_song 'Novi naslov' 'Novi izvođač'
   wait_for "the history row" rows_are 1
   wait_for "the focus back in the title box" focus_is title
-  type_text 'Pog'
-  wait_for "the dropdown for Pog" dropdown_is shown
-  press Down
-  wait_for "Down to write the offer" title_is 'Pogrešan naslov'
-  press shift+Delete
-  wait_for "the typed text to come back" title_is 'Pog'
+  remove_first_offer 'Pog' 'Pogrešan naslov'
   "$WINE" wineboot "$@" >>"$E2E_WINE_LOG" 2>&1
   wait_exit
 }
@@ -37,12 +29,10 @@ session_ending_with() {
 for ending in "--end-session" "--end-session --force --kill --shutdown"; do
   # shellcheck disable=SC2086
   session_ending_with $ending
-  expect_eq "titles.txt after $ending" "$(printf 'Stari naslov\r\nNovi naslov\r\n' | od -c)" "$(od -c < titles.txt)"
-  expect_eq "performers.txt after $ending" "$( (cp1250 'Novi izvođač'; printf '\r\n') | od -c)" \
-    "$(od -c < performers.txt)"
+  list_is titles.txt 'Stari naslov' 'Novi naslov'
+  list_is performers.txt 'Novi izvođač'
   log="$(play_log)"
-  expect_eq "the play log after $ending" "$(entry_record 'Novi naslov' 'Novi izvođač')
-$(closing_record)" "$(records "$log")"
+  records_are "$log" ',100,201,200,"Novi naslov","Novi izvođač","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
   rm -f "$log"
 done
 
@@ -68,5 +58,5 @@ chmod u+w titles.txt
 refocus
 press Escape
 wait_exit
-expect_eq "titles.txt at last" "$(printf 'Stari naslov\r\nNovi naslov\r\n' | od -c)" "$(od -c < titles.txt)"
+list_is titles.txt 'Stari naslov' 'Novi naslov'
 echo "PASS: session end"

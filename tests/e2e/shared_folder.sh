@@ -35,9 +35,6 @@ trap cleanup_second EXIT
 # Runs a step of the harness on the second computer.
 on_second() { DISPLAY="$second_display" WINEPREFIX="$second_prefix" E2E_WINDOW="$second_window" "$@"; }
 
-offers() { probe offers | sed -n 's/^offer: //p'; }
-offers_are() { [ "$(offers)" = "$(cp1250 "$1")" ]; }
-
 cd "$E2E_WORK"
 write_list titles.txt 'Stari naslov' 'Zajednički naslov'
 : > performers.txt
@@ -64,12 +61,7 @@ on_second wait_for "the second computer to offer the new title" offers_are 'Novi
 on_second press Escape
 
 # A title removed on the first is no longer offered on the second.
-type_text 'Zaj'
-wait_for "the dropdown for Zaj" dropdown_is shown
-press Down
-wait_for "Down to write the offer" title_is 'Zajednički naslov'
-press shift+Delete
-wait_for "the typed text to come back" title_is 'Zaj'
+remove_first_offer 'Zaj' 'Zajednički naslov'
 press Escape
 on_second press ctrl+a
 on_second type_text 'Zaj'
@@ -82,5 +74,5 @@ wait_exit
 on_second press Escape Escape
 while kill -0 "$second_pid" 2>/dev/null; do sleep 0.2; done
 second_pid=""
-expect_eq "titles.txt" "$(printf 'Stari naslov\r\nNovi naslov iz studija\r\n' | od -c)" "$(od -c < titles.txt)"
+list_is titles.txt 'Stari naslov' 'Novi naslov iz studija'
 echo "PASS: two computers share a folder"

@@ -13,6 +13,7 @@
 #include "records/SuggestionFile.h"
 #include "tests/records/Additions.h"
 #include "tests/ArrayStrings.h"
+#include "tests/app/ScreenStandIn.h"
 #include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -277,18 +278,9 @@ TEST_F(InjectedFailureTest, CutThatFailsTwiceLeavesTheFragmentAsALineOfItsOwn)
 
 namespace {
 
-// The entry workflow's window side as the close needs it.
-class Screen : public IEntryScreen {
-public:
-    CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
-    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
-    const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
-    void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
-    void FocusTitleBox() override {}
-
-    CString m_strText[2] = {"new", "new"};
-    CStringArray m_arrSearch[2];
+// The entry workflow's window side, with "new" in both boxes.
+struct Screen : ScreenStandIn {
+    Screen() { Type("new", "new"); }
 };
 
 } // namespace

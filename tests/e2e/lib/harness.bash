@@ -358,6 +358,32 @@ active_or_click() {
   tool_is_active || { xdo mousemove --window "$E2E_WINDOW" 300 5 click 1; sleep 0.3; false; }
 }
 
+# An entry typed with the keyboard alone: the title (over what the title box
+# has selected), Tab, the performer, Enter.
+enter_song() {
+  type_text "$1"
+  press Tab
+  type_text "$2"
+  press Return
+}
+
+# Shift+Delete on an offer: types TYPED into the title box, moves Down to
+# OFFER (the first offer) and removes it; waits for the typed text to come
+# back. Usage: remove_first_offer TYPED OFFER
+remove_first_offer() {
+  type_text "$1"
+  wait_for "the dropdown for $1" dropdown_is shown
+  press Down
+  wait_for "Down to write $2" title_is "$2"
+  press shift+Delete
+  wait_for "the typed text to come back" title_is "$1"
+}
+
+# The rows of the dropdown that shows, one a line, as a screen reader reads
+# them; offers_are waits for them to be these (UTF-8, a line each).
+offers() { probe offers | sed -n 's/^offer: //p'; }
+offers_are() { [ "$(offers)" = "$(cp1250 "$1")" ]; }
+
 # History rows, row 0 first, as "time|title|performer" in code page 1250.
 history() { probe | sed -n 's/^row: //p'; }
 # Row n without its time: "title|performer".
