@@ -115,17 +115,13 @@ probe dismiss
 wait_for "the message box to close" no_messagebox
 refocus
 wait_for "the focus back in the title box" focus_is title
-type_text 'Moja domovina'
-press Tab
-type_text 'Đuro'
-press Return
+enter_song 'Moja domovina' 'Đuro'
 log="$(play_log "$data")"
 wait_for "the record in the data folder's play log" lines_are "$log" 1
 press Escape
 wait_for "the tool to end" no_window
-expect_eq "the play log" "$(entry_record 'Moja domovina' 'Đuro')
-$(closing_record)" "$(records "$log")"
-expect_eq "titles.txt" "$(printf '\xc8a\x9aa vina\r\nMoja domovina\r\n' | od -c)" "$(od -c <"$data/titles.txt")"
+records_are "$log" ',100,201,200,"Moja domovina","Đuro","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
+list_is "$data/titles.txt" 'Čaša vina' 'Moja domovina'
 
 # A newer package (a marked copy of the program, so its file can be told
 # apart), installed without DATAFOLDER, with the desktop shortcut: one
