@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -86,6 +88,22 @@ void WatcherLook(benchmark::State& state)
     }
 }
 
+// How soon the watcher has another copy's title ready to take in, twenty
+// times; real time, not the processor's.
+void Notice(benchmark::State& state)
+{
+    CSharedFolderScene& scene = Scene(int(state.range(0)));
+    auto now = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    for (auto _ : state) {
+        std::vector<double> times = NoticeTimes(scene, 20, now);
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["longest_ms"] = times.back();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,6 +121,10 @@ int main(int argc, char** argv)
         add("TakeInAdditionAndType", TakeInAndType<false>, benchmark::kMicrosecond);
         add("TakeInRemovalAndType", TakeInAndType<true>, benchmark::kMicrosecond);
         add("WatcherLook", WatcherLook, benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Notice/" + std::to_string(nTitles)).c_str(), Notice)
+            ->Arg(nTitles)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,12 +1,15 @@
 // The shared-folder benchmark in the Windows build, measured under Wine with
 // the performance counter (see SharedFolderBench.cpp): an Enter whose title
 // is new and one whose title the list holds, a keystroke, another copy's
-// addition and removal taken into the box with the next keystroke, and the
-// watcher's look at the folder. Prints medians in milliseconds.
+// addition and removal taken into the box with the next keystroke, the
+// watcher's look at the folder, and how soon the watcher has another copy's
+// title ready (the system's change notification, or the look every second).
+// Prints medians in milliseconds.
 // Usage: SharedFolderBench_win.exe [number of titles]
 #include "bench/SharedFolderScene.h"
 #include "bench/WinBenchClock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,5 +86,8 @@ int main(int argc, char** argv)
                   second.Enter(CString(("Tre\346a pjesma " + std::to_string(i)).c_str()), strPerformer);
               },
               [&](int) { first.workflow.PollChanges(); }));
+    std::vector<double> notice = NoticeTimes(scene, 21, Now);
+    Print("another copy's title noticed (median)", Median(notice));
+    Print("another copy's title noticed (longest)", *std::max_element(notice.begin(), notice.end()));
     return 0;
 }

@@ -7,12 +7,16 @@
 #pragma once
 
 #include "app/EntryWorkflow.h"
+#include "app/ListWatch.h"
 #include "bench/BenchTitles.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 // The boxes as the model behind each dropdown.
 class CModelScreen : public IEntryScreen {
@@ -97,3 +101,40 @@ public:
     std::unique_ptr<CBenchCopy> first;
     std::unique_ptr<CBenchCopy> second;
 };
+
+// How long after the second copy stored a new title the first copy's watcher
+// (its own thread, as in the tool) had it ready to take in, nRuns times, in
+// the milliseconds of now(); once more before them, untimed, while the
+// watcher merges what earlier runs left (the start's merge of a list).
+template <class Now>
+std::vector<double> NoticeTimes(CSharedFolderScene& scene, int nRuns, Now now)
+{
+    std::mutex mutex;
+    std::condition_variable called;
+    bool bCalled = false;
+    double tCalled = 0;
+    CListWatch watch(scene.first->workflow, [&] {
+        std::lock_guard lock(mutex);
+        bCalled = true;
+        tCalled = now();
+        called.notify_all();
+    });
+    watch.Start();
+    static int s_nTitle = 0;
+    std::vector<double> times;
+    for (int i = -1; i < nRuns; ++i) {
+        scene.first->workflow.TakeInChanges();
+        {
+            std::lock_guard lock(mutex);
+            bCalled = false;
+        }
+        double tStored = now();
+        scene.second->Enter(CString(("Javljena pjesma " + std::to_string(++s_nTitle)).c_str()), "Izvo\360a\350");
+        std::unique_lock lock(mutex);
+        called.wait(lock, [&] { return bCalled; });
+        if (i >= 0)
+            times.push_back(tCalled - tStored);
+    }
+    watch.Stop();
+    return times;
+}
