@@ -55,12 +55,10 @@ t=$SECONDS
 in_root '
 set -euo pipefail
 mkdir -p "/root/Glazba Čaša" && cd "/root/Glazba Čaša"
-for n in $(seq 60 89); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap "kill $xvfb" EXIT
-export DISPLAY=":$n"
-sleep 1
+source /root/src/tests/desktop.bash
+start_xvfb
+trap "kill $XVFB_PID" EXIT
+export DISPLAY="$XVFB_DISPLAY"
 bash /root/src/scripts/run.sh >/tmp/run.log 2>&1 &
 run=$!
 for _ in $(seq 120); do
