@@ -51,13 +51,19 @@ E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the second computer's window" second_
 on_second focus_window
 on_second wait_for "the second copy's title box to have the focus" focus_is title
 
-# An entry on the first computer is offered on the second.
-type_text 'Novi naslov iz studija'
-wait_for "the typed title" title_is 'Novi naslov iz studija'
+# An entry on the first computer is offered on the second, in the dropdown
+# it shows already. How long that took is told (the looks at the second
+# computer take a few tenths of a second each); the wait itself is for the
+# state, however long a busy machine takes.
+on_second type_text 'S'
+on_second wait_for "the second computer's offers" offers_are 'Stari naslov'
+type_text 'Studijski naslov'
+wait_for "the typed title" title_is 'Studijski naslov'
 press Return
 wait_for "the record" lines_are "$log" 1
-on_second type_text 'Novi'
-on_second wait_for "the second computer to offer the new title" offers_are 'Novi naslov iz studija'
+stored_ms=$(date +%s%3N)
+on_second wait_for "the second computer to offer the new title" offers_are $'Stari naslov\nStudijski naslov'
+echo "the second computer offered the new title $(($(date +%s%3N) - stored_ms)) ms after its record was written"
 on_second press Escape
 
 # A title removed on the first is no longer offered on the second.
@@ -74,5 +80,5 @@ wait_exit
 on_second press Escape Escape
 while kill -0 "$second_pid" 2>/dev/null; do sleep 0.2; done
 second_pid=""
-list_is titles.txt 'Stari naslov' 'Novi naslov iz studija'
+list_is titles.txt 'Stari naslov' 'Studijski naslov'
 echo "PASS: two computers share a folder"
