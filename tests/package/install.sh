@@ -6,8 +6,8 @@
 # log is written there; a newer package, installed without the folder,
 # replaces it in place and keeps the folder, adding the desktop shortcut
 # asked for; the older package then refuses; removal leaves the data folder
-# as the tool left it. Then the default folder (Public Documents) and a
-# share's path.
+# as the tool left it. Then the default folder (Public Documents), none
+# where the environment has no PUBLIC, and a share's path.
 #   install.sh ENTRY_EXE MSI VERSION
 E2E_OWN_PREFIX=1
 source "$(dirname "$0")/../e2e/lib/harness.bash"
@@ -174,6 +174,15 @@ public="$WINEPREFIX/drive_c/users/Public/Documents/$name"
 expect_shortcut menu "C:\\users\\Public\\Documents\\$name\\"
 msiexec /x "$(winpath "$MSI")" /qn || fail "msiexec /x ended with $?"
 [ ! -e "$public" ] || fail "the empty data folder in Public Documents was left"
+
+# Where the installer's environment has no PUBLIC, the default would be
+# \Documents\... on the current drive: without DATAFOLDER the package
+# refuses and installs nothing.
+"$WINE" cmd /c set 'PUBLIC=&&' msiexec /i "$(winpath "$MSI")" /qn >>"$E2E_WINE_LOG" 2>&1 &&
+  fail "the package installed without PUBLIC and DATAFOLDER"
+status=$?
+[ "$status" = $((1603 % 256)) ] || fail "msiexec /i without PUBLIC and DATAFOLDER ended with $status, not 1603"
+expect_eq "installed products without PUBLIC and DATAFOLDER" "" "$(products)"
 
 # A share: its path is kept as given and nothing is made on this PC. Wine's
 # installer writes a directory's leading \\ as one \ (its path
