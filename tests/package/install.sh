@@ -21,7 +21,8 @@ name='Ručni unos pjesama'
 program="$WINEPREFIX/drive_c/Program Files/$name"
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-no_window() { ! find_window; }
+# (No process maps the installed program.)
+tool_ended() { ! grep -qsF "$program/entry.exe" /proc/[0-9]*/maps; }
 # A message box on the desktop (msiexec's): its text in $refusal, and OK.
 refusal=""
 refusal_shown() {
@@ -98,7 +99,7 @@ expect_eq "installed products" "$name $VERSION" "$(products)"
 
 # Started as the shortcut starts it: in the data folder, which "O programu…"
 # names, with the version; an entry goes to a play log there.
-# (start returns once the tool runs: its end is told by its window.)
+# (start returns once the tool runs.)
 "$WINE" start /unix "$(shortcut menu)" >>"$E2E_WINE_LOG" 2>&1 || fail "wine start could not start the shortcut"
 await_window
 wait_for "the title box to have the focus" focus_is title
@@ -119,7 +120,9 @@ enter_song 'Moja domovina' 'Đuro'
 log="$(play_log "$data")"
 wait_for "the record in the data folder's play log" lines_are "$log" 1
 press Escape
-wait_for "the tool to end" no_window
+# Its window goes before it writes the lists and the closing record, and
+# the upgrade below could not replace a running entry.exe: the tool's end.
+wait_for "the tool to end" tool_ended
 records_are "$log" ',100,201,200,"Moja domovina","Đuro","\\manually\entered\song.mp3"' ',100,201,202,"","",""'
 list_is "$data/titles.txt" 'Čaša vina' 'Moja domovina'
 
