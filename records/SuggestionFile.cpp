@@ -227,9 +227,11 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::failed,
                      CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName)));
     // The changes, oldest first: what an earlier failed save kept, the
-    // journal's, then those the journal could not take. Read before the
-    // lock: whatever comes to the journal after this stays there for the
-    // next save.
+    // journal's, then those the journal could not take. .unsaved is held
+    // from here until it is removed; the journal is read under the list's
+    // lock, as other copies that saved while this one waited for it have
+    // emptied it into the list since: a change read before would be made
+    // again over a later one (a text brought back after its removal).
     CSuggestionJournal journal(pszName);
     std::vector<JournalEntry> changes;
     CStdioFile unsaved;
@@ -241,19 +243,31 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     // A journal that is a link was told at start and is left as it is;
     // any other that cannot be read keeps the list from being saved without
     // its changes.
-    result.journal = JournalPosition();
-    JournalRead read;
-    if (!journal.ReadNew(result.journal, read, error) && error.m_cause != CFileException::symbolicLink)
-        return ended(SuggestionSave::failed, error);
-    changes.insert(changes.end(), read.entries.begin(), read.entries.end());
-    changes.insert(changes.end(), pending.begin(), pending.end());
-    if (bOnlyIfChanged && changes.empty())
-        return ended(SuggestionSave::unchanged, CFileException());
+    auto readJournal = [&journal, &error](JournalPosition& pos, JournalRead& read) {
+        pos = JournalPosition();
+        return journal.ReadNew(pos, read, error) || error.m_cause == CFileException::symbolicLink;
+    };
+    // Without the lock, only to see that there is nothing to merge: a list
+    // without changes costs no wait for another copy's save.
+    if (bOnlyIfChanged && changes.empty() && pending.empty()) {
+        JournalRead read;
+        if (!readJournal(result.journal, read))
+            return ended(SuggestionSave::failed, error);
+        if (read.entries.empty())
+            return ended(SuggestionSave::unchanged, CFileException());
+    }
 
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
     if (!LockList(lock, strTarget, error))
         return ended(SuggestionSave::failed, error);
+    JournalRead read;
+    if (!readJournal(result.journal, read))
+        return ended(SuggestionSave::failed, error);
+    changes.insert(changes.end(), read.entries.begin(), read.entries.end());
+    changes.insert(changes.end(), pending.begin(), pending.end());
+    if (bOnlyIfChanged && changes.empty())
+        return ended(SuggestionSave::unchanged, CFileException());
     // Temporary files of writers that were killed while they saved; no
     // living writer can be between writing one and renaming it now.
     CFile::RemoveAbandonedTempFiles(strTarget, kLockWaitMs);
