@@ -90,6 +90,9 @@ private:
     // did before it is taken in first, then the change is made (again).
     void Store(List& list, const JournalEntry& change);
     void Save(List& list);
+    // What a save merged from .unsaved, and the entries it merged without
+    // their Ctrl-Z. TRUE when it told anything.
+    bool TellMerged(const List& list, const SuggestionSaveResult& saved);
     void Tell(const CString& strText);
 
     IEntryScreen& m_screen;

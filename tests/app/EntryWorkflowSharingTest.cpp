@@ -115,7 +115,10 @@ TEST(EntryWorkflowSharing, TheWatcherCallsBackWhenAnotherCopyStored)
 
 // .unsaved that an earlier session left is merged by the next copy that can
 // write the list: at its start, or else at its close, even when it entered
-// nothing. It is told once, and no line is doubled.
+// nothing. It is told once, and no line is doubled. A line with a Ctrl-Z
+// byte (an earlier version's) is merged without it, as Enter takes a pasted
+// text, and so are the lines after it; a Ctrl-Z as the last byte is the old
+// end mark.
 TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteTheList)
 {
     struct Row {
@@ -128,27 +131,29 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
         CTempDir dir;
         CWorkingDir cwd(dir.Path());
         WriteAll("titles.txt", "old\r\n");
-        WriteAll("titles.txt.unsaved", "u1\r\nold\r\nu2\r\n");
+        WriteAll("titles.txt.unsaved", "u1\r\nold\r\nu\0322\r\nu3\r\n\032");
         if (row.bReadOnlyAtStart)
             fs::permissions("titles.txt", fs::perms::owner_read);
-        const std::string told = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: " +
-                                 std::string(CFile::GetFullPath("titles.txt").View()) +
-                                 "\n\204u1\223, \204old\223, \204u2\223.";
+        const std::string path(CFile::GetFullPath("titles.txt").View());
+        const std::string told = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: " + path +
+                                 "\n\204u1\223, \204old\223, \204u2\223, \204u3\223.\n\n"
+                                 "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: " +
+                                 path + "\n\204u2\223.";
         Copy copy;
         EXPECT_EQ(copy.workflow.TakeMessages(), "");
         EXPECT_EQ(copy.workflow.MergeLeftovers(), !row.bReadOnlyAtStart);
         copy.workflow.TakeInChanges();
         if (row.bReadOnlyAtStart) {
             EXPECT_EQ(copy.workflow.TakeMessages(), "") << "failures are told at the close";
-            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "u1\r\nold\r\nu2\r\n");
+            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "u1\r\nold\r\nu\0322\r\nu3\r\n\032");
             fs::permissions("titles.txt", fs::perms::owner_write, fs::perm_options::add);
         } else {
             EXPECT_EQ(std::string(copy.workflow.TakeMessages().View()), told);
-            EXPECT_EQ(copy.Titles(), (std::vector<std::string>{"old", "u1", "u2"}));
+            EXPECT_EQ(copy.Titles(), (std::vector<std::string>{"old", "u1", "u2", "u3"}));
         }
         copy.workflow.OnDestroy();
         EXPECT_EQ(std::string(copy.workflow.TakeMessages().View()), row.bReadOnlyAtStart ? told : "");
-        EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\n");
+        EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\nu3\r\n");
         EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 
         Copy next;
