@@ -5,6 +5,7 @@
 #include "records/PlayLogReader.h"
 
 #include <ctime>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +39,10 @@ const char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti
 const char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
 const char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
 const char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
+const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preuzeti: ";
+const char kWatchFailedNote[] = "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
+const char kNoMemory[] = "Nema dovoljno memorije.";
+const char kUnknownFailure[] = "Nepoznata pogre\232ka.";
 const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
@@ -252,6 +257,24 @@ bool CEntryWorkflow::PollChanges()
     for (List& list : m_lists)
         bChanged |= list.sync.Poll();
     return bChanged;
+}
+
+void CEntryWorkflow::TellWatchFailure(std::exception_ptr failure)
+{
+    // A file's failure names the file; any other has no path to name.
+    CString strText;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CFileException& e) {
+        strText = Told(kWatchFailed, e);
+    } catch (const std::bad_alloc&) {
+        strText = kWatchFailed + CString(kNoMemory);
+    } catch (const std::exception& e) {
+        strText = kWatchFailed + CString(e.what());
+    } catch (...) {
+        strText = kWatchFailed + CString(kUnknownFailure);
+    }
+    Tell(strText + "\n" + kWatchFailedNote);
 }
 
 bool CEntryWorkflow::MergeLeftovers()

@@ -15,6 +15,7 @@
 #include "records/PlayLog.h"
 #include "records/SuggestionSync.h"
 
+#include <exception>
 #include <mutex>
 
 // TRUE when the list holds the text, compared byte for byte.
@@ -59,6 +60,9 @@ public:
     bool PollChanges();
     // On the UI thread: makes in the boxes what other copies changed.
     void TakeInChanges();
+    // On the watcher's thread: a failure that escaped a look, for the
+    // operator.
+    void TellWatchFailure(std::exception_ptr failure);
 
     // The texts collected for the operator since the last call, one
     // paragraph each; empty when there is nothing to tell.

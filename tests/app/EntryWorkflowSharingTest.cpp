@@ -3,6 +3,7 @@
 // save is merged by the next one.
 #include "app/EntryWorkflow.h"
 #include "app/ListWatch.h"
+#include "platform/FileFault.h"
 #include "tests/app/ScreenStandIn.h"
 
 #include "tests/ArrayStrings.h"
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -42,6 +44,36 @@ struct Copy {
     }
     std::vector<std::string> Titles() const { return Strings(screen.m_arrSearch[IEntryScreen::titleBox]); }
     std::vector<std::string> Performers() const { return Strings(screen.m_arrSearch[IEntryScreen::performerBox]); }
+};
+
+// The watcher's calls back, counted, for a test to wait for.
+struct Callbacks {
+    void Called()
+    {
+        std::lock_guard lock(mutex);
+        ++nCalls;
+        called.notify_all();
+    }
+    bool Reached(int n)
+    {
+        std::unique_lock lock(mutex);
+        // A state, not a time: the limit only ends a test that would hang.
+        return called.wait_for(lock, std::chrono::minutes(1), [&] { return nCalls >= n; });
+    }
+    std::mutex mutex;
+    std::condition_variable called;
+    int nCalls = 0;
+};
+
+// Two copies in a folder, the second with its watcher (not started yet).
+class EntryWorkflowWatch : public testing::Test {
+protected:
+    CTempDir dir;
+    CWorkingDir cwd{dir.Path()};
+    Copy first;
+    Copy second;
+    Callbacks callbacks;
+    CListWatch watch{second.workflow, [this] { callbacks.Called(); }};
 };
 
 const IEntryScreen::Box kTitles = IEntryScreen::titleBox;
@@ -87,27 +119,29 @@ TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARe
 
 // The watcher's thread looks when the folder changes and calls back; the
 // changes wait for the UI thread.
-TEST(EntryWorkflowSharing, TheWatcherCallsBackWhenAnotherCopyStored)
+TEST_F(EntryWorkflowWatch, TheWatcherCallsBackWhenAnotherCopyStored)
 {
-    CTempDir dir;
-    CWorkingDir cwd(dir.Path());
-    Copy first;
-    Copy second;
-    std::mutex mutex;
-    std::condition_variable called;
-    int nCalls = 0;
-    CListWatch watch(second.workflow, [&] {
-        std::lock_guard lock(mutex);
-        ++nCalls;
-        called.notify_all();
-    });
     watch.Start();
     first.Enter("Novi naslov", "p");
-    {
-        std::unique_lock lock(mutex);
-        // A state, not a time: the limit only ends a test that would hang.
-        EXPECT_TRUE(called.wait_for(lock, std::chrono::minutes(1), [&] { return nCalls > 0; }));
-    }
+    EXPECT_TRUE(callbacks.Reached(1));
+    watch.Stop();
+    second.workflow.TakeInChanges();
+    EXPECT_EQ(second.Titles(), std::vector<std::string>{"Novi naslov"});
+}
+
+// What escapes a look on the watcher's thread (here memory that runs out in
+// its first file call) is told, once, and the watching goes on.
+TEST_F(EntryWorkflowWatch, AFailureOnTheWatchersThreadIsToldAndTheWatchingGoesOn)
+{
+    ArmInterleave(1, [] { throw std::bad_alloc(); });
+    watch.Start();
+    ASSERT_TRUE(callbacks.Reached(1));
+    DisarmFileFault();
+    EXPECT_EQ(std::string(second.workflow.TakeMessages().View()),
+              "Promjene drugih kopija programa nije mogu\346e preuzeti: Nema dovoljno memorije.\n"
+              "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.");
+    first.Enter("Novi naslov", "p");
+    ASSERT_TRUE(callbacks.Reached(2));
     watch.Stop();
     second.workflow.TakeInChanges();
     EXPECT_EQ(second.Titles(), std::vector<std::string>{"Novi naslov"});
