@@ -15,7 +15,9 @@
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe at X Y [...]" looks at the copy of the tool whose window
 // holds that screen point, where two copies run.
-// "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// "e2e_probe.exe dismiss [retry|cancel]" presses OK (or Retry, Cancel) in
+// the tool's message box; that and the messagebox line work for a box the
+// tool shows before its dialog too (a folder that cannot be entered).
 // "e2e_probe.exe access" prints what a screen reader finds, asked from
 // outside through Active Accessibility and the controls' own messages:
 //   focused: <role> "<name>"        (the focused control's object)
@@ -128,6 +130,29 @@ BOOL CALLBACK FindOthers(HWND hWnd, LPARAM lParam)
     if (dwProcess == w.dwProcess && hWnd != w.hDialog)
         w.others.push_back(hWnd);
     return TRUE;
+}
+
+// A message box that the tool shows before its dialog: a dialog window of a
+// process whose program is entry.exe.
+BOOL CALLBACK FindLoneMessageBox(HWND hWnd, LPARAM lParam)
+{
+    auto& w = *reinterpret_cast<Windows*>(lParam);
+    if (ClassOf(hWnd) != "#32770" || !IsWindowVisible(hWnd))
+        return TRUE;
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwProcess);
+    wchar_t szImage[MAX_PATH] = {};
+    DWORD nLength = MAX_PATH;
+    bool bTool = hProcess && QueryFullProcessImageNameW(hProcess, 0, szImage, &nLength) && nLength >= 10 &&
+                 _wcsicmp(szImage + nLength - 10, L"\\entry.exe") == 0;
+    if (hProcess)
+        CloseHandle(hProcess);
+    if (!bTool)
+        return TRUE;
+    w.dwProcess = dwProcess;
+    w.others.push_back(hWnd);
+    return FALSE;
 }
 
 HWND FindMessageBox(const Windows& w)
@@ -568,16 +593,28 @@ int main(int argc, char** argv)
         argv += 3;
     }
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
-    if (!w.hDialog) {
+    if (w.hDialog)
+        EnumWindows(FindOthers, reinterpret_cast<LPARAM>(&w));
+    else if (!w.bAtPoint)
+        EnumWindows(FindLoneMessageBox, reinterpret_cast<LPARAM>(&w));
+    if (!w.hDialog && w.others.empty()) {
         std::printf("no entry dialog\n");
         return 1;
     }
-    EnumWindows(FindOthers, reinterpret_cast<LPARAM>(&w));
     if (argc > 1 && std::strcmp(argv[1], "dismiss") == 0) {
         HWND hBox = FindMessageBox(w);
         if (!hBox)
             return 1;
-        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        WPARAM nButton = IDOK;
+        if (argc > 2)
+            nButton = std::strcmp(argv[2], "retry") == 0 ? IDRETRY : IDCANCEL;
+        PostMessageA(hBox, WM_COMMAND, nButton, 0);
+        return 0;
+    }
+    if (!w.hDialog) {
+        if (argc > 1)
+            return 1; // the rest needs the dialog
+        std::printf("messagebox: %s\n", MessageBoxText(FindMessageBox(w)).c_str());
         return 0;
     }
     // Closes the tool as another program or the taskbar asks it to.

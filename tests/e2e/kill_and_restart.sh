@@ -45,4 +45,32 @@ press Escape Escape
 wait_exit
 list_is titles.txt 'Stari naslov' 'Novi naslov'
 list_is performers.txt 'Novi izvođač'
+
+# A restart for updates before the network share it works in is connected
+# (a folder that is not there stands for it): the tool waits a while, then
+# says so and asks, and never starts in the folder it was started from.
+# Cancel ends it; Retry, once the folder is there, starts it in the folder.
+share="$E2E_WORK/share"
+elsewhere="$E2E_WORK/elsewhere"
+mkdir "$elsewhere"
+restart_without_share() {
+  (cd "$elsewhere" && exec "$WINE" "$ENTRY_EXE" /folder "Z:${share//\//\\}" >>"$E2E_WINE_LOG" 2>&1) &
+  e2e_entry_pid=$!
+  E2E_TIMEOUT="$E2E_START_TIMEOUT" wait_for "the message about the folder" messagebox_shown
+  local text
+  text="$(probe_get messagebox)"
+  [[ "$text" == "$(cp1250 'Mapu nije moguće otvoriti: ')Z:${share//\//\\} | "?* ]] ||
+    fail "message box text for a folder that is not there: [$text]"
+}
+restart_without_share
+probe dismiss cancel
+wait_exit
+restart_without_share
+mkdir "$share"
+probe dismiss retry
+await_window
+press Escape
+wait_exit
+play_log "$share" >/dev/null
+[ -z "$(ls -A "$elsewhere")" ] || fail "the tool wrote in another folder: $(ls -A "$elsewhere")"
 echo "PASS: killed and started again"
