@@ -35,7 +35,11 @@
 // "e2e_probe.exe offers" prints each row of the dropdown that shows, as a
 // screen reader reads it, one "offer: <name>" a row.
 // "e2e_probe.exe close" sends the tool WM_CLOSE, as another program may;
-// "e2e_probe.exe sysclose" the taskbar's Close (WM_SYSCOMMAND SC_CLOSE).
+// "e2e_probe.exe sysclose" the taskbar's Close (WM_SYSCOMMAND SC_CLOSE);
+// "e2e_probe.exe endsession [cancelled]" what the Restart Manager sends to
+// close a program (an installer updating it): WM_QUERYENDSESSION, then
+// WM_ENDSESSION, both with ENDSESSION_CLOSEAPP, the second with wParam FALSE
+// when the session goes on after all.
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
@@ -622,6 +626,14 @@ int main(int argc, char** argv)
         return PostMessageW(w.hDialog, WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc > 1 && std::strcmp(argv[1], "sysclose") == 0)
         return PostMessageW(w.hDialog, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    if (argc > 1 && std::strcmp(argv[1], "endsession") == 0) {
+        // Sent, not posted, as the system does: each returns once handled.
+        BOOL bEnds = SendMessageW(w.hDialog, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP) != 0;
+        if (argc > 2 && std::strcmp(argv[2], "cancelled") == 0)
+            bEnds = FALSE;
+        SendMessageW(w.hDialog, WM_ENDSESSION, bEnds, ENDSESSION_CLOSEAPP);
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "offers") == 0)
         return PrintOffers(w);
     if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)
