@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The tool killed (as a crash, a kill or a power cut would end it) right
-# after an entry, and again right after a Shift+Delete: the next start
-# offers the entry's new title and performer and no longer offers the
-# removed title, and its close puts both lists right, each text once. The
-# first start after a kill is the one Windows makes after a restart for
-# updates: in another folder, with the tool's folder on its command line.
+# after an entry returned (its history row shows; the record is written
+# before the lists' journals), and again right after a Shift+Delete: the
+# next start offers the entry's new title and performer and no longer
+# offers the removed title, and its close puts both lists right, each text
+# once. The first start after a kill is the one Windows makes after a
+# restart for updates: in another folder, with the tool's folder on its
+# command line; at the end, such a restart whose folder is not there.
 source "$(dirname "$0")/lib/harness.bash"
 
 kill_entry() {
@@ -17,8 +19,7 @@ write_list titles.txt 'Stari naslov' 'Pogrešan naslov'
 : > performers.txt
 start_entry
 enter_song 'Novi naslov' 'Novi izvođač'
-log="$(play_log)"
-wait_for "the record" lines_are "$log" 1
+wait_for "the history row" rows_are 1
 kill_entry
 
 start_entry / /folder "Z:${E2E_WORK//\//\\}"
