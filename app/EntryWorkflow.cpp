@@ -310,7 +310,7 @@ void CEntryWorkflow::Save(List& list)
     // merge into it; a whole one is written each time, as it was loaded.
     bool bReadWhole = list.load == SuggestionLoad::loaded || list.load == SuggestionLoad::missing;
     bool bPending = list.sync.HasPending();
-    SuggestionSaveResult saved = list.sync.Save(!bReadWhole, true);
+    SuggestionSaveResult saved = list.sync.SaveAtClose(!bReadWhole);
     CString strPath = CFile::GetFullPath(list.pszName);
     CString strText;
     switch (saved.outcome) {
