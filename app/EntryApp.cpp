@@ -2,34 +2,77 @@
 #include "app/EntryApp.h"
 
 #include "app/EntryDlg.h"
+#include "platform/OsError.h"
+#include "platform/WideText.h"
+#include "platform/win32/MessageBox.h"
 
+#include <iterator>
 #include <string>
 
 CEntryApp theApp;
 
 namespace {
 
+// How long a restart waits for its folder: a network share may connect only
+// seconds after the logon that started the tool again.
+constexpr ULONGLONG kFolderWaitMs = 10000;
+constexpr DWORD kFolderRetryMs = 250;
+
+// The folder's full path, as the system names it.
+std::wstring FullPath(const std::wstring& strFolder)
+{
+    wchar_t szFull[MAX_PATH * 4];
+    DWORD nLength = ::GetFullPathNameW(strFolder.c_str(), DWORD(std::size(szFull)), szFull, nullptr);
+    return nLength == 0 || nLength >= std::size(szFull) ? strFolder : std::wstring(szFull, nLength);
+}
+
 // Windows restarts the tool after an update with the command line it
 // registered: /folder "<the working folder>" (the quotes may be left out of
 // a folder without spaces). Any other command line is none of the tool's.
-void EnterRestartFolder()
+// The folder given, or empty.
+std::wstring RestartFolder()
 {
     std::wstring strLine = ::GetCommandLineW();
     size_t nArguments = strLine.empty() || strLine[0] != L'"' ? strLine.find(L' ') : strLine.find(L'"', 1);
     if (nArguments == std::wstring::npos)
-        return;
+        return std::wstring();
     const std::wstring kFolder = L"/folder ";
     size_t nStart = strLine.find(kFolder, nArguments);
     if (nStart == std::wstring::npos)
-        return;
+        return std::wstring();
     nStart = strLine.find_first_not_of(L' ', nStart + kFolder.size());
     if (nStart == std::wstring::npos)
-        return;
+        return std::wstring();
     wchar_t chEnd = L' ';
     if (strLine[nStart] == L'"')
         chEnd = strLine[nStart++];
     size_t nEnd = strLine.find(chEnd, nStart);
-    ::SetCurrentDirectoryW(strLine.substr(nStart, nEnd == std::wstring::npos ? nEnd : nEnd - nStart).c_str());
+    return strLine.substr(nStart, nEnd == std::wstring::npos ? nEnd : nEnd - nStart);
+}
+
+// Enters the folder of a restart, waiting for it a while, then as long as
+// the operator asks to try again. FALSE when the operator gave up: the tool
+// never starts in another folder, where it would begin lists and a play
+// log of their own.
+bool EnterRestartFolder()
+{
+    std::wstring strFolder = RestartFolder();
+    if (strFolder.empty())
+        return true;
+    for (ULONGLONG nWaitMs = kFolderWaitMs;; nWaitMs = 0) {
+        DWORD dwError = 0;
+        for (ULONGLONG nStart = ::GetTickCount64();; ::Sleep(kFolderRetryMs)) {
+            if (::SetCurrentDirectoryW(strFolder.c_str()))
+                return true;
+            dwError = ::GetLastError();
+            if (::GetTickCount64() - nStart >= nWaitMs)
+                break;
+        }
+        std::wstring strText =
+            L"Mapu nije mogu\u0107e otvoriti: " + FullPath(strFolder) + L"\n" + ToWide(OsErrorText(LONG(dwError)));
+        if (AfxMessageBox(strText, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
+            return false;
+    }
 }
 
 } // namespace
@@ -39,7 +82,8 @@ CEntryApp::CEntryApp() = default;
 BOOL CEntryApp::InitInstance()
 {
     CWinApp::InitInstance();
-    EnterRestartFolder();
+    if (!EnterRestartFolder())
+        return FALSE;
     SetRegistryKey("Local AppWizard-Generated Applications");
 
     CEntryDlg dlg;

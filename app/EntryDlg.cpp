@@ -279,6 +279,10 @@ LRESULT CEntryDlg::OnEndSession(WPARAM wParam, LPARAM)
     if (!strTold.IsEmpty())
         KeepForNextStart(strTold);
     ::ShutdownBlockReasonDestroy(m_hWnd);
+    // Closed: nothing more may be entered. A log-off ends the process
+    // anyway; the Restart Manager (an installer updating the tool) only
+    // waits for it to end.
+    EndDialog(IDCANCEL);
     return 0;
 }
 

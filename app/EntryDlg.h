@@ -54,9 +54,10 @@ protected:
     void OnDestroy();
     // Called when Windows asks whether the session may end: it may.
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
-    // Called when the session ends (log-off, shutdown, restart): the process
-    // ends once this returns, so the close happens here; what goes wrong is
-    // kept for the next start.
+    // Called when the session ends (log-off, shutdown, restart) or the
+    // Restart Manager closes the tool (ENDSESSION_CLOSEAPP): the close
+    // happens here, before the system may end the process; what goes wrong
+    // is kept for the next start. Then the tool ends.
     LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
     // The one way every close goes, once: the watcher stops, the lists are
     // saved and the closing record written. The texts for the operator.

@@ -4,8 +4,8 @@
 #include "platform/CodePage.h"
 #include "records/PlayLogReader.h"
 
-#include <algorithm>
 #include <ctime>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,7 +31,7 @@ const char kRemovalsKept[] = "Prijedlozi uklonjeni u ovoj sesiji ostaju u popisu
 const char kListUnconfirmed[] = "Popis je spremljen, ali sustav nije potvrdio da je na disku: ";
 const char kIsLink[] = "Datoteka je simboli\350ka veza; u nju se ne pi\232e.";
 const char kLinkToNothing[] = "Simboli\350ka veza ne pokazuje ni na jednu datoteku.";
-const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: ";
+const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: ";
 const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\232 teksta.";
 const char kJournalNotRead[] = "Promjene popisa nije mogu\346e pro\350itati: ";
 const char kJournalNotReadNote[] = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
@@ -39,6 +39,10 @@ const char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti
 const char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
 const char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
 const char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
+const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preuzeti: ";
+const char kWatchFailedNote[] = "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
+const char kNoMemory[] = "Nema dovoljno memorije.";
+const char kUnknownFailure[] = "Nepoznata pogre\232ka.";
 const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
@@ -61,27 +65,6 @@ CString Told(const char* pszWhat, const CString& strPath, const CString& strReas
 CString Told(const char* pszWhat, const CFileException& e)
 {
     return Told(pszWhat, e.m_strFileName, Reason(e));
-}
-
-// The text as a browser's single-line box takes a paste: each line break
-// (CR LF, CR or LF) becomes a space and the other control characters go. A
-// record then stays one line of the play log, an entry one line of its list,
-// and a Ctrl-Z never cuts a file short for a reader in text mode.
-CString OneLine(const CString& text)
-{
-    std::string_view view = text.View();
-    if (std::none_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
-        return text;
-    CString strLine;
-    for (size_t i = 0; i < view.size(); ++i) {
-        char ch = view[i];
-        bool bCrLf = ch == '\r' && i + 1 < view.size() && view[i + 1] == '\n';
-        if ((ch == '\r' && !bCrLf) || ch == '\n')
-            strLine += ' ';
-        else if (static_cast<unsigned char>(ch) >= 32)
-            strLine += ch;
-    }
-    return strLine;
 }
 
 // The texts in quotes, as many as a message shows, and how many more.
@@ -276,6 +259,24 @@ bool CEntryWorkflow::PollChanges()
     return bChanged;
 }
 
+void CEntryWorkflow::TellWatchFailure(std::exception_ptr failure)
+{
+    // A file's failure names the file; any other has no path to name.
+    CString strText;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CFileException& e) {
+        strText = Told(kWatchFailed, e);
+    } catch (const std::bad_alloc&) {
+        strText = kWatchFailed + CString(kNoMemory);
+    } catch (const std::exception& e) {
+        strText = kWatchFailed + CString(e.what());
+    } catch (...) {
+        strText = kWatchFailed + CString(kUnknownFailure);
+    }
+    Tell(strText + "\n" + kWatchFailedNote);
+}
+
 bool CEntryWorkflow::MergeLeftovers()
 {
     bool bAny = false;
@@ -283,10 +284,7 @@ bool CEntryWorkflow::MergeLeftovers()
         // Failures are told at close, when the session's own changes are
         // at stake too.
         SuggestionSaveResult saved = list.sync.Save(true, false);
-        if (!saved.fromUnsaved.IsEmpty()) {
-            Tell(kUnsavedMerged + CFile::GetFullPath(list.pszName) + "\n" + Quoted(saved.fromUnsaved));
-            bAny = true;
-        }
+        bAny |= TellMerged(list, saved);
         bAny |= list.sync.HasQueued();
     }
     return bAny;
@@ -312,17 +310,12 @@ void CEntryWorkflow::Save(List& list)
     // merge into it; a whole one is written each time, as it was loaded.
     bool bReadWhole = list.load == SuggestionLoad::loaded || list.load == SuggestionLoad::missing;
     bool bPending = list.sync.HasPending();
-    SuggestionSaveResult saved = list.sync.Save(!bReadWhole, true);
+    SuggestionSaveResult saved = list.sync.SaveAtClose(!bReadWhole);
     CString strPath = CFile::GetFullPath(list.pszName);
     CString strText;
     switch (saved.outcome) {
     case SuggestionSave::unchanged: return;
-    case SuggestionSave::saved:
-        if (!saved.fromUnsaved.IsEmpty())
-            Tell(kUnsavedMerged + strPath + "\n" + Quoted(saved.fromUnsaved));
-        if (!saved.leftOut.IsEmpty())
-            Tell(kCtrlZEntries + strPath);
-        return;
+    case SuggestionSave::saved: TellMerged(list, saved); return;
     case SuggestionSave::savedUnconfirmed:
         // The list holds the changes, and the journal and .unsaved still do.
         Tell(Told(kListUnconfirmed, saved.error));
@@ -355,6 +348,16 @@ void CEntryWorkflow::Save(List& list)
         }
     }
     Tell(strText);
+}
+
+bool CEntryWorkflow::TellMerged(const List& list, const SuggestionSaveResult& saved)
+{
+    CString strPath = CFile::GetFullPath(list.pszName);
+    if (!saved.fromUnsaved.IsEmpty())
+        Tell(kUnsavedMerged + strPath + "\n" + Quoted(saved.fromUnsaved));
+    if (!saved.cleaned.IsEmpty())
+        Tell(kCtrlZEntries + strPath + "\n" + Quoted(saved.cleaned));
+    return !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty();
 }
 
 void CEntryWorkflow::Tell(const CString& strText)

@@ -15,6 +15,7 @@
 #include "records/PlayLog.h"
 #include "records/SuggestionSync.h"
 
+#include <exception>
 #include <mutex>
 
 // TRUE when the list holds the text, compared byte for byte.
@@ -59,6 +60,9 @@ public:
     bool PollChanges();
     // On the UI thread: makes in the boxes what other copies changed.
     void TakeInChanges();
+    // On the watcher's thread: a failure that escaped a look, for the
+    // operator.
+    void TellWatchFailure(std::exception_ptr failure);
 
     // The texts collected for the operator since the last call, one
     // paragraph each; empty when there is nothing to tell.
@@ -90,6 +94,9 @@ private:
     // did before it is taken in first, then the change is made (again).
     void Store(List& list, const JournalEntry& change);
     void Save(List& list);
+    // What a save merged from .unsaved, and the entries it merged without
+    // their Ctrl-Z. TRUE when it told anything.
+    bool TellMerged(const List& list, const SuggestionSaveResult& saved);
     void Tell(const CString& strText);
 
     IEntryScreen& m_screen;

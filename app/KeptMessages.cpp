@@ -1,12 +1,15 @@
 #include "app/KeptMessages.h"
 
+#include "platform/AccountFolder.h"
 #include "platform/Clock.h"
+#include "platform/FolderNames.h"
 #include "platform/StdioFile.h"
 
 #include <chrono>
 #include <thread>
 
 const char kKeptMessagesFile[] = "entry.messages";
+const char kKeptMessagesFolder[] = "Ru\350ni unos pjesama";
 
 namespace {
 
@@ -15,11 +18,11 @@ namespace {
 constexpr int kWaitMs = 2000;
 constexpr int kRetryMs = 10;
 
-BOOL OpenWaiting(CStdioFile& file, UINT nFlags)
+BOOL OpenWaiting(CStdioFile& file, LPCTSTR pszName, UINT nFlags)
 {
     CFileException error;
     for (int nWaited = 0;; nWaited += kRetryMs) {
-        if (file.Open(kKeptMessagesFile, nFlags | CFile::shareExclusive | CFile::modeNoLink, &error))
+        if (file.Open(pszName, nFlags | CFile::shareExclusive | CFile::modeNoLink, &error))
             return TRUE;
         if (error.m_cause != CFileException::sharingViolation || nWaited >= kWaitMs)
             return FALSE;
@@ -27,19 +30,16 @@ BOOL OpenWaiting(CStdioFile& file, UINT nFlags)
     }
 }
 
-} // namespace
-
-BOOL KeepForNextStart(const CString& strText)
+BOOL Append(LPCTSTR pszName, const CString& strIntro, const CString& strText)
 {
     CStdioFile file;
-    if (!OpenWaiting(file, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
+    if (!OpenWaiting(file, pszName, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
         return FALSE;
-    CString strWhen = FormatCurrentTime("%Y.%m.%d %H:%M:%S");
     try {
         if (!file.EndsWithLineEnd())
             file.WriteString("\n");
         file.Seek(0, CFile::end);
-        file.WriteString("Pri odjavi ili isklju\350ivanju ra\350unala (" + strWhen + ") program je javio:\n");
+        file.WriteString(strIntro + "\n");
         file.WriteString(strText + "\n\n");
         file.Flush();
         file.Close();
@@ -50,10 +50,10 @@ BOOL KeepForNextStart(const CString& strText)
     return TRUE;
 }
 
-CString TakeKeptMessages()
+CString Take(LPCTSTR pszName)
 {
     CStdioFile file;
-    if (!OpenWaiting(file, CFile::modeReadWrite | CFile::modeRemovable))
+    if (!OpenWaiting(file, pszName, CFile::modeReadWrite | CFile::modeRemovable))
         return CString();
     CString strText;
     try {
@@ -68,4 +68,35 @@ CString TakeKeptMessages()
     while (strText.GetLength() > 0 && strText[strText.GetLength() - 1] == '\n')
         strText = strText.Left(strText.GetLength() - 1);
     return strText;
+}
+
+// The file in the account's folder; empty when there is none.
+CString AccountFile(bool bMake)
+{
+    CString strFolder = AccountFolder(kKeptMessagesFolder, bMake);
+    return strFolder.IsEmpty() ? strFolder : strFolder + "\\" + kKeptMessagesFile;
+}
+
+} // namespace
+
+BOOL KeepForNextStart(const CString& strText)
+{
+    CString strWhen = FormatCurrentTime("%Y.%m.%d %H:%M:%S");
+    const CString strIntro = "Pri odjavi ili isklju\350ivanju ra\350unala (" + strWhen + ") program je";
+    if (Append(kKeptMessagesFile, strIntro + " javio:", strText))
+        return TRUE;
+    CString strFolder = CFile::GetFullPath(kKeptMessagesFile);
+    strFolder = strFolder.Left(FolderPartLength(strFolder) - 1);
+    CString strAccountFile = AccountFile(true);
+    return !strAccountFile.IsEmpty() && Append(strAccountFile, strIntro + " u mapi " + strFolder + " javio:", strText);
+}
+
+CString TakeKeptMessages()
+{
+    CString strText = Take(kKeptMessagesFile);
+    CString strAccountFile = AccountFile(false);
+    CString strElsewhere = strAccountFile.IsEmpty() ? CString() : Take(strAccountFile);
+    if (strText.IsEmpty() || strElsewhere.IsEmpty())
+        return strText + strElsewhere;
+    return strText + "\n\n" + strElsewhere;
 }

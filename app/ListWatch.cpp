@@ -26,9 +26,28 @@ void CListWatch::Stop()
 
 void CListWatch::Run()
 {
-    if (m_workflow.MergeLeftovers())
-        m_onChanged();
-    while (m_folder.Wait(kLookAgainMs) != CFolderWatch::Wake::stopped)
-        if (m_workflow.PollChanges())
-            m_onChanged();
+    // What escapes a look (memory that ran out, a file error that nothing
+    // below expected) would end the process: it is told, once, and the
+    // watching goes on. What the operator enters does not depend on it.
+    bool bMerged = false;
+    bool bTold = false;
+    for (;;) {
+        try {
+            if (!bMerged) {
+                bMerged = true; // else at close
+                if (m_workflow.MergeLeftovers())
+                    m_onChanged();
+            }
+            while (m_folder.Wait(kLookAgainMs) != CFolderWatch::Wake::stopped)
+                if (m_workflow.PollChanges())
+                    m_onChanged();
+            return;
+        } catch (...) {
+            if (!bTold) {
+                bTold = true;
+                m_workflow.TellWatchFailure(std::current_exception());
+                m_onChanged();
+            }
+        }
+    }
 }

@@ -6,7 +6,8 @@
 // no change notification comes (CEntryWorkflow::PollChanges). When there is
 // something to take in or to tell, it calls onChanged on its own thread:
 // the dialog posts itself a message, and takes the changes in on the UI
-// thread, between keystrokes.
+// thread, between keystrokes. A failure that escapes a look is told through
+// the workflow's texts (once), and the watching goes on.
 #pragma once
 
 #include "app/EntryWorkflow.h"

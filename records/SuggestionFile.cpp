@@ -3,10 +3,12 @@
 #include "platform/PackedStrings.h"
 #include "platform/StdioFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -172,7 +174,7 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
 // another copy writes there, so that no line comes to it between reading it
 // and removing it. Leaves the file closed when there is none, and when it is
 // a link (told when the tool would write there).
-BOOL OpenUnsaved(CStdioFile& file, LPCTSTR pszName, CFileException& error)
+BOOL OpenUnsaved(CFile& file, LPCTSTR pszName, CFileException& error)
 {
     if (OpenWaiting(file, UnsavedFileName(pszName),
                     CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink | CFile::modeRemovable, error))
@@ -180,18 +182,57 @@ BOOL OpenUnsaved(CStdioFile& file, LPCTSTR pszName, CFileException& error)
     return error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::symbolicLink;
 }
 
-// The lines of the open ".unsaved", as additions.
-BOOL ReadUnsaved(CStdioFile& file, CStringArray& lines, std::vector<JournalEntry>& changes, CFileException& error)
+// The lines of the open ".unsaved", as additions, with every byte: a Ctrl-Z,
+// where a reader in text mode stops, ends nothing here (an earlier version
+// kept entries with one there), unless it is the last byte, the old end mark.
+BOOL ReadUnsaved(CFile& file, std::vector<JournalEntry>& changes, CFileException& error)
 {
+    std::string bytes;
     try {
-        ReadPacked(file, AddToArray, &lines);
+        std::string buffer(64 * 1024, '\0');
+        while (UINT nRead = file.Read(buffer.data(), UINT(buffer.size())))
+            bytes.append(buffer.data(), nRead);
     } catch (const CFileException& e) {
         error = e;
         return FALSE;
     }
-    for (const CString& line : lines)
-        changes.push_back({JournalEntry::Change::added, line});
+    if (!bytes.empty() && bytes.back() == kCtrlZ)
+        bytes.pop_back();
+    for (size_t nStart = 0; nStart < bytes.size();) {
+        size_t nEnd = std::min(bytes.find('\n', nStart), bytes.size());
+        std::string_view line(bytes.data() + nStart, nEnd - nStart);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        changes.push_back({JournalEntry::Change::added, CString(line)});
+        nStart = nEnd + 1;
+    }
     return TRUE;
+}
+
+// Gives the changes whose text has a Ctrl-Z byte OneLine's text instead, and
+// returns the texts added so, that the list holds after all the changes.
+CStringArray WithoutCtrlZ(std::vector<JournalEntry>& changes)
+{
+    std::vector<std::string> texts;
+    for (JournalEntry& change : changes) {
+        if (change.text.View().find(kCtrlZ) == std::string_view::npos)
+            continue;
+        change.text = OneLine(change.text);
+        if (change.change == JournalEntry::Change::added)
+            texts.emplace_back(change.text.View());
+    }
+    CStringArray cleaned;
+    if (texts.empty())
+        return cleaned;
+    std::unordered_map<std::string_view, JournalEntry::Change> last;
+    for (const JournalEntry& change : changes)
+        last[change.text.View()] = change.change;
+    for (const std::string& text : texts)
+        if (auto it = last.find(text); it != last.end() && it->second == JournalEntry::Change::added) {
+            cleaned.Add(CString(std::string_view(text)));
+            last.erase(it); // once
+        }
+    return cleaned;
 }
 
 } // namespace
@@ -216,7 +257,7 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         result.error = error;
         if (outcome != SuggestionSave::saved && outcome != SuggestionSave::savedUnconfirmed) {
             // not in the file, but not left out of it either
-            result.leftOut.RemoveAll();
+            result.cleaned.RemoveAll();
             result.fromUnsaved.RemoveAll();
         }
         return result;
@@ -227,33 +268,48 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::failed,
                      CFileException(CFileException::brokenLink, -1, CFile::GetFullPath(pszName)));
     // The changes, oldest first: what an earlier failed save kept, the
-    // journal's, then those the journal could not take. Read before the
-    // lock: whatever comes to the journal after this stays there for the
-    // next save.
+    // journal's, then those the journal could not take. .unsaved is held
+    // from here until it is removed; the journal is read under the list's
+    // lock, as other copies that saved while this one waited for it have
+    // emptied it into the list since: a change read before would be made
+    // again over a later one (a text brought back after its removal).
     CSuggestionJournal journal(pszName);
     std::vector<JournalEntry> changes;
-    CStdioFile unsaved;
+    CFile unsaved;
     CFileException error;
     if (!OpenUnsaved(unsaved, pszName, error))
         return ended(SuggestionSave::failed, error);
-    if (unsaved.IsOpen() && !ReadUnsaved(unsaved, result.fromUnsaved, changes, error))
+    if (unsaved.IsOpen() && !ReadUnsaved(unsaved, changes, error))
         return ended(SuggestionSave::failed, error);
+    const size_t nFromUnsaved = changes.size();
     // A journal that is a link was told at start and is left as it is;
     // any other that cannot be read keeps the list from being saved without
     // its changes.
-    result.journal = JournalPosition();
-    JournalRead read;
-    if (!journal.ReadNew(result.journal, read, error) && error.m_cause != CFileException::symbolicLink)
-        return ended(SuggestionSave::failed, error);
-    changes.insert(changes.end(), read.entries.begin(), read.entries.end());
-    changes.insert(changes.end(), pending.begin(), pending.end());
-    if (bOnlyIfChanged && changes.empty())
-        return ended(SuggestionSave::unchanged, CFileException());
+    auto readJournal = [&journal, &error](JournalPosition& pos, JournalRead& read) {
+        pos = JournalPosition();
+        return journal.ReadNew(pos, read, error) || error.m_cause == CFileException::symbolicLink;
+    };
+    // Without the lock, only to see that there is nothing to merge: a list
+    // without changes costs no wait for another copy's save.
+    if (bOnlyIfChanged && changes.empty() && pending.empty()) {
+        JournalRead read;
+        if (!readJournal(result.journal, read))
+            return ended(SuggestionSave::failed, error);
+        if (read.entries.empty())
+            return ended(SuggestionSave::unchanged, CFileException());
+    }
 
     CString strTarget = CFile::LinkTarget(pszName);
     CFile lock;
     if (!LockList(lock, strTarget, error))
         return ended(SuggestionSave::failed, error);
+    JournalRead read;
+    if (!readJournal(result.journal, read))
+        return ended(SuggestionSave::failed, error);
+    changes.insert(changes.end(), read.entries.begin(), read.entries.end());
+    changes.insert(changes.end(), pending.begin(), pending.end());
+    if (bOnlyIfChanged && changes.empty())
+        return ended(SuggestionSave::unchanged, CFileException());
     // Temporary files of writers that were killed while they saved; no
     // living writer can be between writing one and renaming it now.
     CFile::RemoveAbandonedTempFiles(strTarget, kLockWaitMs);
@@ -265,13 +321,9 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     case SuggestionLoad::cutAtCtrlZ: return ended(SuggestionSave::cutAtCtrlZ, CFileException());
     default: break;
     }
-    std::erase_if(changes, [&result](const JournalEntry& change) {
-        bool bCtrlZ =
-            change.change == JournalEntry::Change::added && change.text.View().find(kCtrlZ) != std::string_view::npos;
-        if (bCtrlZ)
-            result.leftOut.Add(change.text);
-        return bCtrlZ;
-    });
+    result.cleaned = WithoutCtrlZ(changes);
+    for (size_t i = 0; i < nFromUnsaved; ++i)
+        result.fromUnsaved.Add(changes[i].text);
     lines = ApplyJournalEntries(lines, changes);
     // The new contents go beside the file first, in the same folder, so that
     // the replacement is a rename within one file system.
@@ -309,6 +361,23 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         unsaved.Abort();
     }
     return result;
+}
+
+CString OneLine(const CString& text)
+{
+    std::string_view view = text.View();
+    if (std::none_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
+        return text;
+    CString strLine;
+    for (size_t i = 0; i < view.size(); ++i) {
+        char ch = view[i];
+        bool bCrLf = ch == '\r' && i + 1 < view.size() && view[i + 1] == '\n';
+        if ((ch == '\r' && !bCrLf) || ch == '\n')
+            strLine += ' ';
+        else if (static_cast<unsigned char>(ch) >= 32)
+            strLine += ch;
+    }
+    return strLine;
 }
 
 CString UnsavedFileName(LPCTSTR pszName)

@@ -68,10 +68,12 @@ struct SuggestionSaveResult {
     // path of the file (or of its lock file, when the lock could not be
     // taken); brokenLink for a list name that is a link to nothing.
     CFileException error;
-    // Entries with a Ctrl-Z byte, left out of a saved file: the file would
-    // end at that byte for every later load.
-    CStringArray leftOut;
-    // The lines of ".unsaved" that the file holds now (saved,
+    // Entries that had a Ctrl-Z byte (from ".unsaved" or the journal, never
+    // from Enter), as the file now holds them: with their control characters
+    // dropped, as OneLine makes them; the file would end at that byte for
+    // every later load.
+    CStringArray cleaned;
+    // The lines of ".unsaved", as the file holds them now (saved,
     // savedUnconfirmed); ".unsaved" is gone when saved.
     CStringArray fromUnsaved;
     // When saved or savedUnconfirmed: the lines the file holds now, its
@@ -85,9 +87,16 @@ struct SuggestionSaveResult {
     unsigned long long nSave = 0;
 };
 
+// The text as a browser's single-line box takes a paste: each line break
+// (CR LF, CR or LF) becomes a space and the other control characters go. A
+// record then stays one line of the play log, an entry one line of its list,
+// and a Ctrl-Z never cuts a file short for a reader in text mode.
+CString OneLine(const CString& text);
+
 // Makes the file hold its present lines with the changes of its journal, then
 // the pending ones (changes the journal could not take), made in that order
-// (ApplyJournalEntries), and the texts that ".unsaved" holds; empties the
+// (ApplyJournalEntries), and the texts that ".unsaved" holds (a change whose
+// text has a Ctrl-Z byte is made with OneLine's text); empties the
 // journal when nothing came after what was merged, and removes ".unsaved".
 // bOnlyIfChanged: when there is nothing to merge, the file is left as it is
 // (unchanged); otherwise it is written even then (with CR LF throughout, and

@@ -21,6 +21,9 @@ constexpr ULONGLONG kLockOffset = 1ULL << 62;
 // journal: milliseconds, more on a slow share.
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockRetryMs = 10;
+// A reader that finds the journal emptied while it read starts again, this
+// often at most.
+constexpr int kReadTries = 3;
 
 // "#", 16 hexadecimal digits, CR LF.
 constexpr ULONGLONG kHeaderLength = 19;
@@ -232,8 +235,25 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileE
         return TRUE;
     }
     try {
-        ULONGLONG nLength = file.GetLength();
-        ReadBody(file, ReadTop(file, nLength), nLength, pos, read);
+        // A save may empty the journal and others append to its new filling
+        // while this reads: then the bytes read at the old offsets may be
+        // pieces of new lines. The first line, read again after them, says
+        // so; what was read is dropped, and the new filling read from its
+        // top. A journal emptied again and again is read the next time.
+        for (int nTry = 0; nTry < kReadTries; ++nTry) {
+            ULONGLONG nLength = file.GetLength();
+            Top top = ReadTop(file, nLength);
+            JournalPosition at = pos;
+            JournalRead got;
+            ReadBody(file, top, nLength, at, got);
+            if (ReadTop(file, file.GetLength()).nFilling != top.nFilling)
+                continue;
+            pos = at;
+            read.entries.insert(read.entries.end(), got.entries.begin(), got.entries.end());
+            read.bRefilled |= got.bRefilled;
+            read.saves.insert(read.saves.end(), got.saves.begin(), got.saves.end());
+            break;
+        }
     } catch (const CFileException& e) {
         error = e;
         return FALSE;

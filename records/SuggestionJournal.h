@@ -20,7 +20,9 @@
 // A line is appended under a lock of a byte far past the end of the file, a
 // lock that every computer sharing the folder sees (CFile::LockRange); a last
 // line without its line end, which a writer that died left, is cut off
-// before the next one. Readers need no lock and take only whole lines.
+// before the next one. Readers need no lock: they take only whole lines, and
+// read the first line again after them, as a save that emptied the journal
+// meanwhile puts new lines where the old ones were.
 #pragma once
 
 #include "platform/FileException.h"
@@ -73,7 +75,8 @@ public:
     const CString& GetFileName() const noexcept { return m_strName; }
 
     // Reads the whole lines after pos and moves pos after them (adding to
-    // what read holds). A journal that does not exist reads as empty. FALSE
+    // what read holds). A journal that does not exist reads as empty; one
+    // that was emptied while it was read is read from its new top. FALSE
     // when it could not be read; error says why.
     BOOL ReadNew(JournalPosition& pos, JournalRead& read, CFileException& error);
 

@@ -265,3 +265,8 @@ SuggestionSaveResult CSuggestionSync::Save(bool bOnlyIfChanged, bool bPending)
     m_bListDue = bOthersSaved || result.nSave == 0;
     return result;
 }
+
+SuggestionSaveResult CSuggestionSync::SaveAtClose(bool bOnlyIfChanged)
+{
+    return SaveSuggestionFile(m_strName, Pending(), bOnlyIfChanged);
+}

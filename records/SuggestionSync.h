@@ -60,6 +60,10 @@ public:
     // .unsaved into the list (SaveSuggestionFile); when saved, what the list
     // now holds counts as read. Not while Poll runs on another thread.
     SuggestionSaveResult Save(bool bOnlyIfChanged, bool bPending);
+    // The same with the pending changes, at close: the box goes, so what the
+    // list now holds is not compared with it (at a million lines that takes
+    // a while of the session's end), and nothing counts as read.
+    SuggestionSaveResult SaveAtClose(bool bOnlyIfChanged);
 
     // Whether changes are waiting for the save because the journal could not
     // take them, and which.

@@ -3,6 +3,7 @@
 // save is merged by the next one.
 #include "app/EntryWorkflow.h"
 #include "app/ListWatch.h"
+#include "platform/FileFault.h"
 #include "tests/app/ScreenStandIn.h"
 
 #include "tests/ArrayStrings.h"
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -42,6 +44,36 @@ struct Copy {
     }
     std::vector<std::string> Titles() const { return Strings(screen.m_arrSearch[IEntryScreen::titleBox]); }
     std::vector<std::string> Performers() const { return Strings(screen.m_arrSearch[IEntryScreen::performerBox]); }
+};
+
+// The watcher's calls back, counted, for a test to wait for.
+struct Callbacks {
+    void Called()
+    {
+        std::lock_guard lock(mutex);
+        ++nCalls;
+        called.notify_all();
+    }
+    bool Reached(int n)
+    {
+        std::unique_lock lock(mutex);
+        // A state, not a time: the limit only ends a test that would hang.
+        return called.wait_for(lock, std::chrono::minutes(1), [&] { return nCalls >= n; });
+    }
+    std::mutex mutex;
+    std::condition_variable called;
+    int nCalls = 0;
+};
+
+// Two copies in a folder, the second with its watcher (not started yet).
+class EntryWorkflowWatch : public testing::Test {
+protected:
+    CTempDir dir;
+    CWorkingDir cwd{dir.Path()};
+    Copy first;
+    Copy second;
+    Callbacks callbacks;
+    CListWatch watch{second.workflow, [this] { callbacks.Called(); }};
 };
 
 const IEntryScreen::Box kTitles = IEntryScreen::titleBox;
@@ -87,27 +119,29 @@ TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARe
 
 // The watcher's thread looks when the folder changes and calls back; the
 // changes wait for the UI thread.
-TEST(EntryWorkflowSharing, TheWatcherCallsBackWhenAnotherCopyStored)
+TEST_F(EntryWorkflowWatch, TheWatcherCallsBackWhenAnotherCopyStored)
 {
-    CTempDir dir;
-    CWorkingDir cwd(dir.Path());
-    Copy first;
-    Copy second;
-    std::mutex mutex;
-    std::condition_variable called;
-    int nCalls = 0;
-    CListWatch watch(second.workflow, [&] {
-        std::lock_guard lock(mutex);
-        ++nCalls;
-        called.notify_all();
-    });
     watch.Start();
     first.Enter("Novi naslov", "p");
-    {
-        std::unique_lock lock(mutex);
-        // A state, not a time: the limit only ends a test that would hang.
-        EXPECT_TRUE(called.wait_for(lock, std::chrono::minutes(1), [&] { return nCalls > 0; }));
-    }
+    EXPECT_TRUE(callbacks.Reached(1));
+    watch.Stop();
+    second.workflow.TakeInChanges();
+    EXPECT_EQ(second.Titles(), std::vector<std::string>{"Novi naslov"});
+}
+
+// What escapes a look on the watcher's thread (here memory that runs out in
+// its first file call) is told, once, and the watching goes on.
+TEST_F(EntryWorkflowWatch, AFailureOnTheWatchersThreadIsToldAndTheWatchingGoesOn)
+{
+    ArmInterleave(1, [] { throw std::bad_alloc(); });
+    watch.Start();
+    ASSERT_TRUE(callbacks.Reached(1));
+    DisarmFileFault();
+    EXPECT_EQ(std::string(second.workflow.TakeMessages().View()),
+              "Promjene drugih kopija programa nije mogu\346e preuzeti: Nema dovoljno memorije.\n"
+              "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.");
+    first.Enter("Novi naslov", "p");
+    ASSERT_TRUE(callbacks.Reached(2));
     watch.Stop();
     second.workflow.TakeInChanges();
     EXPECT_EQ(second.Titles(), std::vector<std::string>{"Novi naslov"});
@@ -115,7 +149,10 @@ TEST(EntryWorkflowSharing, TheWatcherCallsBackWhenAnotherCopyStored)
 
 // .unsaved that an earlier session left is merged by the next copy that can
 // write the list: at its start, or else at its close, even when it entered
-// nothing. It is told once, and no line is doubled.
+// nothing. It is told once, and no line is doubled. A line with a Ctrl-Z
+// byte (an earlier version's) is merged without it, as Enter takes a pasted
+// text, and so are the lines after it; a Ctrl-Z as the last byte is the old
+// end mark.
 TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteTheList)
 {
     struct Row {
@@ -128,27 +165,29 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
         CTempDir dir;
         CWorkingDir cwd(dir.Path());
         WriteAll("titles.txt", "old\r\n");
-        WriteAll("titles.txt.unsaved", "u1\r\nold\r\nu2\r\n");
+        WriteAll("titles.txt.unsaved", "u1\r\nold\r\nu\0322\r\nu3\r\n\032");
         if (row.bReadOnlyAtStart)
             fs::permissions("titles.txt", fs::perms::owner_read);
-        const std::string told = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: " +
-                                 std::string(CFile::GetFullPath("titles.txt").View()) +
-                                 "\n\204u1\223, \204old\223, \204u2\223.";
+        const std::string path(CFile::GetFullPath("titles.txt").View());
+        const std::string told = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: " + path +
+                                 "\n\204u1\223, \204old\223, \204u2\223, \204u3\223.\n\n"
+                                 "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: " +
+                                 path + "\n\204u2\223.";
         Copy copy;
         EXPECT_EQ(copy.workflow.TakeMessages(), "");
         EXPECT_EQ(copy.workflow.MergeLeftovers(), !row.bReadOnlyAtStart);
         copy.workflow.TakeInChanges();
         if (row.bReadOnlyAtStart) {
             EXPECT_EQ(copy.workflow.TakeMessages(), "") << "failures are told at the close";
-            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "u1\r\nold\r\nu2\r\n");
+            EXPECT_EQ(ReadAll("titles.txt.unsaved"), "u1\r\nold\r\nu\0322\r\nu3\r\n\032");
             fs::permissions("titles.txt", fs::perms::owner_write, fs::perm_options::add);
         } else {
             EXPECT_EQ(std::string(copy.workflow.TakeMessages().View()), told);
-            EXPECT_EQ(copy.Titles(), (std::vector<std::string>{"old", "u1", "u2"}));
+            EXPECT_EQ(copy.Titles(), (std::vector<std::string>{"old", "u1", "u2", "u3"}));
         }
         copy.workflow.OnDestroy();
         EXPECT_EQ(std::string(copy.workflow.TakeMessages().View()), row.bReadOnlyAtStart ? told : "");
-        EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\n");
+        EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\nu3\r\n");
         EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 
         Copy next;

@@ -271,21 +271,21 @@ TEST_F(EntryWorkflowTest, ListUnreadableWithoutNewEntriesIsLeftAloneAtClose)
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 }
 
-TEST_F(EntryWorkflowTest, TitleWithCtrlZIsKeptApartSoTheListStaysReadable)
+TEST_F(EntryWorkflowTest, TitleWithCtrlZIsMergedWithoutItSoTheListStaysReadable)
 {
     WriteAll("titles.txt", "old\r\n");
     // Enter takes no Ctrl-Z into a list; a change that got into the journal
-    // another way is still kept out of the file, and told.
-    WriteAll("titles.txt.journal", "#0123456789abcdef\r\n+a\032b\r\n");
+    // another way is merged as Enter takes a pasted text, and told.
+    WriteAll("titles.txt.journal", "#0123456789abcdef\r\n+a\032b\r\n+c\032\r\n-c\032\r\n");
     m_workflow.Start();
     m_workflow.LoadSuggestionFiles();
     m_screen.Type("new", "p");
     m_workflow.OnBnClickedEnter();
     m_workflow.OnDestroy();
-    EXPECT_EQ(ReadAll("titles.txt"), "old\r\nnew\r\n");
+    EXPECT_EQ(ReadAll("titles.txt"), "old\r\nab\r\nnew\r\n");
     std::string told(m_workflow.TakeMessages().View());
-    EXPECT_EQ(told, "Unosi sa znakom Ctrl-Z ne mogu se spremiti u popis: " +
-                        std::string(CFile::GetFullPath("titles.txt").View()));
+    EXPECT_EQ(told, "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: " +
+                        std::string(CFile::GetFullPath("titles.txt").View()) + "\n\204ab\223.");
 }
 
 // A paste may bring line breaks and control characters into a box; the

@@ -15,7 +15,9 @@
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe at X Y [...]" looks at the copy of the tool whose window
 // holds that screen point, where two copies run.
-// "e2e_probe.exe dismiss" presses OK in the tool's message box.
+// "e2e_probe.exe dismiss [retry|cancel]" presses OK (or Retry, Cancel) in
+// the tool's message box; that and the messagebox line work for a box the
+// tool shows before its dialog too (a folder that cannot be entered).
 // "e2e_probe.exe access" prints what a screen reader finds, asked from
 // outside through Active Accessibility and the controls' own messages:
 //   focused: <role> "<name>"        (the focused control's object)
@@ -33,7 +35,11 @@
 // "e2e_probe.exe offers" prints each row of the dropdown that shows, as a
 // screen reader reads it, one "offer: <name>" a row.
 // "e2e_probe.exe close" sends the tool WM_CLOSE, as another program may;
-// "e2e_probe.exe sysclose" the taskbar's Close (WM_SYSCOMMAND SC_CLOSE).
+// "e2e_probe.exe sysclose" the taskbar's Close (WM_SYSCOMMAND SC_CLOSE);
+// "e2e_probe.exe endsession [cancelled]" what the Restart Manager sends to
+// close a program (an installer updating it): WM_QUERYENDSESSION, then
+// WM_ENDSESSION, both with ENDSESSION_CLOSEAPP, the second with wParam FALSE
+// when the session goes on after all.
 // "e2e_probe.exe scaling" prints the sizes that follow the display's DPI:
 //   dpi: <the system's DPI>         vscroll: <the system's scroll bar width>
 //   dialog: <width> <height>        columns: <widths of the history's columns>
@@ -128,6 +134,29 @@ BOOL CALLBACK FindOthers(HWND hWnd, LPARAM lParam)
     if (dwProcess == w.dwProcess && hWnd != w.hDialog)
         w.others.push_back(hWnd);
     return TRUE;
+}
+
+// A message box that the tool shows before its dialog: a dialog window of a
+// process whose program is entry.exe.
+BOOL CALLBACK FindLoneMessageBox(HWND hWnd, LPARAM lParam)
+{
+    auto& w = *reinterpret_cast<Windows*>(lParam);
+    if (ClassOf(hWnd) != "#32770" || !IsWindowVisible(hWnd))
+        return TRUE;
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwProcess);
+    wchar_t szImage[MAX_PATH] = {};
+    DWORD nLength = MAX_PATH;
+    bool bTool = hProcess && QueryFullProcessImageNameW(hProcess, 0, szImage, &nLength) && nLength >= 10 &&
+                 _wcsicmp(szImage + nLength - 10, L"\\entry.exe") == 0;
+    if (hProcess)
+        CloseHandle(hProcess);
+    if (!bTool)
+        return TRUE;
+    w.dwProcess = dwProcess;
+    w.others.push_back(hWnd);
+    return FALSE;
 }
 
 HWND FindMessageBox(const Windows& w)
@@ -568,16 +597,28 @@ int main(int argc, char** argv)
         argv += 3;
     }
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&w));
-    if (!w.hDialog) {
+    if (w.hDialog)
+        EnumWindows(FindOthers, reinterpret_cast<LPARAM>(&w));
+    else if (!w.bAtPoint)
+        EnumWindows(FindLoneMessageBox, reinterpret_cast<LPARAM>(&w));
+    if (!w.hDialog && w.others.empty()) {
         std::printf("no entry dialog\n");
         return 1;
     }
-    EnumWindows(FindOthers, reinterpret_cast<LPARAM>(&w));
     if (argc > 1 && std::strcmp(argv[1], "dismiss") == 0) {
         HWND hBox = FindMessageBox(w);
         if (!hBox)
             return 1;
-        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        WPARAM nButton = IDOK;
+        if (argc > 2)
+            nButton = std::strcmp(argv[2], "retry") == 0 ? IDRETRY : IDCANCEL;
+        PostMessageA(hBox, WM_COMMAND, nButton, 0);
+        return 0;
+    }
+    if (!w.hDialog) {
+        if (argc > 1)
+            return 1; // the rest needs the dialog
+        std::printf("messagebox: %s\n", MessageBoxText(FindMessageBox(w)).c_str());
         return 0;
     }
     // Closes the tool as another program or the taskbar asks it to.
@@ -585,6 +626,14 @@ int main(int argc, char** argv)
         return PostMessageW(w.hDialog, WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc > 1 && std::strcmp(argv[1], "sysclose") == 0)
         return PostMessageW(w.hDialog, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    if (argc > 1 && std::strcmp(argv[1], "endsession") == 0) {
+        // Sent, not posted, as the system does: each returns once handled.
+        BOOL bEnds = SendMessageW(w.hDialog, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP) != 0;
+        if (argc > 2 && std::strcmp(argv[2], "cancelled") == 0)
+            bEnds = FALSE;
+        SendMessageW(w.hDialog, WM_ENDSESSION, bEnds, ENDSESSION_CLOSEAPP);
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "offers") == 0)
         return PrintOffers(w);
     if (argc > 1 && std::strcmp(argv[1], "scaling") == 0)

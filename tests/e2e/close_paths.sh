@@ -2,16 +2,23 @@
 # Every way of closing the tool saves as Esc does: Esc, Alt+F4, the title
 # bar's close button and the taskbar's Close (both the system command Close,
 # which the probe sends: Wine on a desktop without a window manager draws no
-# title bar to click) and a WM_CLOSE that another program sends. Each time
-# the new title reaches titles.txt and the play log ends with its closing
-# record.
+# title bar to click), a WM_CLOSE that another program sends, and the
+# Restart Manager closing programs for an installer (the end of the session
+# for the tool alone, after which Windows does not end the process: the
+# tool ends itself). Each time the new title reaches titles.txt and the
+# play log ends with its closing record. A session end that is cancelled
+# (WM_ENDSESSION with FALSE) before the entry closes nothing: the entry
+# comes before the closing record, and its title reaches the list.
 source "$(dirname "$0")/lib/harness.bash"
 
 cd "$E2E_WORK"
 : > performers.txt
-for way in Escape alt+F4 'probe sysclose' 'probe close'; do
+for way in Escape alt+F4 'probe sysclose' 'probe close' 'probe endsession'; do
   write_list titles.txt 'Stari naslov'
   start_entry
+  if [ "$way" = 'probe endsession' ]; then
+    probe endsession cancelled
+  fi
   type_text "Novi $way"
   wait_for "the typed title" title_is "Novi $way"
   press Return

@@ -291,6 +291,48 @@ TEST(SuggestionFile, UnsavedLinesWaitForAnotherCopyWritingThere)
     EXPECT_EQ(ReadAll(dir / "titles.txt.unsaved"), "theirs\r\nmine\r\n");
 }
 
+// Other copies merge a change, remove its text and merge again while this
+// save waits for the list's lock: what the journal held before the lock is
+// gone from it by then, and must not bring the removed text back. Those
+// copies' steps come before each of the save's file calls in turn (at the
+// calls it makes while it holds the lock, they would only wait for it).
+TEST(SuggestionFile, SaveMergesTheJournalAsItIsOnceItHoldsTheLock)
+{
+    for (bool bOnlyIfChanged : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(bOnlyIfChanged ? "only if changed" : "always") + ", before call " +
+                         std::to_string(n));
+            CTempDir dir;
+            const CString strName = dir / "titles.txt";
+            WriteAll(strName, "a\r\n");
+            CSuggestionJournal journal(strName);
+            JournalPosition pos;
+            JournalRead others;
+            CFileException error;
+            ASSERT_TRUE(journal.Append({JournalEntry::Change::added, "X"}, pos, others, error));
+            bool bInterleaved = false;
+            ArmInterleave(n, [&] {
+                CFile lock;
+                if (!lock.Open(strName + ".lock",
+                               CFile::modeCreate | CFile::modeNoTruncate | CFile::modeRead | CFile::shareExclusive))
+                    return; // this save holds it
+                lock.Abort();
+                bInterleaved = true;
+                EXPECT_EQ(SaveSuggestionFile(strName).outcome, SuggestionSave::saved);
+                ASSERT_TRUE(journal.Append({JournalEntry::Change::removed, "X"}, pos, others, error));
+                EXPECT_EQ(SaveSuggestionFile(strName).outcome, SuggestionSave::saved);
+            });
+            SuggestionSave outcome = SaveSuggestionFile(strName, {}, bOnlyIfChanged).outcome;
+            const int nCalls = FileCallsSinceArmed();
+            DisarmFileFault();
+            EXPECT_NE(outcome, SuggestionSave::failed);
+            EXPECT_EQ(ReadAll(strName), bInterleaved ? "a\r\n" : "a\r\nX\r\n");
+            if (nCalls < n)
+                break;
+        }
+    }
+}
+
 // Temporary files that killed writers left beside the list go at the next
 // save; one that a running writer may still rename stays.
 TEST(SuggestionFile, SaveRemovesTemporaryFilesThatNoWriterOwns)

@@ -173,6 +173,45 @@ TEST(SuggestionJournal, AppendWaitsWhileAnotherCopyHoldsTheLock)
     EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), kHeader + "+theirs\r\n+mine\r\n");
 }
 
+// Readers take no lock: a save may empty the journal, and others append to
+// the new filling, between any two of a reader's file calls. The reader
+// then has the old filling's lines or the new one's, never a piece of a new
+// line read at an old offset ("-DC\r\n" of "+AC-DC\r\n", here right where
+// the reader's place was).
+TEST(SuggestionJournal, AReaderNeverTakesPiecesOfANewFillingsLines)
+{
+    const std::string old = kHeader + "+Stara1\r\n+drugi\r\n";
+    const JournalPosition afterFirst{0x0123456789abcdef, kHeader.size() + 9};
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("before call " + std::to_string(n));
+        CTempDir dir;
+        WriteAll(dir / "titles.txt.journal", old);
+        ArmInterleave(n, [&] {
+            CSuggestionJournal other(dir / "titles.txt");
+            JournalPosition merged{afterFirst.nFilling, old.size()};
+            ASSERT_NE(other.ListSaved(merged), 0u);
+            JournalRead others;
+            CFileException error;
+            ASSERT_TRUE(other.Append({Change::added, "Ana"}, merged, others, error));
+            ASSERT_TRUE(other.Append({Change::added, "AC-DC"}, merged, others, error));
+        });
+        CSuggestionJournal reader(dir / "titles.txt");
+        JournalPosition pos = afterFirst;
+        JournalRead read;
+        CFileException error;
+        EXPECT_TRUE(reader.ReadNew(pos, read, error));
+        const int nCalls = FileCallsSinceArmed();
+        DisarmFileFault();
+        if (read.bRefilled)
+            EXPECT_EQ(Texts(read.entries), (std::vector<std::string>{"+Ana", "+AC-DC"}));
+        else
+            EXPECT_EQ(Texts(read.entries), std::vector<std::string>{"+drugi"});
+        EXPECT_EQ(pos.nOffset, ReadAll(dir / "titles.txt.journal").size());
+        if (nCalls < n)
+            break;
+    }
+}
+
 TEST(SuggestionJournal, ChangesAreMadeInTheirOrder)
 {
     struct Row {
