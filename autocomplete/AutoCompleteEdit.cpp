@@ -47,6 +47,12 @@ BEGIN_MESSAGE_MAP(CAutoCompleteEdit, CWnd)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
+CAutoCompleteEdit::CAutoCompleteEdit()
+{
+    // From the moment its window exists, and for each window it has.
+    m_wndList.Announcer().SetObjectMaker([this] { return new CAutoCompleteListAccessible(m_wndList); });
+}
+
 CAutoCompleteEdit::~CAutoCompleteEdit()
 {
     if (m_hWnd)
@@ -80,9 +86,6 @@ void CAutoCompleteEdit::Init()
     if (m_kind == Kind::unattached)
         return;
     m_wndList.Init(this);
-    // Assistive technology reads the dropdown through this object.
-    if (!m_wndList.Announcer().HasObject())
-        m_wndList.Announcer().SetObject(new CAutoCompleteListAccessible(m_wndList));
 }
 
 void CAutoCompleteEdit::SetMode(DWORD dwMode)

@@ -8,8 +8,8 @@
 // learns of every change and every suggestion taken through
 // WM_COMPLETION_NOTIFY (CN_CHANGED, CN_ACCEPTED). With AC_MODE_ALLOW_REMOVE,
 // Shift+Delete on a highlighted row removes that text from the search list
-// (CN_REMOVED). The edit gives its dropdown the object assistive technology
-// reads it through (CAutoCompleteListAccessible).
+// (CN_REMOVED). The edit tells its dropdown how to make the object assistive
+// technology reads it through (CAutoCompleteListAccessible).
 #pragma once
 
 #include "autocomplete/AutoCompleteList.h"
@@ -25,7 +25,7 @@ public:
     // filters nor keeps suggestions.
     enum class Kind { unattached, edit, comboBox };
 
-    CAutoCompleteEdit() = default;
+    CAutoCompleteEdit();
     ~CAutoCompleteEdit() override;
 
     // Creates the dropdown's window (once) and attaches it to this edit when
