@@ -119,10 +119,12 @@ void CAutoCompleteEdit::AddString(const CString& string)
     m_wndList.Suggestions().AddString(string);
 }
 
-void CAutoCompleteEdit::RemoveString(const CString& string)
+SuggestionRemoval CAutoCompleteEdit::RemoveString(const CString& string)
 {
-    if (m_wndList.Suggestions().RemoveString(string) > 0)
+    SuggestionRemoval removal = m_wndList.Suggestions().RemoveString(string);
+    if (!removal.IsEmpty())
         RefreshMatches();
+    return removal;
 }
 
 void CAutoCompleteEdit::RemoveStrings(const std::vector<CString>& strings)
@@ -179,6 +181,16 @@ void CAutoCompleteEdit::HideList()
 void CAutoCompleteEdit::NotifyParent(UINT nCode)
 {
     ::SendMessageW(::GetParent(m_hWnd), WM_COMPLETION_NOTIFY, nCode, GetDlgCtrlID());
+}
+
+void CAutoCompleteEdit::NotifyRemoved(const SuggestionRemoval& removal)
+{
+    NMSUGGESTIONREMOVED notify = {};
+    notify.hdr.hwndFrom = m_hWnd;
+    notify.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+    notify.hdr.code = CN_REMOVED;
+    notify.pRemoval = &removal;
+    ::SendMessageW(::GetParent(m_hWnd), WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
 
 void CAutoCompleteEdit::OnChangeReflect()
@@ -238,8 +250,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     if (nRow < 0 || nRow >= list.ItemCount())
         return false;
 
-    m_strRemoved = list.m_arrDisplay.GetAt(nRow);
-    list.RemoveString(m_strRemoved);
+    const SuggestionRemoval removal = list.RemoveString(list.m_arrDisplay.GetAt(nRow));
 
     // The removed text must not stay in the box, where Enter would log it.
     if (m_bWrittenOver) {
@@ -253,7 +264,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     FilterByText();
     // Told once the box is as it stays: the parent may look at the search
     // list, or change it.
-    NotifyParent(CN_REMOVED);
+    NotifyRemoved(removal);
     return true;
 }
 

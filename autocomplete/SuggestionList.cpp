@@ -132,12 +132,12 @@ void CSuggestionList::ReplaceSearchList(CStringArray&& arrSearch)
     m_view.RequestIdleTime();
 }
 
-INT_PTR CSuggestionList::RemoveString(const CString& text)
+SuggestionRemoval CSuggestionList::RemoveString(const CString& text)
 {
-    INT_PTR nGone = INT_PTR(m_index.RemoveEvery(m_arrSearch, text));
-    if (nGone > 0)
+    SuggestionRemoval removal{text, m_index.RemoveEvery(m_arrSearch, text)};
+    if (!removal.IsEmpty())
         m_view.RequestIdleTime(); // for the index, where it could not follow
-    return nGone;
+    return removal;
 }
 
 INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)

@@ -13,6 +13,7 @@
 
 #include "autocomplete/SuggestionIndex.h"
 #include "autocomplete/SuggestionListView.h"
+#include "autocomplete/SuggestionRemoval.h"
 #include "platform/StringArray.h"
 
 #include <vector>
@@ -49,9 +50,9 @@ public:
     // empties the display list.
     void ReplaceSearchList(CStringArray&& arrSearch);
     // Removes from the search list every entry whose bytes equal the text;
-    // other spellings stay. Returns how many were removed. The display list
-    // is left for the next ShowMatches.
-    INT_PTR RemoveString(const CString& text);
+    // other spellings stay, in their order. Returns what was removed. The
+    // display list is left for the next ShowMatches.
+    SuggestionRemoval RemoveString(const CString& text);
     // The same for many texts at once, in one pass over the search list
     // (the index is then built again).
     INT_PTR RemoveStrings(const std::vector<CString>& texts);

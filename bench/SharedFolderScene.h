@@ -25,7 +25,7 @@ public:
 
     CString GetBoxText(Box box) override { return m_strText[box]; }
     void AddString(Box box, const CString& text) override { m_lists[box].m_arrSearch.Add(text); }
-    void RemoveString(Box box, const CString& text) override { m_lists[box].RemoveString(text); }
+    SuggestionRemoval RemoveString(Box box, const CString& text) override { return m_lists[box].RemoveString(text); }
     void RemoveStrings(Box box, const std::vector<CString>& texts) override { m_lists[box].RemoveStrings(texts); }
     const CStringArray& GetSearchList(Box box) override { return m_lists[box].m_arrSearch; }
     BOOL HasString(Box box, const CString& text) override { return m_lists[box].Contains(text); }

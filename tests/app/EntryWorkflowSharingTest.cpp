@@ -1,9 +1,8 @@
 // Copies of the tool that share a folder: what one stores reaches the
 // others' boxes without a restart, and what an earlier session could not
 // save is merged by the next one.
-#include "app/EntryWorkflow.h"
 #include "app/ListWatch.h"
-#include "tests/app/ScreenStandIn.h"
+#include "tests/app/ToolCopy.h"
 
 #include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
@@ -18,32 +17,6 @@
 
 namespace {
 
-// One copy of the tool in the working folder, from its start.
-struct Copy {
-    ScreenStandIn screen;
-    CPlayLog playLog;
-    CEntryWorkflow workflow{screen, playLog};
-
-    Copy()
-    {
-        workflow.Start();
-        workflow.LoadSuggestionFiles();
-    }
-    void Enter(const char* pszTitle, const char* pszPerformer)
-    {
-        screen.m_strText[IEntryScreen::titleBox] = pszTitle;
-        screen.m_strText[IEntryScreen::performerBox] = pszPerformer;
-        workflow.OnBnClickedEnter();
-    }
-    void Remove(IEntryScreen::Box box, const char* psz)
-    {
-        RemoveEvery(screen.m_arrSearch[box], psz);
-        workflow.OnSuggestionRemoved(box, psz);
-    }
-    std::vector<std::string> Titles() const { return Strings(screen.m_arrSearch[IEntryScreen::titleBox]); }
-    std::vector<std::string> Performers() const { return Strings(screen.m_arrSearch[IEntryScreen::performerBox]); }
-};
-
 const IEntryScreen::Box kTitles = IEntryScreen::titleBox;
 
 } // namespace
@@ -53,8 +26,8 @@ TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARe
     CTempDir dir;
     CWorkingDir cwd(dir.Path());
     WriteAll("titles.txt", "old\r\nstaro\r\n");
-    Copy first;
-    Copy second;
+    ToolCopy first;
+    ToolCopy second;
 
     first.Enter("Novi naslov", "Novi izvo\360a\350");
     first.Remove(kTitles, "old");
@@ -77,7 +50,7 @@ TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARe
 
     // An entry the second makes while it had not yet seen the first's: the
     // first's change comes first, the second's after it.
-    Copy third;
+    ToolCopy third;
     third.Remove(kTitles, "staro");
     second.Enter("staro", "x");
     EXPECT_EQ(second.Titles(), (std::vector<std::string>{"Novi naslov", "staro"}));
@@ -91,8 +64,8 @@ TEST(EntryWorkflowSharing, TheWatcherCallsBackWhenAnotherCopyStored)
 {
     CTempDir dir;
     CWorkingDir cwd(dir.Path());
-    Copy first;
-    Copy second;
+    ToolCopy first;
+    ToolCopy second;
     std::mutex mutex;
     std::condition_variable called;
     int nCalls = 0;
@@ -134,7 +107,7 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
         const std::string told = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: " +
                                  std::string(CFile::GetFullPath("titles.txt").View()) +
                                  "\n\204u1\223, \204old\223, \204u2\223.";
-        Copy copy;
+        ToolCopy copy;
         EXPECT_EQ(copy.workflow.TakeMessages(), "");
         EXPECT_EQ(copy.workflow.MergeLeftovers(), !row.bReadOnlyAtStart);
         copy.workflow.TakeInChanges();
@@ -151,7 +124,7 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
         EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\n");
         EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 
-        Copy next;
+        ToolCopy next;
         EXPECT_FALSE(next.workflow.MergeLeftovers());
         EXPECT_EQ(next.workflow.TakeMessages(), "") << "told once";
     }
@@ -177,7 +150,7 @@ TEST(EntryWorkflowSharing, AListWrittenAnewByAnotherProgramReachesTheBox)
         expected.push_back("new " + std::to_string(i));
     }
     WriteAll("titles.txt", before);
-    Copy copy;
+    ToolCopy copy;
     WriteAll("titles.txt", after);
     ASSERT_TRUE(copy.workflow.PollChanges());
     copy.workflow.TakeInChanges();

@@ -15,6 +15,7 @@
 
 #include "autocomplete/AutoCompleteModes.h"
 #include "autocomplete/SuggestionListView.h"
+#include "autocomplete/SuggestionRemoval.h"
 #include "platform/CodePage.h"
 #include "platform/StringArray.h"
 #include "tests/platform/Cp1250Unicode.h"
@@ -51,15 +52,18 @@ public:
         Show(nPrev);
     }
 
-    INT_PTR RemoveString(const CString& text)
+    SuggestionRemoval RemoveString(const CString& text)
     {
+        SuggestionRemoval removal{text, {}};
         CStringArray kept;
-        for (const CString& entry : m_arrSearch)
-            if (entry != text)
-                kept.Add(entry);
-        INT_PTR nGone = m_arrSearch.GetSize() - kept.GetSize();
+        for (INT_PTR i = 0; i < m_arrSearch.GetSize(); ++i) {
+            if (m_arrSearch[i] == text)
+                removal.positions.push_back(i);
+            else
+                kept.Add(m_arrSearch[i]);
+        }
         m_arrSearch = kept;
-        return nGone;
+        return removal;
     }
 
     BOOL Contains(const CString& text) const

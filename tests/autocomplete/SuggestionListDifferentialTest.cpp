@@ -144,10 +144,10 @@ public:
             break;
         case 14: {
             CString text = SomeText(bTitles);
-            INT_PTR nGone[2];
-            INT_PTR* p = nGone;
+            SuggestionRemoval gone[2];
+            SuggestionRemoval* p = gone;
             Both("remove '" + std::string(text.GetString()) + "'", [&](auto& l) { *p++ = l.RemoveString(text); });
-            EXPECT_EQ(nGone[0], nGone[1]);
+            EXPECT_EQ(gone[0].positions, gone[1].positions);
             break;
         }
         case 15: {
