@@ -8,7 +8,8 @@
 // and keyboard navigation live here too, and the search index, which the
 // list gets ready in the idle time its view gives it. The dropdown window
 // (CAutoCompleteList) owns one; others read its search and display lists
-// and change the list only through its operations.
+// and change the list only through its operations (the lists are theirs to
+// read, never to write).
 #pragma once
 
 #include "autocomplete/SuggestionIndex.h"
@@ -58,6 +59,10 @@ public:
     INT_PTR RemoveStrings(const std::vector<CString>& texts);
     // TRUE when the search list holds the text, byte for byte.
     BOOL Contains(const CString& text) const;
+    // Empties the display list, so that the next ShowMatches fills it afresh
+    // rather than finding the rows it holds (benchmarks measure keystrokes
+    // so, one after another).
+    void EmptyDisplayList() noexcept { m_arrDisplayList.RemoveAll(); }
 
     // Called in the idle time the list asked its view for: gets the search
     // index ready a share at a time. True while it wants more.
@@ -79,7 +84,7 @@ public:
     // The display entry in the first row.
     int TopIndex() const noexcept { return m_nTopIndex; }
     // The rows of the display list.
-    int ItemCount() const noexcept { return int(m_arrDisplay.GetSize()); }
+    int ItemCount() const noexcept { return int(m_arrDisplayList.GetSize()); }
     // The height of a row in pixels (the window measures its font).
     int ItemHeight() const noexcept { return m_nItemHeight; }
     void SetItemHeight(int nHeight) noexcept { m_nItemHeight = nHeight; }
@@ -99,10 +104,14 @@ public:
     // click or the pointer there finds no row.
     static constexpr int kRowMargin = 2;
 
-    CStringArray m_arrSearch;
-    CStringArray m_arrDisplay;
+    // The search list and the display list, for reading.
+    const CStringArray& m_arrSearch = m_arrSearchList;
+    const CStringArray& m_arrDisplay = m_arrDisplayList;
 
 private:
+    CStringArray m_arrSearchList;
+    CStringArray m_arrDisplayList;
+
     // Showing steps shared by ShowMatches and ShowAll; the display list is
     // already in sorted order.
     void ShowDisplayList(INT_PTR nPrevSize);

@@ -24,7 +24,7 @@ public:
     CModelScreen() : m_lists{CSuggestionList(m_view), CSuggestionList(m_view)} {}
 
     CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override { m_lists[box].m_arrSearch.Add(text); }
+    void AddString(Box box, const CString& text) override { m_lists[box].AddString(text); }
     SuggestionRemoval RemoveString(Box box, const CString& text) override { return m_lists[box].RemoveString(text); }
     void RemoveStrings(Box box, const std::vector<CString>& texts) override { m_lists[box].RemoveStrings(texts); }
     const CStringArray& GetSearchList(Box box) override { return m_lists[box].m_arrSearch; }
@@ -63,7 +63,7 @@ struct CBenchCopy {
     {
         CSuggestionList& list = screen.m_lists[IEntryScreen::titleBox];
         list.ShowMatches(pszText);
-        list.m_arrDisplay.RemoveAll();
+        list.EmptyDisplayList();
     }
 };
 

@@ -52,6 +52,25 @@ public:
         Show(nPrev);
     }
 
+    void AddString(const CString& text) { m_arrSearch.Add(text); }
+
+    void ReplaceSearchList(CStringArray&& arrSearch)
+    {
+        m_arrSearch = std::move(arrSearch);
+        m_arrDisplay.RemoveAll();
+        m_nItemCount = 0;
+    }
+
+    INT_PTR RemoveStrings(const std::vector<CString>& texts)
+    {
+        INT_PTR nGone = 0;
+        for (const CString& text : texts)
+            nGone += INT_PTR(RemoveString(text).positions.size());
+        return nGone;
+    }
+
+    void EmptyDisplayList() { m_arrDisplay.RemoveAll(); }
+
     SuggestionRemoval RemoveString(const CString& text)
     {
         SuggestionRemoval removal{text, {}};

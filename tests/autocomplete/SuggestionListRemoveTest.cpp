@@ -29,11 +29,11 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
         const std::vector<std::string> later = {"Moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350",
                                                 "Moja domovnia"};
         for (const std::string& s : first)
-            c.list.m_arrSearch.Add(CString(s));
+            c.list.AddString(CString(s));
         if (row.bIndexedFirst)
             c.list.ShowMatches("moja");
         for (const std::string& s : later)
-            c.list.m_arrSearch.Add(CString(s));
+            c.list.AddString(CString(s));
         if (row.bIndexedFirst && !row.bAppendedAfter)
             c.list.ShowMatches("moja");
 
