@@ -50,7 +50,8 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_BN_CLICKED(IDC_ENTER_BUTTON, OnBnClickedEnter)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SHOW_START_MESSAGES, OnShowStartMessages)
-    ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
+    ON_NOTIFY(CN_REMOVED, IDC_TITLE_EDIT, OnSuggestionRemoved)
+    ON_NOTIFY(CN_REMOVED, IDC_PERFORMER_EDIT, OnSuggestionRemoved)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
     ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
@@ -165,13 +166,11 @@ void CEntryDlg::ShowAbout()
     AfxMessageBox(strText + CurrentFolderWide(), MB_OK | MB_ICONINFORMATION);
 }
 
-LRESULT CEntryDlg::OnCompletionNotify(WPARAM wParam, LPARAM lParam)
+void CEntryDlg::OnSuggestionRemoved(NMHDR* pNotifyStruct, LRESULT*)
 {
-    if (wParam == CN_REMOVED) {
-        Box box = lParam == IDC_TITLE_EDIT ? titleBox : performerBox;
-        m_workflow.OnSuggestionRemoved(box, Edit(box).GetRemovedText());
-    }
-    return 0;
+    const auto* pNotify = reinterpret_cast<const NMSUGGESTIONREMOVED*>(pNotifyStruct);
+    m_workflow.OnSuggestionRemoved(pNotifyStruct->idFrom == IDC_TITLE_EDIT ? titleBox : performerBox,
+                                   *pNotify->pRemoval);
 }
 
 void CEntryDlg::TellOperator(const CString& strText)
@@ -307,9 +306,9 @@ void CEntryDlg::AddString(Box box, const CString& text)
     Edit(box).AddString(text);
 }
 
-void CEntryDlg::RemoveString(Box box, const CString& text)
+SuggestionRemoval CEntryDlg::RemoveString(Box box, const CString& text)
 {
-    Edit(box).RemoveString(text);
+    return Edit(box).RemoveString(text);
 }
 
 void CEntryDlg::RemoveStrings(Box box, const std::vector<CString>& texts)

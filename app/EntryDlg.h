@@ -29,7 +29,7 @@ public:
     // IEntryScreen
     CString GetBoxText(Box box) override;
     void AddString(Box box, const CString& text) override;
-    void RemoveString(Box box, const CString& text) override;
+    SuggestionRemoval RemoveString(Box box, const CString& text) override;
     void RemoveStrings(Box box, const std::vector<CString>& texts) override;
     const CStringArray& GetSearchList(Box box) override;
     BOOL HasString(Box box, const CString& text) override;
@@ -71,8 +71,8 @@ protected:
     void ShowAbout();
     // The boxes' mode, with marks ignored or not as the operator chose.
     void SetBoxModes();
-    // Called when a box reports a change; acts on a removed suggestion.
-    LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam);
+    // Called when the operator has removed a suggestion from a box.
+    void OnSuggestionRemoved(NMHDR* pNotifyStruct, LRESULT* pResult);
     // Called once the dialog is shown: tells the operator what went wrong at
     // start (the play log, a list that could not be read).
     LRESULT OnShowStartMessages(WPARAM wParam, LPARAM lParam);

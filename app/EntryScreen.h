@@ -4,6 +4,7 @@
 // arrays and a list of rows.
 #pragma once
 
+#include "autocomplete/SuggestionRemoval.h"
 #include "platform/StringArray.h"
 #include "records/PlayLogFormat.h"
 
@@ -18,8 +19,9 @@ public:
     // Appends a text, all of its bytes, at the end of the box's search list
     // (no duplicate test).
     virtual void AddString(Box box, const CString& text) = 0;
-    // Removes every entry of the box's search list whose bytes equal the text.
-    virtual void RemoveString(Box box, const CString& text) = 0;
+    // Removes every entry of the box's search list whose bytes equal the
+    // text; returns what went.
+    virtual SuggestionRemoval RemoveString(Box box, const CString& text) = 0;
     // The same for many texts at once.
     virtual void RemoveStrings(Box box, const std::vector<CString>& texts)
     {

@@ -170,9 +170,10 @@ void CEntryWorkflow::OnBnClickedEnter()
     m_screen.FocusTitleBox();
 }
 
-void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const CString& text)
+void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const SuggestionRemoval& removal)
 {
-    Store(m_lists[box], {JournalEntry::Change::removed, text});
+    if (!removal.IsEmpty())
+        Store(m_lists[box], {JournalEntry::Change::removed, removal.text});
 }
 
 void CEntryWorkflow::Remember(List& list, const CString& text)

@@ -43,8 +43,9 @@ public:
     // there too.
     void OnBnClickedEnter();
     // When the operator has removed a suggestion from a box (Shift+Delete,
-    // every entry of that spelling): stores the removal in the journal.
-    void OnSuggestionRemoved(IEntryScreen::Box box, const CString& text);
+    // every entry of that spelling), with what the box says went: stores the
+    // removal in the journal, unless nothing went.
+    void OnSuggestionRemoved(IEntryScreen::Box box, const SuggestionRemoval& removal);
     // When the dialog window is destroyed: suggestion files, closing record,
     // each even when one before it failed. Changes that neither the journal
     // nor the list could take go to the list's .unsaved file.

@@ -47,6 +47,12 @@ BEGIN_MESSAGE_MAP(CAutoCompleteEdit, CWnd)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
 END_MESSAGE_MAP()
 
+CAutoCompleteEdit::CAutoCompleteEdit()
+{
+    // From the moment its window exists, and for each window it has.
+    m_wndList.Announcer().SetObjectMaker([this] { return new CAutoCompleteListAccessible(m_wndList); });
+}
+
 CAutoCompleteEdit::~CAutoCompleteEdit()
 {
     if (m_hWnd)
@@ -80,9 +86,6 @@ void CAutoCompleteEdit::Init()
     if (m_kind == Kind::unattached)
         return;
     m_wndList.Init(this);
-    // Assistive technology reads the dropdown through this object.
-    if (!m_wndList.Announcer().HasObject())
-        m_wndList.Announcer().SetObject(new CAutoCompleteListAccessible(m_wndList));
 }
 
 void CAutoCompleteEdit::SetMode(DWORD dwMode)
@@ -116,10 +119,12 @@ void CAutoCompleteEdit::AddString(const CString& string)
     m_wndList.Suggestions().AddString(string);
 }
 
-void CAutoCompleteEdit::RemoveString(const CString& string)
+SuggestionRemoval CAutoCompleteEdit::RemoveString(const CString& string)
 {
-    if (m_wndList.Suggestions().RemoveString(string) > 0)
+    SuggestionRemoval removal = m_wndList.Suggestions().RemoveString(string);
+    if (!removal.IsEmpty())
         RefreshMatches();
+    return removal;
 }
 
 void CAutoCompleteEdit::RemoveStrings(const std::vector<CString>& strings)
@@ -176,6 +181,16 @@ void CAutoCompleteEdit::HideList()
 void CAutoCompleteEdit::NotifyParent(UINT nCode)
 {
     ::SendMessageW(::GetParent(m_hWnd), WM_COMPLETION_NOTIFY, nCode, GetDlgCtrlID());
+}
+
+void CAutoCompleteEdit::NotifyRemoved(const SuggestionRemoval& removal)
+{
+    NMSUGGESTIONREMOVED notify = {};
+    notify.hdr.hwndFrom = m_hWnd;
+    notify.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+    notify.hdr.code = CN_REMOVED;
+    notify.pRemoval = &removal;
+    ::SendMessageW(::GetParent(m_hWnd), WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
 
 void CAutoCompleteEdit::OnChangeReflect()
@@ -235,8 +250,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     if (nRow < 0 || nRow >= list.ItemCount())
         return false;
 
-    m_strRemoved = list.m_arrDisplay.GetAt(nRow);
-    list.RemoveString(m_strRemoved);
+    const SuggestionRemoval removal = list.RemoveString(list.m_arrDisplay.GetAt(nRow));
 
     // The removed text must not stay in the box, where Enter would log it.
     if (m_bWrittenOver) {
@@ -250,7 +264,7 @@ bool CAutoCompleteEdit::RemoveHighlighted()
     FilterByText();
     // Told once the box is as it stays: the parent may look at the search
     // list, or change it.
-    NotifyParent(CN_REMOVED);
+    NotifyRemoved(removal);
     return true;
 }
 

@@ -8,16 +8,24 @@
 // learns of every change and every suggestion taken through
 // WM_COMPLETION_NOTIFY (CN_CHANGED, CN_ACCEPTED). With AC_MODE_ALLOW_REMOVE,
 // Shift+Delete on a highlighted row removes that text from the search list
-// (CN_REMOVED). The edit gives its dropdown the object assistive technology
-// reads it through (CAutoCompleteListAccessible).
+// and tells the parent what went (WM_NOTIFY, CN_REMOVED, with an
+// NMSUGGESTIONREMOVED). The edit tells its dropdown how to make the object assistive
+// technology reads it through (CAutoCompleteListAccessible).
 #pragma once
 
 #include "autocomplete/AutoCompleteList.h"
 #include "autocomplete/AutoCompleteModes.h"
+#include "autocomplete/SuggestionRemoval.h"
 #include "platform/win32/Wnd.h"
 
 #include <cstdlib>
 #include <vector>
+
+// What CN_REMOVED comes with; the removal lives while the parent handles it.
+struct NMSUGGESTIONREMOVED {
+    NMHDR hdr;
+    const SuggestionRemoval* pRemoval;
+};
 
 class CAutoCompleteEdit : public CWnd {
 public:
@@ -25,7 +33,7 @@ public:
     // filters nor keeps suggestions.
     enum class Kind { unattached, edit, comboBox };
 
-    CAutoCompleteEdit() = default;
+    CAutoCompleteEdit();
     ~CAutoCompleteEdit() override;
 
     // Creates the dropdown's window (once) and attaches it to this edit when
@@ -44,8 +52,8 @@ public:
     // line of a suggestion file comes back byte for byte when it is saved.
     void AddString(const CString& string);
     // Removes every suggestion with the text's bytes, as Shift+Delete does,
-    // without telling the parent.
-    void RemoveString(const CString& string);
+    // without telling the parent; returns what went.
+    SuggestionRemoval RemoveString(const CString& string);
     void RemoveStrings(const std::vector<CString>& strings);
     // TRUE when the search list holds the text, byte for byte.
     BOOL HasString(const CString& string) const;
@@ -59,9 +67,6 @@ public:
     // Takes Enter and Esc (and, for a ComboBox, Up, Down and Shift+Delete)
     // before the dialog sees them, while the dropdown is shown.
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // The text that the last Shift+Delete removed (for CN_REMOVED): every
-    // entry of the search list with its bytes is gone.
-    const CString& GetRemovedText() const { return m_strRemoved; }
 
     CAutoCompleteList m_wndList;
     CString m_strText;
@@ -80,7 +85,6 @@ public:
     CString m_strTyped;
     int m_nTypedCaret = 0;
     bool m_bWrittenOver = false;
-    CString m_strRemoved;
 
 protected:
     // The key handling; true when the key was consumed. bTakeCurrent takes
@@ -119,6 +123,7 @@ private:
     // to remove (the key is then the control's own).
     bool RemoveHighlighted();
     void NotifyParent(UINT nCode);
+    void NotifyRemoved(const SuggestionRemoval& removal);
     CString TakeSuggestion(UINT nChar, bool bTakeCurrent);
     void CompleteWholeText(UINT nChar, bool bTakeCurrent);
     void CompleteWord(UINT nChar, bool bTakeCurrent);

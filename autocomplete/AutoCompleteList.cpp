@@ -64,6 +64,7 @@ BOOL CAutoCompleteList::Create(CWnd* pOwnerEdit)
     CRect rcEdit;
     pOwnerEdit->GetWindowRect(rcEdit);
     CRect rc(rcEdit.left, rcEdit.top + 20, rcEdit.left + 200, rcEdit.top + 200);
+    m_announcer.OnWindowCreating();
     // A child of the desktop: it floats above the dialog like a popup but is
     // never activated, so the edit keeps the focus while it shows.
     return CreateEx(WS_EX_TOOLWINDOW, lpszClass, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_THICKFRAME, rc,
@@ -322,7 +323,7 @@ void CAutoCompleteList::OnWindowPosChanged(WINDOWPOS*)
 LRESULT CAutoCompleteList::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
     // The object id is a 32-bit value, whatever the width of lParam.
-    if (DWORD(lParam) != DWORD(OBJID_CLIENT) || !m_announcer.HasObject())
+    if (DWORD(lParam) != DWORD(OBJID_CLIENT) || !m_announcer.CanAnswer())
         return Default();
     return m_announcer.ClientObject(wParam);
 }

@@ -5,11 +5,11 @@
 // so a list of 100,000 offers costs no object per row. Every answer is asked
 // of the dropdown at the time of the call; the object holds nothing else.
 //
-// The dropdown's owner makes the object and gives it to the dropdown's
-// announcer (CAutoCompleteListAnnouncer), which hands it out. A client may
-// hold the object longer than the window lives: once the window is
-// destroyed (the announcer's lifeline ends), every call but those of
-// IUnknown answers CO_E_OBJNOTCONNECTED.
+// The dropdown's announcer (CAutoCompleteListAnnouncer) makes the object as
+// the dropdown's owner told it, one for each window, and hands it out. A
+// client may hold the object longer than the window lives: once the window
+// is destroyed (the window's lifeline, which the object takes when it is
+// made, ends), every call but those of IUnknown answers CO_E_OBJNOTCONNECTED.
 #pragma once
 
 #include <windows.h>

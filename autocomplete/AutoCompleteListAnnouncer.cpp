@@ -35,20 +35,23 @@ void CAutoCompleteListAnnouncer::AnnounceSelection(HWND hWnd, int nSelected, int
     ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hWnd, OBJID_CLIENT, idChild);
 }
 
-void CAutoCompleteListAnnouncer::SetObject(IAccessible* pObject) noexcept
+LRESULT CAutoCompleteListAnnouncer::ClientObject(WPARAM wParam)
 {
-    if (m_pObject)
-        m_pObject->Release();
-    m_pObject = pObject;
+    if (!m_pObject)
+        m_pObject = m_makeObject();
+    return ::LresultFromObject(__uuidof(IAccessible), wParam, m_pObject);
 }
 
-LRESULT CAutoCompleteListAnnouncer::ClientObject(WPARAM wParam) const
+void CAutoCompleteListAnnouncer::OnWindowCreating()
 {
-    return ::LresultFromObject(__uuidof(IAccessible), wParam, m_pObject);
+    // The objects of a window before this one stay disconnected.
+    m_pLifeline = std::make_shared<int>(0);
 }
 
 void CAutoCompleteListAnnouncer::OnWindowDestroyed() noexcept
 {
     m_pLifeline.reset();
-    SetObject(nullptr);
+    if (m_pObject)
+        m_pObject->Release();
+    m_pObject = nullptr;
 }

@@ -1,5 +1,6 @@
-// The mode flags of an autocomplete edit and the message by which an edit
-// tells its parent (and a dropdown its edit) of changes and taken suggestions.
+// The mode flags of an autocomplete edit, the message by which an edit tells
+// its parent (and a dropdown its edit) of changes and taken suggestions, and
+// the code of the notification of a removed one.
 #pragma once
 
 #include "platform/Types.h"
@@ -26,7 +27,8 @@ enum : DWORD {
 constexpr UINT WM_COMPLETION_NOTIFY = 0x0400 + 1200;
 constexpr UINT CN_ACCEPTED = 0x0100;
 constexpr UINT CN_CHANGED = 0x0400;
-// A suggestion was removed (Shift+Delete); the edit's GetRemovedText() says
-// which. Sent once every entry of that spelling has left the search list and
-// the dropdown shows what is left.
+// A suggestion was removed (Shift+Delete): the code of a WM_NOTIFY whose
+// NMSUGGESTIONREMOVED (AutoCompleteEdit.h) says what went. Sent once every
+// entry of that spelling has left the search list and the dropdown shows
+// what is left.
 constexpr UINT CN_REMOVED = 0x0200;

@@ -310,10 +310,18 @@ bool CSuggestionIndex::Holds(const CStringArray& arrSearch, const CString& text)
     return false;
 }
 
-size_t CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text)
+std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text)
 {
-    if (!IsCurrent(arrSearch))
-        return size_t(arrSearch.RemoveIf([&text](size_t, const CString& entry) { return entry == text; }));
+    std::vector<INT_PTR> gone;
+    auto noted = [&gone](size_t i, bool bGoes) {
+        if (bGoes)
+            gone.push_back(INT_PTR(i));
+        return bGoes;
+    };
+    if (!IsCurrent(arrSearch)) {
+        arrSearch.RemoveIf([&](size_t i, const CString& entry) { return noted(i, entry == text); });
+        return gone;
+    }
     std::vector<uint32_t> places = m_parts.FindEqual(text, m_nIndexed);
     // Looked up for each of a million entries: sorted, for a text that
     // stands in the list many times.
@@ -327,21 +335,21 @@ size_t CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& tex
     };
     const size_t nIndexed = m_nIndexed;
     size_t nFromIndex = 0;
-    size_t nGone = size_t(arrSearch.RemoveIf([&](size_t i, const CString& entry) {
+    arrSearch.RemoveIf([&](size_t i, const CString& entry) {
         if (i >= nIndexed)
-            return entry == text;
+            return noted(i, entry == text);
         bool bGoes = isCopy(entry.GetString());
         nFromIndex += bGoes;
-        return bGoes;
-    }));
+        return noted(i, bGoes);
+    });
     if (nFromIndex != places.size()) {
         Forget(); // not as the index had it: built again
-        return nGone;
+        return gone;
     }
     m_parts.Erase(places);
     m_nIndexed -= places.size();
     m_nChanges = arrSearch.GetChangeCount();
-    return nGone;
+    return gone;
 }
 
 const CFirstByteGroups* CSuggestionIndex::Groups(const CStringArray& arrSearch) const noexcept

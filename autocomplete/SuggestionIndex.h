@@ -69,8 +69,9 @@ public:
     // from the index too while it belongs to the list, so that no build
     // follows and the next keystroke costs what it did: the indexed copies
     // are found in the display order and known in the search list by the
-    // buffer they share with it. Returns how many went.
-    size_t RemoveEvery(CStringArray& arrSearch, const CString& text);
+    // buffer they share with it. Returns the positions the removed entries
+    // had, in ascending order.
+    std::vector<INT_PTR> RemoveEvery(CStringArray& arrSearch, const CString& text);
 
     // Bytes the index holds (not counting the texts, which it shares with the
     // search list).

@@ -38,45 +38,45 @@ CSuggestionList::CSuggestionList(ISuggestionListView& view) : m_view(view) {}
 
 void CSuggestionList::ShowMatches(LPCTSTR pszText)
 {
-    INT_PTR nPrevSize = m_arrDisplay.GetSize();
+    INT_PTR nPrevSize = m_arrDisplayList.GetSize();
     if (!m_view.HasOwner() || pszText == nullptr || *pszText == '\0') {
         m_view.Hide();
         return;
     }
     const CTypedText text(pszText, (m_nMode & AC_MODE_IGNORE_MARKS) != 0);
     const bool bAnywhere = (m_nMode & AC_MODE_ANYWHERE) != 0;
-    m_index.Update(m_arrSearch, bAnywhere);
-    m_index.Find(m_arrSearch, text, bAnywhere, m_matches);
+    m_index.Update(m_arrSearchList, bAnywhere);
+    m_index.Find(m_arrSearchList, text, bAnywhere, m_matches);
     FillDisplay();
     ShowDisplayList(nPrevSize);
 }
 
 void CSuggestionList::ShowAll()
 {
-    m_index.Complete(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
-    m_index.All(m_arrSearch, m_matches);
+    m_index.Complete(m_arrSearchList, (m_nMode & AC_MODE_ANYWHERE) != 0);
+    m_index.All(m_arrSearchList, m_matches);
     FillDisplay();
     if (ItemCount() == 0)
         return;
-    ShowDisplayList(m_arrDisplay.GetSize());
+    ShowDisplayList(m_arrDisplayList.GetSize());
 }
 
 void CSuggestionList::StartIndexNow()
 {
-    m_index.StartNow(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
+    m_index.StartNow(m_arrSearchList, (m_nMode & AC_MODE_ANYWHERE) != 0);
 }
 
 bool CSuggestionList::PrepareIndex()
 {
-    return m_index.Prepare(m_arrSearch, (m_nMode & AC_MODE_ANYWHERE) != 0);
+    return m_index.Prepare(m_arrSearchList, (m_nMode & AC_MODE_ANYWHERE) != 0);
 }
 
 void CSuggestionList::FillDisplay()
 {
     if (!DisplayHoldsMatches())
         ++m_nRowChanges;
-    m_arrDisplay.RemoveAll();
-    m_arrDisplay.AddAll(m_matches.data(), m_matches.size());
+    m_arrDisplayList.RemoveAll();
+    m_arrDisplayList.AddAll(m_matches.data(), m_matches.size());
 }
 
 bool CSuggestionList::DisplayHoldsMatches() const noexcept
@@ -84,9 +84,9 @@ bool CSuggestionList::DisplayHoldsMatches() const noexcept
     // Almost every keystroke changes the number of matches; only the same
     // number costs a pass, and a row that shares its match's text (as rows
     // do until the search list changes) is the same without reading it.
-    if (size_t(m_arrDisplay.GetSize()) != m_matches.size())
+    if (size_t(m_arrDisplayList.GetSize()) != m_matches.size())
         return false;
-    const CString* pRows = m_arrDisplay.GetData();
+    const CString* pRows = m_arrDisplayList.GetData();
     for (size_t i = 0; i < m_matches.size(); ++i) {
         const CString& match = *m_matches[i];
         if (pRows[i].GetString() != match.GetString() && pRows[i] != match)
@@ -104,7 +104,7 @@ void CSuggestionList::ShowDisplayList(INT_PTR nPrevSize)
     m_view.ShowBelowOwner();
     // Only the number of entries is compared: other matches of the same
     // number keep the selected index.
-    if (m_arrDisplay.GetSize() != nPrevSize)
+    if (m_arrDisplayList.GetSize() != nPrevSize)
         m_nSelected = -1;
 }
 
@@ -121,23 +121,23 @@ void CSuggestionList::SortStrings(CStringArray& arr)
 
 void CSuggestionList::AddString(const CString& string)
 {
-    m_arrSearch.Add(string);
+    m_arrSearchList.Add(string);
     m_view.RequestIdleTime();
 }
 
 void CSuggestionList::ReplaceSearchList(CStringArray&& arrSearch)
 {
-    m_arrSearch = std::move(arrSearch);
-    m_arrDisplay.RemoveAll();
+    m_arrSearchList = std::move(arrSearch);
+    m_arrDisplayList.RemoveAll();
     m_view.RequestIdleTime();
 }
 
-INT_PTR CSuggestionList::RemoveString(const CString& text)
+SuggestionRemoval CSuggestionList::RemoveString(const CString& text)
 {
-    INT_PTR nGone = INT_PTR(m_index.RemoveEvery(m_arrSearch, text));
-    if (nGone > 0)
+    SuggestionRemoval removal{text, m_index.RemoveEvery(m_arrSearchList, text)};
+    if (!removal.IsEmpty())
         m_view.RequestIdleTime(); // for the index, where it could not follow
-    return nGone;
+    return removal;
 }
 
 INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
@@ -146,7 +146,7 @@ INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
     for (const CString& text : texts)
         gone.insert(text.View());
     INT_PTR nGone =
-        m_arrSearch.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
+        m_arrSearchList.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
     if (nGone > 0)
         m_view.RequestIdleTime();
     return nGone;
@@ -154,16 +154,16 @@ INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
 
 BOOL CSuggestionList::Contains(const CString& text) const
 {
-    return m_index.Holds(m_arrSearch, text);
+    return m_index.Holds(m_arrSearchList, text);
 }
 
 CString CSuggestionList::GetCurrentSuggestion() const
 {
-    INT_PTR nSize = m_arrDisplay.GetSize();
+    INT_PTR nSize = m_arrDisplayList.GetSize();
     if (nSize == 0)
         return CString();
     INT_PTR nIndex = (m_nSelected < 0 || m_nSelected >= nSize) ? 0 : m_nSelected;
-    return m_arrDisplay.GetAt(nIndex);
+    return m_arrDisplayList.GetAt(nIndex);
 }
 
 CString CSuggestionList::MoveSelection(UINT nKey)

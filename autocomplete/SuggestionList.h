@@ -8,11 +8,13 @@
 // and keyboard navigation live here too, and the search index, which the
 // list gets ready in the idle time its view gives it. The dropdown window
 // (CAutoCompleteList) owns one; others read its search and display lists
-// and change the list only through its operations.
+// and change the list only through its operations (the lists are theirs to
+// read, never to write).
 #pragma once
 
 #include "autocomplete/SuggestionIndex.h"
 #include "autocomplete/SuggestionListView.h"
+#include "autocomplete/SuggestionRemoval.h"
 #include "platform/StringArray.h"
 
 #include <vector>
@@ -49,14 +51,18 @@ public:
     // empties the display list.
     void ReplaceSearchList(CStringArray&& arrSearch);
     // Removes from the search list every entry whose bytes equal the text;
-    // other spellings stay. Returns how many were removed. The display list
-    // is left for the next ShowMatches.
-    INT_PTR RemoveString(const CString& text);
+    // other spellings stay, in their order. Returns what was removed. The
+    // display list is left for the next ShowMatches.
+    SuggestionRemoval RemoveString(const CString& text);
     // The same for many texts at once, in one pass over the search list
     // (the index is then built again).
     INT_PTR RemoveStrings(const std::vector<CString>& texts);
     // TRUE when the search list holds the text, byte for byte.
     BOOL Contains(const CString& text) const;
+    // Empties the display list, so that the next ShowMatches fills it afresh
+    // rather than finding the rows it holds (benchmarks measure keystrokes
+    // so, one after another).
+    void EmptyDisplayList() noexcept { m_arrDisplayList.RemoveAll(); }
 
     // Called in the idle time the list asked its view for: gets the search
     // index ready a share at a time. True while it wants more.
@@ -78,7 +84,7 @@ public:
     // The display entry in the first row.
     int TopIndex() const noexcept { return m_nTopIndex; }
     // The rows of the display list.
-    int ItemCount() const noexcept { return int(m_arrDisplay.GetSize()); }
+    int ItemCount() const noexcept { return int(m_arrDisplayList.GetSize()); }
     // The height of a row in pixels (the window measures its font).
     int ItemHeight() const noexcept { return m_nItemHeight; }
     void SetItemHeight(int nHeight) noexcept { m_nItemHeight = nHeight; }
@@ -98,10 +104,14 @@ public:
     // click or the pointer there finds no row.
     static constexpr int kRowMargin = 2;
 
-    CStringArray m_arrSearch;
-    CStringArray m_arrDisplay;
+    // The search list and the display list, for reading.
+    const CStringArray& m_arrSearch = m_arrSearchList;
+    const CStringArray& m_arrDisplay = m_arrDisplayList;
 
 private:
+    CStringArray m_arrSearchList;
+    CStringArray m_arrDisplayList;
+
     // Showing steps shared by ShowMatches and ShowAll; the display list is
     // already in sorted order.
     void ShowDisplayList(INT_PTR nPrevSize);

@@ -121,9 +121,11 @@ template <class List>
 void FillBenchList(List& list, int nSet, int nTitles)
 {
     CBenchTitles titles(nSet);
-    list.m_arrSearch.Reserve(nTitles);
+    CStringArray arrTitles;
+    arrTitles.Reserve(nTitles);
     for (int i = 0; i < nTitles; ++i)
-        list.m_arrSearch.Add(titles.Next());
+        arrTitles.Add(titles.Next());
+    list.ReplaceSearchList(std::move(arrTitles));
 }
 
 // A typed text as one who leaves the marks out types it (šu: su, ŽIV: ZIV).

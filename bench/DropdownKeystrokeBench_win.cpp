@@ -105,12 +105,13 @@ int main(int argc, char** argv)
     // Titles that all go on past the typed text: the next letter keeps
     // every offer.
     TypeText(edit, "");
-    edit.m_wndList.Suggestions().m_arrSearch.RemoveAll();
+    CStringArray arrTitles;
     CString strTitle;
     for (int i = 0; i < 100000; ++i) {
         strTitle.Format("pjesma %06d", i);
-        edit.m_wndList.Suggestions().m_arrSearch.Add(strTitle);
+        arrTitles.Add(strTitle);
     }
+    edit.m_wndList.Suggestions().ReplaceSearchList(std::move(arrTitles));
     Prepare(edit);
     TypeText(edit, "pjesm");
     MeasurePair(edit, "'a' after 'pjesm' (same offers), Backspace", WM_CHAR, 'a', WM_CHAR, VK_BACK);

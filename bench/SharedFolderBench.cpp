@@ -60,8 +60,8 @@ void TakeInAndType(benchmark::State& state)
         state.PauseTiming();
         if (bRemoval) {
             CString strTitle = scene.Title(n += 104729);
-            scene.second->screen.RemoveString(IEntryScreen::titleBox, strTitle);
-            scene.second->workflow.OnSuggestionRemoved(IEntryScreen::titleBox, strTitle);
+            scene.second->workflow.OnSuggestionRemoved(
+                IEntryScreen::titleBox, scene.second->screen.RemoveString(IEntryScreen::titleBox, strTitle));
         } else {
             scene.second->Enter(CString(("Tu\360a pjesma " + std::to_string(++n)).c_str()), "Izvo\360a\350");
         }

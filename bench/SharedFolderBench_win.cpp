@@ -64,19 +64,19 @@ int main(int argc, char** argv)
                   first.workflow.TakeInChanges();
                   first.Type("s");
               }));
-    Print("another copy's removal taken in, 's'", MedianMs(
-                                                      21,
-                                                      [&](int i) {
-                                                          CString strTitle = scene.Title(104729 * (i + 1));
-                                                          second.screen.RemoveString(IEntryScreen::titleBox, strTitle);
-                                                          second.workflow.OnSuggestionRemoved(IEntryScreen::titleBox,
-                                                                                              strTitle);
-                                                          first.workflow.PollChanges();
-                                                      },
-                                                      [&](int) {
-                                                          first.workflow.TakeInChanges();
-                                                          first.Type("s");
-                                                      }));
+    Print("another copy's removal taken in, 's'",
+          MedianMs(
+              21,
+              [&](int i) {
+                  CString strTitle = scene.Title(104729 * (i + 1));
+                  second.workflow.OnSuggestionRemoved(IEntryScreen::titleBox,
+                                                      second.screen.RemoveString(IEntryScreen::titleBox, strTitle));
+                  first.workflow.PollChanges();
+              },
+              [&](int) {
+                  first.workflow.TakeInChanges();
+                  first.Type("s");
+              }));
     Print("the keystroke after that", MedianMs(51, none, [&](int) { first.Type("s"); }));
     Print("the watcher's look, one title stored",
           MedianMs(

@@ -24,8 +24,8 @@ public:
     CModelScreen() : m_lists{CSuggestionList(m_view), CSuggestionList(m_view)} {}
 
     CString GetBoxText(Box box) override { return m_strText[box]; }
-    void AddString(Box box, const CString& text) override { m_lists[box].m_arrSearch.Add(text); }
-    void RemoveString(Box box, const CString& text) override { m_lists[box].RemoveString(text); }
+    void AddString(Box box, const CString& text) override { m_lists[box].AddString(text); }
+    SuggestionRemoval RemoveString(Box box, const CString& text) override { return m_lists[box].RemoveString(text); }
     void RemoveStrings(Box box, const std::vector<CString>& texts) override { m_lists[box].RemoveStrings(texts); }
     const CStringArray& GetSearchList(Box box) override { return m_lists[box].m_arrSearch; }
     BOOL HasString(Box box, const CString& text) override { return m_lists[box].Contains(text); }
@@ -63,7 +63,7 @@ struct CBenchCopy {
     {
         CSuggestionList& list = screen.m_lists[IEntryScreen::titleBox];
         list.ShowMatches(pszText);
-        list.m_arrDisplay.RemoveAll();
+        list.EmptyDisplayList();
     }
 };
 

@@ -78,7 +78,7 @@ void Keystroke(benchmark::State& state)
     state.counters["matches"] = double(list.ItemCount());
     for (auto _ : state) {
         list.ShowMatches(c.text);
-        list.m_arrDisplay.RemoveAll();
+        list.EmptyDisplayList();
     }
     state.SetLabel(Label(c.nMode));
 }
@@ -97,7 +97,7 @@ void AddString(benchmark::State& state)
     list.ShowMatches("\001");
     WaitForIndex(list);
     for (auto _ : state) {
-        list.m_arrSearch.Add(gen.Title());
+        list.AddString(gen.Title());
         list.ShowMatches("\001");
     }
 }
@@ -114,7 +114,11 @@ void FirstKeystroke(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         WaitForIndex(list);
-        list.m_arrSearch.SetAt(0, list.m_arrSearch.GetAt(0));
+        // Rewritten: the copies of the first title taken out and put back
+        // at the end.
+        const CString strFirst = list.m_arrSearch[0];
+        for (INT_PTR n = list.RemoveStrings({strFirst}); n > 0; --n)
+            list.AddString(strFirst);
         state.ResumeTiming();
         list.ShowMatches("l");
         if (bUntilReady)
@@ -141,7 +145,7 @@ void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
     state.counters["matches"] = double(list.ItemCount());
     for (auto _ : state) {
         list.ShowMatches(text.c_str());
-        list.m_arrDisplay.RemoveAll();
+        list.EmptyDisplayList();
     }
     state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'" + (bIgnoreMarks ? ", marks ignored" : ""));
 }

@@ -45,7 +45,7 @@ double MedianMs(int nRuns, F f)
 template <class List>
 struct ListBox {
     List& list;
-    void AddString(CString text) { list.m_arrSearch.Add(std::move(text)); }
+    void AddString(CString text) { list.AddString(text); }
 };
 
 struct ArrayBox {
@@ -131,7 +131,7 @@ double Keystroke(List& list, const char* pszText, int nMode, int nRuns, int* pnM
         *pnMatches = list.ItemCount();
     return MedianMs(nRuns, [&] {
         list.ShowMatches(pszText);
-        list.m_arrDisplay.RemoveAll();
+        list.EmptyDisplayList();
     });
 }
 
@@ -173,7 +173,7 @@ void Keystrokes(int nSet, int nTitles)
     const int nAdds = 20000;
     double t = Now();
     for (int i = 0; i < nAdds; ++i) {
-        ours.m_arrSearch.Add(gen.Title());
+        ours.AddString(gen.Title());
         ours.ShowMatches("\001");
     }
     std::printf("AddString and the next keystroke: %.2f us on average over %d\n", (Now() - t) * 1000.0 / nAdds, nAdds);

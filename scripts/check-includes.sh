@@ -3,10 +3,12 @@
 #   platform/     includes none of records/, autocomplete/, app/;
 #   records/      includes neither autocomplete/ nor app/;
 #   autocomplete/ includes neither records/ nor app/;
-# and that nothing the portable targets compile (platform_core, records,
-# autocomplete_model, app_core, as their CMakeLists name them), nor any
-# header those files reach, includes platform/win32/. Names each offending
-# file and line; exits 1 when there is one.
+# that the dropdown's window files never reach its accessible object (the
+# object uses the window, not the other way round), nor platform/win32/'s
+# Wnd and WinApp each other; and that nothing the portable targets compile
+# (platform_core, records, autocomplete_model, app_core, as their CMakeLists
+# name them), nor any header those files reach, includes platform/win32/.
+# Names each offending file and line; exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,6 +41,36 @@ check_layer() {
 check_layer platform records autocomplete app
 check_layer records autocomplete app
 check_layer autocomplete records app
+
+# check_unreached WHY FORBIDDEN FILE...: none of the files includes one of
+# the FORBIDDEN headers (a space-separated list), directly or through the
+# project headers it includes.
+check_unreached() {
+  local why="$1" forbidden=" $2 "; shift 2
+  local start file line header i
+  for start in "$@"; do
+    [ -f "$start" ] || { offend "$start" "-" "named in check-includes.sh but missing"; continue; }
+    local -a queue=("$start")
+    local -A reached=(["$start"]=1)
+    for ((i = 0; i < ${#queue[@]}; i++)); do
+      file="${queue[$i]}"
+      while read -r line header; do
+        if [[ "$forbidden" == *" $header "* ]]; then
+          offend "$file:$line" "$header" "$why$([ "$file" = "$start" ] || echo " (reached from $start)")"
+        elif [ -f "$header" ] && [ -z "${reached[$header]:-}" ]; then
+          reached[$header]=1
+          queue+=("$header")
+        fi
+      done < <(project_includes "$file")
+    done
+    unset reached
+  done
+}
+check_unreached "the dropdown's window may not use its accessible object" autocomplete/AutoCompleteListAccessible.h \
+  autocomplete/AutoCompleteList.{h,cpp} autocomplete/AutoCompleteListFrame.cpp \
+  autocomplete/AutoCompleteListPainter.{h,cpp} autocomplete/AutoCompleteListAnnouncer.{h,cpp}
+check_unreached "Wnd may not use WinApp" platform/win32/WinApp.h platform/win32/Wnd.{h,cpp}
+check_unreached "WinApp may not use Wnd" platform/win32/Wnd.h platform/win32/WinApp.{h,cpp}
 
 # The sources a library of FOLDER/CMakeLists.txt lists in add_library(NAME ...).
 library_sources() {
@@ -75,7 +107,8 @@ done
 
 if [ "$found" = 1 ]; then
   echo "check-includes: includes must point down: platform <- records, autocomplete <- app;" \
-    "only platform_win32 and the Windows-only targets use platform/win32/"
+    "only platform_win32 and the Windows-only targets use platform/win32/;" \
+    "the dropdown's window never reaches its accessible object, nor Wnd and WinApp each other"
   exit 1
 fi
 echo "check-includes: ${#portable[@]} portable files, every layer's includes point down"

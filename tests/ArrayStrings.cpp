@@ -8,11 +8,16 @@ std::vector<std::string> Strings(const CStringArray& arr)
     return out;
 }
 
-void RemoveEvery(CStringArray& arr, const CString& text)
+std::vector<INT_PTR> RemoveEvery(CStringArray& arr, const CString& text)
 {
+    std::vector<INT_PTR> positions;
     CStringArray kept;
-    for (const CString& element : arr)
-        if (element != text)
-            kept.Add(element);
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i) {
+        if (arr[i] == text)
+            positions.push_back(i);
+        else
+            kept.Add(arr[i]);
+    }
     arr = kept;
+    return positions;
 }

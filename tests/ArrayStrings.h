@@ -10,5 +10,6 @@
 std::vector<std::string> Strings(const CStringArray& arr);
 
 // Removes every element whose bytes equal the text, as a box removes a
-// suggestion; the rest keep their order.
-void RemoveEvery(CStringArray& arr, const CString& text);
+// suggestion; the rest keep their order. Returns the positions the removed
+// elements had, in ascending order.
+std::vector<INT_PTR> RemoveEvery(CStringArray& arr, const CString& text);

@@ -14,7 +14,7 @@ class CWnd;
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage; // the message, or WM_REFLECT_BASE + WM_COMMAND / WM_NOTIFY
     UINT nCode;    // notification code of WM_COMMAND / WM_NOTIFY entries
-    UINT nID;      // control id of WM_COMMAND entries
+    UINT nID;      // control id of WM_COMMAND / WM_NOTIFY entries
     LRESULT (*pfn)(CWnd* pWnd, WPARAM wParam, LPARAM lParam); // nullptr ends the table
 };
 
@@ -119,6 +119,14 @@ protected:                                                   \
 #define ON_COMMAND(nID, fn) ON_CONTROL(0, nID, fn)
 // void fn()
 #define ON_BN_CLICKED(nID, fn) ON_CONTROL(BN_CLICKED, nID, fn)
+// WM_NOTIFY from control nID with notification nCode; fn sets the result.
+// void fn(NMHDR* pNotifyStruct, LRESULT* pResult)
+#define ON_NOTIFY(nCode, nID, fn)                                                \
+    {WM_NOTIFY, UINT(nCode), UINT(nID), [](CWnd* pWnd, WPARAM, LPARAM lParam) -> LRESULT { \
+         LRESULT result = 0;                                                     \
+         static_cast<ThisClass*>(pWnd)->fn(reinterpret_cast<NMHDR*>(lParam), &result); \
+         return result;                                                          \
+     }},
 
 // The control's own WM_COMMAND notification, handled by the control's class;
 // the parent's map never sees it.

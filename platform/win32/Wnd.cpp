@@ -205,8 +205,12 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (message == WM_COMMAND || message == WM_NOTIFY) {
         if (ReflectToChild(m_hWnd, message, wParam, lParam, pResult))
             return true;
-        if (message == WM_COMMAND)
+        if (message == WM_COMMAND) {
             pEntry = FindEntry(WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+        } else if (lParam) {
+            auto* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+            pEntry = FindEntry(WM_NOTIFY, pHdr->code, UINT(pHdr->idFrom));
+        }
     } else {
         pEntry = FindEntry(message, 0, 0);
     }

@@ -1,7 +1,6 @@
 // The entry workflow and suggestions removed with Shift+Delete: what the
 // suggestion files hold after the close.
-#include "app/EntryWorkflow.h"
-#include "tests/app/ScreenStandIn.h"
+#include "tests/app/ToolCopy.h"
 
 #include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
@@ -36,67 +35,23 @@ TEST(EntryWorkflowRemoval, RemovedTextsAreLeftOutOfTheFileUnlessEnteredAgain)
         CWorkingDir cwd(dir.Path());
         WriteAll("titles.txt", titles);
         WriteAll("performers.txt", "Moja domovnia\r\n");
-        ScreenStandIn screen;
-        CPlayLog playLog;
-        CEntryWorkflow workflow(screen, playLog);
-        workflow.Start();
-        workflow.LoadSuggestionFiles();
-        auto enter = [&](const char* pszTitle) {
-            screen.m_strText[kTitles] = pszTitle;
-            screen.m_strText[IEntryScreen::performerBox] = "Moja domovnia";
-            workflow.OnBnClickedEnter();
-        };
+        ToolCopy copy;
 
         // The box drops every entry of that spelling, then tells the workflow.
-        const CString removed(row.pszEnteredBefore ? row.pszEnteredBefore : "Moja domovnia");
         if (row.pszEnteredBefore)
-            enter(row.pszEnteredBefore);
-        RemoveEvery(screen.m_arrSearch[kTitles], removed);
-        workflow.OnSuggestionRemoved(kTitles, removed);
+            copy.Enter(row.pszEnteredBefore, "Moja domovnia");
+        copy.Remove(kTitles, row.pszEnteredBefore ? row.pszEnteredBefore : "Moja domovnia");
         if (row.pszEnteredAfter)
-            enter(row.pszEnteredAfter);
+            copy.Enter(row.pszEnteredAfter, "Moja domovnia");
         if (row.pszEnteredByAnother) {
-            ScreenStandIn otherScreen;
-            CPlayLog otherLog;
-            CEntryWorkflow other(otherScreen, otherLog);
-            other.Start();
-            other.LoadSuggestionFiles();
-            otherScreen.m_strText[kTitles] = row.pszEnteredByAnother;
-            otherScreen.m_strText[IEntryScreen::performerBox] = "Moja domovnia";
-            other.OnBnClickedEnter();
+            ToolCopy other;
+            other.Enter(row.pszEnteredByAnother, "Moja domovnia");
         }
-        workflow.OnDestroy();
+        copy.workflow.OnDestroy();
         EXPECT_EQ(row.expected, ReadAll("titles.txt"));
         EXPECT_EQ("Moja domovnia\r\n", ReadAll("performers.txt")) << "the other box keeps its text";
     }
 }
-
-namespace {
-
-// One copy of the tool in the working folder, from start to close.
-struct Copy {
-    ScreenStandIn screen;
-    CPlayLog playLog;
-    CEntryWorkflow workflow{screen, playLog};
-
-    Copy()
-    {
-        workflow.Start();
-        workflow.LoadSuggestionFiles();
-    }
-    void Remove(const char* pszTitle)
-    {
-        RemoveEvery(screen.m_arrSearch[IEntryScreen::titleBox], pszTitle);
-        workflow.OnSuggestionRemoved(IEntryScreen::titleBox, pszTitle);
-    }
-    void Enter(const char* pszTitle)
-    {
-        screen.m_strText[IEntryScreen::titleBox] = pszTitle;
-        workflow.OnBnClickedEnter();
-    }
-};
-
-} // namespace
 
 // Two copies load the same list; one removes a title, the other only loaded
 // it (and may add one of its own). Whichever closes last, the title stays
@@ -119,13 +74,13 @@ TEST(EntryWorkflowRemoval, AnotherCopyThatOnlyLoadedTheTitleDoesNotBringItBack)
         CTempDir dir;
         CWorkingDir cwd(dir.Path());
         WriteAll("titles.txt", "a\r\nY\r\nb\r\n");
-        Copy remover;
-        Copy other;
-        remover.Remove("Y");
+        ToolCopy remover;
+        ToolCopy other;
+        remover.Remove(IEntryScreen::titleBox, "Y");
         if (row.pszOtherEnters)
             other.Enter(row.pszOtherEnters);
-        for (Copy* pCopy :
-             row.bRemoverClosesFirst ? std::vector<Copy*>{&remover, &other} : std::vector<Copy*>{&other, &remover}) {
+        for (ToolCopy* pCopy : row.bRemoverClosesFirst ? std::vector<ToolCopy*>{&remover, &other}
+                                                       : std::vector<ToolCopy*>{&other, &remover}) {
             pCopy->workflow.OnDestroy();
             EXPECT_EQ(pCopy->workflow.TakeMessages(), "");
         }
@@ -143,9 +98,9 @@ TEST(EntryWorkflowRemoval, RemovalFromAListReadOnlyInPartStaysInTheJournal)
     const std::string titles = "a\r\nY\r\n\032rest\r\n";
     WriteAll("titles.txt", titles);
     {
-        Copy copy;
+        ToolCopy copy;
         copy.workflow.TakeMessages(); // the list was told as unreadable at start
-        copy.Remove("Y");
+        copy.Remove(IEntryScreen::titleBox, "Y");
         copy.workflow.OnDestroy();
         EXPECT_EQ(copy.workflow.TakeMessages(), "Popis nije mogu\346e spremiti: " + CFile::GetFullPath("titles.txt") +
                                                     "\nIza znaka Ctrl-Z u datoteci ima jo\232 teksta."
@@ -155,6 +110,23 @@ TEST(EntryWorkflowRemoval, RemovalFromAListReadOnlyInPartStaysInTheJournal)
     }
     EXPECT_EQ(ReadAll("titles.txt"), titles);
     EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
-    Copy next;
-    EXPECT_EQ(Strings(next.screen.m_arrSearch[IEntryScreen::titleBox]), std::vector<std::string>{"a"});
+    ToolCopy next;
+    EXPECT_EQ(next.Titles(), std::vector<std::string>{"a"});
+}
+
+// A removal that took nothing out of the box (a row whose text had left the
+// search list already) is not stored: no copy hears of it, and the list
+// keeps the text.
+TEST(EntryWorkflowRemoval, ARemovalThatTookNothingIsNotStored)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    WriteAll("titles.txt", "a\r\nY\r\n");
+    ToolCopy remover;
+    ToolCopy other;
+    remover.workflow.OnSuggestionRemoved(IEntryScreen::titleBox, SuggestionRemoval{"Y", {}});
+    EXPECT_FALSE(other.workflow.PollChanges());
+    remover.workflow.OnDestroy();
+    EXPECT_EQ(remover.workflow.TakeMessages(), "");
+    EXPECT_EQ(ReadAll("titles.txt"), "a\r\nY\r\n");
 }

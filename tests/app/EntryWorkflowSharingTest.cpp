@@ -1,10 +1,9 @@
 // Copies of the tool that share a folder: what one stores reaches the
 // others' boxes without a restart, and what an earlier session could not
 // save is merged by the next one.
-#include "app/EntryWorkflow.h"
 #include "app/ListWatch.h"
 #include "platform/FileFault.h"
-#include "tests/app/ScreenStandIn.h"
+#include "tests/app/ToolCopy.h"
 
 #include "tests/ArrayStrings.h"
 #include "tests/TempDir.h"
@@ -19,32 +18,6 @@
 #include <new>
 
 namespace {
-
-// One copy of the tool in the working folder, from its start.
-struct Copy {
-    ScreenStandIn screen;
-    CPlayLog playLog;
-    CEntryWorkflow workflow{screen, playLog};
-
-    Copy()
-    {
-        workflow.Start();
-        workflow.LoadSuggestionFiles();
-    }
-    void Enter(const char* pszTitle, const char* pszPerformer)
-    {
-        screen.m_strText[IEntryScreen::titleBox] = pszTitle;
-        screen.m_strText[IEntryScreen::performerBox] = pszPerformer;
-        workflow.OnBnClickedEnter();
-    }
-    void Remove(IEntryScreen::Box box, const char* psz)
-    {
-        RemoveEvery(screen.m_arrSearch[box], psz);
-        workflow.OnSuggestionRemoved(box, psz);
-    }
-    std::vector<std::string> Titles() const { return Strings(screen.m_arrSearch[IEntryScreen::titleBox]); }
-    std::vector<std::string> Performers() const { return Strings(screen.m_arrSearch[IEntryScreen::performerBox]); }
-};
 
 // The watcher's calls back, counted, for a test to wait for.
 struct Callbacks {
@@ -70,8 +43,8 @@ class EntryWorkflowWatch : public testing::Test {
 protected:
     CTempDir dir;
     CWorkingDir cwd{dir.Path()};
-    Copy first;
-    Copy second;
+    ToolCopy first;
+    ToolCopy second;
     Callbacks callbacks;
     CListWatch watch{second.workflow, [this] { callbacks.Called(); }};
 };
@@ -85,8 +58,8 @@ TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARe
     CTempDir dir;
     CWorkingDir cwd(dir.Path());
     WriteAll("titles.txt", "old\r\nstaro\r\n");
-    Copy first;
-    Copy second;
+    ToolCopy first;
+    ToolCopy second;
 
     first.Enter("Novi naslov", "Novi izvo\360a\350");
     first.Remove(kTitles, "old");
@@ -109,7 +82,7 @@ TEST(EntryWorkflowSharing, AnotherCopysEntriesAndRemovalsReachTheBoxesWithoutARe
 
     // An entry the second makes while it had not yet seen the first's: the
     // first's change comes first, the second's after it.
-    Copy third;
+    ToolCopy third;
     third.Remove(kTitles, "staro");
     second.Enter("staro", "x");
     EXPECT_EQ(second.Titles(), (std::vector<std::string>{"Novi naslov", "staro"}));
@@ -173,7 +146,7 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
                                  "\n\204u1\223, \204old\223, \204u2\223, \204u3\223.\n\n"
                                  "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: " +
                                  path + "\n\204u2\223.";
-        Copy copy;
+        ToolCopy copy;
         EXPECT_EQ(copy.workflow.TakeMessages(), "");
         EXPECT_EQ(copy.workflow.MergeLeftovers(), !row.bReadOnlyAtStart);
         copy.workflow.TakeInChanges();
@@ -190,7 +163,7 @@ TEST(EntryWorkflowSharing, UnsavedLinesAreMergedOnceByTheNextCopyThatCanWriteThe
         EXPECT_EQ(ReadAll("titles.txt"), "old\r\nu1\r\nu2\r\nu3\r\n");
         EXPECT_EQ(ReadAll("titles.txt.unsaved"), "<missing>");
 
-        Copy next;
+        ToolCopy next;
         EXPECT_FALSE(next.workflow.MergeLeftovers());
         EXPECT_EQ(next.workflow.TakeMessages(), "") << "told once";
     }
@@ -216,7 +189,7 @@ TEST(EntryWorkflowSharing, AListWrittenAnewByAnotherProgramReachesTheBox)
         expected.push_back("new " + std::to_string(i));
     }
     WriteAll("titles.txt", before);
-    Copy copy;
+    ToolCopy copy;
     WriteAll("titles.txt", after);
     ASSERT_TRUE(copy.workflow.PollChanges());
     copy.workflow.TakeInChanges();

@@ -14,7 +14,10 @@ class ScreenStandIn : public IEntryScreen {
 public:
     CString GetBoxText(Box box) override { return m_strText[box]; }
     void AddString(Box box, const CString& text) override { m_arrSearch[box].Add(text); }
-    void RemoveString(Box box, const CString& text) override { RemoveEvery(m_arrSearch[box], text); }
+    SuggestionRemoval RemoveString(Box box, const CString& text) override
+    {
+        return {text, RemoveEvery(m_arrSearch[box], text)};
+    }
     const CStringArray& GetSearchList(Box box) override { return m_arrSearch[box]; }
     void SuggestionsChanged(Box box) override { ++m_nChanged[box]; }
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override

@@ -15,6 +15,7 @@
 
 #include "autocomplete/AutoCompleteModes.h"
 #include "autocomplete/SuggestionListView.h"
+#include "autocomplete/SuggestionRemoval.h"
 #include "platform/CodePage.h"
 #include "platform/StringArray.h"
 #include "tests/platform/Cp1250Unicode.h"
@@ -51,15 +52,37 @@ public:
         Show(nPrev);
     }
 
-    INT_PTR RemoveString(const CString& text)
+    void AddString(const CString& text) { m_arrSearch.Add(text); }
+
+    void ReplaceSearchList(CStringArray&& arrSearch)
     {
-        CStringArray kept;
-        for (const CString& entry : m_arrSearch)
-            if (entry != text)
-                kept.Add(entry);
-        INT_PTR nGone = m_arrSearch.GetSize() - kept.GetSize();
-        m_arrSearch = kept;
+        m_arrSearch = std::move(arrSearch);
+        m_arrDisplay.RemoveAll();
+        m_nItemCount = 0;
+    }
+
+    INT_PTR RemoveStrings(const std::vector<CString>& texts)
+    {
+        INT_PTR nGone = 0;
+        for (const CString& text : texts)
+            nGone += INT_PTR(RemoveString(text).positions.size());
         return nGone;
+    }
+
+    void EmptyDisplayList() { m_arrDisplay.RemoveAll(); }
+
+    SuggestionRemoval RemoveString(const CString& text)
+    {
+        SuggestionRemoval removal{text, {}};
+        CStringArray kept;
+        for (INT_PTR i = 0; i < m_arrSearch.GetSize(); ++i) {
+            if (m_arrSearch[i] == text)
+                removal.positions.push_back(i);
+            else
+                kept.Add(m_arrSearch[i]);
+        }
+        m_arrSearch = kept;
+        return removal;
     }
 
     BOOL Contains(const CString& text) const

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Whoever reads the search list (the workflow, the window code, a test)
-// holds it by a modifiable reference. No way of reading it may look like a
+// holds it by a reference. No way of reading it may look like a
 // change to the index: the next keystroke would build it again, which at a
 // million titles costs far more than the keystroke. A build gives every
 // entry a new buffer, in display order, so the buffers show whether one
@@ -19,7 +19,7 @@ TEST(SuggestionList, ReadingTheSearchListNeverRebuildsTheIndex)
 {
     CListWithView<CSuggestionList> c;
     for (int i = 0; i < 500; ++i)
-        c.list.m_arrSearch.Add(CString("pjesma " + std::to_string(i * 7919 % 500)));
+        c.list.AddString(CString("pjesma " + std::to_string(i * 7919 % 500)));
     while (c.list.PrepareIndex())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     c.list.ShowMatches("p");
@@ -27,7 +27,7 @@ TEST(SuggestionList, ReadingTheSearchListNeverRebuildsTheIndex)
     const size_t nIndexBytes = c.list.IndexMemoryBytes();
     ASSERT_GT(nIndexBytes, 0u) << "the keystroke built the index";
 
-    CStringArray& arr = c.list.m_arrSearch;
+    const CStringArray& arr = c.list.m_arrSearch;
     const unsigned long long nChanges = arr.GetChangeCount();
     std::vector<const char*> buffers;
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)

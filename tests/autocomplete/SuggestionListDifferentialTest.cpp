@@ -1,7 +1,8 @@
 // Drives CSuggestionList and the step-by-step reference with the same random
-// operations (appends, rewrites of the search list, typed texts with and
-// without marks, mode changes, navigation, mouse and scroll-bar input) and requires the same display list, view state
-// and window calls after every one of them.
+// operations (appends, removals, a new search list, typed texts with and
+// without marks, mode changes, navigation, mouse and scroll-bar input) and
+// requires the same display list, view state and window calls after every
+// one of them.
 #include "autocomplete/SuggestionList.h"
 
 #include "tests/autocomplete/RecordingView.h"
@@ -91,7 +92,7 @@ public:
             add.push_back(Entry(bTitles));
         Both("add " + std::to_string(n), [&](auto& l) {
             for (const CString& s : add)
-                l.m_arrSearch.Add(s);
+                l.AddString(s);
         });
     }
 
@@ -129,25 +130,34 @@ public:
             for (uint32_t n = Next(bTitles ? 3000 : 40); n > 0; --n)
                 fresh.push_back(Entry(bTitles));
             Both("refill", [&](auto& l) {
-                l.m_arrSearch.RemoveAll();
+                CStringArray arr;
                 for (const CString& s : fresh)
-                    l.m_arrSearch.Add(s);
+                    arr.Add(s);
+                l.ReplaceSearchList(std::move(arr));
             });
             break;
         }
-        case 2:
-            if (!m_ours.list.m_arrSearch.IsEmpty()) {
-                INT_PTR i = INT_PTR(Next(uint32_t(m_ours.list.m_arrSearch.GetSize())));
-                CString s = Entry(bTitles);
-                Both("overwrite", [&](auto& l) { l.m_arrSearch.SetAt(i, s); });
-            }
-            break;
-        case 14: {
-            CString text = SomeText(bTitles);
+        case 2: {
+            // A change that is no append, and an append after it.
+            std::vector<CString> texts;
+            for (uint32_t n = 1 + Next(3); n > 0; --n)
+                texts.push_back(SomeText(bTitles));
+            CString s = Entry(bTitles);
             INT_PTR nGone[2];
             INT_PTR* p = nGone;
-            Both("remove '" + std::string(text.GetString()) + "'", [&](auto& l) { *p++ = l.RemoveString(text); });
+            Both("remove many, add '" + std::string(s.GetString()) + "'", [&](auto& l) {
+                *p++ = l.RemoveStrings(texts);
+                l.AddString(s);
+            });
             EXPECT_EQ(nGone[0], nGone[1]);
+            break;
+        }
+        case 14: {
+            CString text = SomeText(bTitles);
+            SuggestionRemoval gone[2];
+            SuggestionRemoval* p = gone;
+            Both("remove '" + std::string(text.GetString()) + "'", [&](auto& l) { *p++ = l.RemoveString(text); });
+            EXPECT_EQ(gone[0].positions, gone[1].positions);
             break;
         }
         case 15: {

@@ -97,7 +97,7 @@ TEST(SuggestionListMarks, TypedTextsFindTheirOffers)
 {
     CListWithView<CReferenceSuggestionList> reference;
     for (const char* psz : kTitles)
-        reference.list.m_arrSearch.Add(psz);
+        reference.list.AddString(psz);
     struct Way {
         const char* name;
         size_t nBackgroundFrom;
@@ -113,7 +113,7 @@ TEST(SuggestionListMarks, TypedTextsFindTheirOffers)
             CListWithView<CSuggestionList> ours;
             ours.list.SetBackgroundIndexFrom(way.nBackgroundFrom);
             for (const char* psz : kTitles)
-                ours.list.m_arrSearch.Add(psz);
+                ours.list.AddString(psz);
             if (way.bWait) {
                 Offers(ours.list, row);
                 while (ours.list.PrepareIndex())

@@ -29,22 +29,24 @@ TEST(SuggestionListRemove, RemovesEveryCopyOfThatSpellingOnly)
         const std::vector<std::string> later = {"Moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350",
                                                 "Moja domovnia"};
         for (const std::string& s : first)
-            c.list.m_arrSearch.Add(CString(s));
+            c.list.AddString(CString(s));
         if (row.bIndexedFirst)
             c.list.ShowMatches("moja");
         for (const std::string& s : later)
-            c.list.m_arrSearch.Add(CString(s));
+            c.list.AddString(CString(s));
         if (row.bIndexedFirst && !row.bAppendedAfter)
             c.list.ShowMatches("moja");
 
-        EXPECT_EQ(3, c.list.RemoveString("Moja domovnia"));
+        const SuggestionRemoval removal = c.list.RemoveString("Moja domovnia");
+        EXPECT_EQ(removal.text, "Moja domovnia");
+        EXPECT_EQ(removal.positions, (std::vector<INT_PTR>{0, 3, 6}));
         EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350"}),
                   Strings(c.list.m_arrSearch));
         c.list.ShowMatches("moja domov");
         EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia", "Moja domovnia\0x"s, "Moja domovni\350"}),
                   Strings(c.list.m_arrDisplay));
 
-        EXPECT_EQ(0, c.list.RemoveString("Moja domovnia"));
+        EXPECT_TRUE(c.list.RemoveString("Moja domovnia").IsEmpty());
         EXPECT_EQ(4, c.list.m_arrSearch.GetSize());
     }
 }
@@ -68,8 +70,13 @@ TEST(SuggestionListRemove, TheIndexStaysInStepWithoutABuild)
     const size_t nIndexed = index.IndexedCount();
     ASSERT_EQ(nIndexed, size_t(arr.GetSize()));
     arr.Add(CString("Moja domovnia")); // a tail entry too
+    std::vector<INT_PTR> positions;
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+        if (arr[i] == "Moja domovnia")
+            positions.push_back(i);
+    ASSERT_EQ(positions.size(), 4u);
 
-    EXPECT_EQ(index.RemoveEvery(arr, "Moja domovnia"), 4u);
+    EXPECT_EQ(index.RemoveEvery(arr, "Moja domovnia"), positions);
     EXPECT_EQ(index.IndexedCount(), nIndexed - 3) << "the index was let go";
     EXPECT_FALSE(index.Holds(arr, "Moja domovnia"));
     EXPECT_TRUE(index.Holds(arr, "moja domovnia"));

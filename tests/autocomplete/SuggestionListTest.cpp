@@ -26,7 +26,7 @@ std::vector<std::string> Display(const CSuggestionList& list)
 void Fill(CSuggestionList& list, std::initializer_list<const char*> entries)
 {
     for (const char* psz : entries)
-        list.m_arrSearch.Add(psz);
+        list.AddString(psz);
 }
 
 // A shown list of n entries "e00".."e<n-1>" (already in sorted order).
@@ -35,7 +35,7 @@ void ShowNumbered(CList& c, int n, int nRows)
     for (int i = 0; i < n; ++i) {
         char sz[16];
         snprintf(sz, sizeof sz, "e%02d", i);
-        c.list.m_arrSearch.Add(sz);
+        c.list.AddString(sz);
     }
     c.view.m_nRows = nRows;
     c.list.ShowMatches("e");
@@ -101,7 +101,7 @@ TEST(SuggestionList, SearchListKeepsItsTextsThroughAnIndexBuild)
 {
     CList c;
     Fill(c.list, {"\232uma", "Zadar"});
-    c.list.m_arrSearch.Add(CString("a\0b", 3));
+    c.list.AddString(CString("a\0b", 3));
     Fill(c.list, {"", "\212uma", "zadar"});
     CString before = c.list.m_arrSearch.GetAt(0);
     unsigned long long nChanges = c.list.m_arrSearch.GetChangeCount();
@@ -146,7 +146,7 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
     auto fill = [&](CList& c, int nCopies) {
         for (int i = 0; i < nCopies; ++i)
             for (const char* psz : kTexts)
-                c.list.m_arrSearch.Add(CString(psz) + char('0' + i % 10));
+                c.list.AddString(CString(psz) + char('0' + i % 10));
     };
     auto show = [](CList& c, const char* pszText, int nMode) {
         c.list.SetMode(nMode);
@@ -175,12 +175,18 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
         }
     }
 
-    c.list.m_arrSearch.SetAt(0, "zz");
-    reference.list.m_arrSearch.SetAt(0, "zz");
+    // A change that is no append: the copies of the first entry go, a new
+    // one comes.
+    auto change = [](CList& c) {
+        c.list.RemoveStrings({c.list.m_arrSearch[0]});
+        c.list.AddString("zz");
+    };
+    change(c);
+    change(reference);
     EXPECT_EQ(show(c, "z", 0), show(reference, "z", 0)) << "a change while nothing is built";
-    c.list.m_arrSearch.RemoveAll();
+    c.list.ReplaceSearchList(CStringArray());
     fill(c, 200);
-    reference.list.m_arrSearch.RemoveAll();
+    reference.list.ReplaceSearchList(CStringArray());
     fill(reference, 200);
     EXPECT_EQ(show(c, "a", AC_MODE_ANYWHERE), show(reference, "a", AC_MODE_ANYWHERE)) << "a refill during a build";
     c.list.ShowAll();
@@ -196,8 +202,8 @@ TEST(SuggestionList, KeystrokesBeforeABackgroundBuildShowTheSameMatches)
 TEST(SuggestionList, TextsWithNulMatchUpToTheNul)
 {
     CList c;
-    c.list.m_arrSearch.Add(CString("ab\0cd", 5));
-    c.list.m_arrSearch.Add(CString("\0ab", 3));
+    c.list.AddString(CString("ab\0cd", 5));
+    c.list.AddString(CString("\0ab", 3));
     c.list.SetMode(AC_MODE_ANYWHERE);
     c.list.ShowMatches("cd");
     EXPECT_EQ(c.list.ItemCount(), 0);
@@ -273,13 +279,13 @@ TEST(SuggestionList, RowsCountAsChangedOnlyWhenTheyDiffer)
         {"other case, same rows", [](CSuggestionList& l) { l.ShowMatches("AB"); }, false},
         {"as many rows, other texts", [](CSuggestionList& l) { l.ShowMatches("c"); }, true},
         {"fewer rows", [](CSuggestionList& l) { l.ShowMatches("cd2"); }, true},
-        {"a new match", [](CSuggestionList& l) { l.m_arrSearch.Add("cd22"), l.ShowMatches("cd2"); }, true},
+        {"a new match", [](CSuggestionList& l) { l.AddString("cd22"), l.ShowMatches("cd2"); }, true},
         {"search list refilled with the same texts",
          [](CSuggestionList& l) {
-             CStringArray copy;
-             for (const CString& entry : l.m_arrSearch)
-                 copy.Add(CString(entry.GetString()));
-             l.m_arrSearch = std::move(copy);
+             std::vector<CString> texts(l.m_arrSearch.begin(), l.m_arrSearch.end());
+             l.RemoveStrings(texts);
+             for (const CString& text : texts)
+                 l.AddString(CString(text.GetString()));
              l.ShowMatches("cd2");
          },
          false},
@@ -526,7 +532,7 @@ TEST(SuggestionList, TextsWithLongCommonStartsSortLikeShortOnes)
         for (int i = 0; i < 60; ++i) {
             CString text(common + (i & 1 ? "A" : "a") + (i & 2 ? "B" : "b") + (i % 5 ? "" : "\310") +
                          (i & 4 ? "x" : "X"));
-            c.list.m_arrSearch.Add(text);
+            c.list.AddString(text);
             expected.Add(text);
         }
         CReferenceSuggestionList::SortStrings(expected);

@@ -467,8 +467,7 @@ TEST_F(InjectedFailureTest, EnterOrRemovalKilledAtAnyStepLosesAndDoublesNothingT
                 plan.bKill = true;
                 ArmFileFault(plan);
                 if (row.bRemoval) {
-                    RemoveEvery(screen.m_arrSearch[kTitles], "gone");
-                    workflow.OnSuggestionRemoved(kTitles, "gone");
+                    workflow.OnSuggestionRemoved(kTitles, screen.RemoveString(kTitles, "gone"));
                 } else {
                     screen.m_strText[kTitles] = "t";
                     screen.m_strText[IEntryScreen::performerBox] = "p";

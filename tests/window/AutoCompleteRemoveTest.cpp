@@ -17,19 +17,23 @@ namespace {
 
 constexpr int kEditId = 1200;
 
-// What the parent saw at each WM_COMPLETION_NOTIFY: the code, and for
-// CN_REMOVED the removed text, how many rows the dropdown held then and
-// whether the search list still held the text.
+// What the parent was told, in order: the code of each
+// WM_COMPLETION_NOTIFY, and for the WM_NOTIFY of CN_REMOVED the removed text
+// and the search-list positions it had, how many rows the dropdown held then
+// and whether the search list still held the text.
 struct Note {
     UINT nCode;
     std::string removed;
+    std::vector<INT_PTR> positions;
     INT_PTR nRowsThen;
     bool bStillSearched = false;
     bool operator==(const Note&) const = default;
     friend void PrintTo(const Note& note, std::ostream* os)
     {
-        *os << "{0x" << std::hex << note.nCode << std::dec << ", \"" << note.removed << "\", " << note.nRowsThen
-            << (note.bStillSearched ? ", still searched}" : "}");
+        *os << "{0x" << std::hex << note.nCode << std::dec << ", \"" << note.removed << "\", {";
+        for (INT_PTR n : note.positions)
+            *os << " " << n;
+        *os << " }, " << note.nRowsThen << (note.bStillSearched ? ", still searched}" : "}");
     }
 };
 
@@ -42,13 +46,16 @@ protected:
     LRESULT OnCompletionNotify(WPARAM wParam, LPARAM lParam)
     {
         EXPECT_EQ(kEditId, lParam);
-        if (wParam == CN_REMOVED)
-            m_notes.push_back({UINT(wParam), std::string(m_pEdit->GetRemovedText().View()),
-                               m_pEdit->m_wndList.Suggestions().m_arrDisplay.GetSize(),
-                               m_pEdit->HasString(m_pEdit->GetRemovedText()) != FALSE});
-        else
-            m_notes.push_back({UINT(wParam), "", 0});
+        m_notes.push_back({UINT(wParam), "", {}, 0});
         return 0;
+    }
+    void OnRemoved(NMHDR* pNotifyStruct, LRESULT*)
+    {
+        EXPECT_EQ(m_pEdit->m_hWnd, pNotifyStruct->hwndFrom);
+        const SuggestionRemoval& removal = *reinterpret_cast<NMSUGGESTIONREMOVED*>(pNotifyStruct)->pRemoval;
+        m_notes.push_back({pNotifyStruct->code, std::string(removal.text.View()), removal.positions,
+                           m_pEdit->m_wndList.Suggestions().m_arrDisplay.GetSize(),
+                           m_pEdit->HasString(removal.text) != FALSE});
     }
 
     DECLARE_MESSAGE_MAP()
@@ -56,6 +63,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CRemoveHost, CWnd)
     ON_MESSAGE(WM_COMPLETION_NOTIFY, OnCompletionNotify)
+    ON_NOTIFY(CN_REMOVED, kEditId, OnRemoved)
 END_MESSAGE_MAP()
 
 class AutoCompleteRemoveTest : public AutoCompleteBoxTest<> {
@@ -129,8 +137,8 @@ void AutoCompleteRemoveTest::ExpectArrowedRowRemoved()
     // told last, once the search list and the dropdown are as they stay.
     std::vector<Note> notes;
     if (m_pEdit->m_kind == CAutoCompleteEdit::Kind::edit)
-        notes.push_back({CN_CHANGED, "", 0});
-    notes.push_back({CN_REMOVED, "Moja domovnia", 2});
+        notes.push_back({CN_CHANGED, "", {}, 0});
+    notes.push_back({CN_REMOVED, "Moja domovnia", {0, 3}, 2});
     EXPECT_EQ(notes, m_host.m_notes);
     EXPECT_TRUE(Shown());
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
@@ -151,7 +159,7 @@ TEST_F(AutoCompleteRemoveTest, ARowHighlightedByThePointerLeavesTheTypedTextAlon
     ShiftDelete();
     EXPECT_EQ(kAfterRemoval, Search());
     EXPECT_EQ("moja dom", Text());
-    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "Moja domovnia", 2}}), m_host.m_notes);
+    EXPECT_EQ((std::vector<Note>{{CN_REMOVED, "Moja domovnia", {0, 3}, 2}}), m_host.m_notes);
     EXPECT_EQ((std::vector<std::string>{"Moja domovina", "moja domovnia"}), Displayed());
 
     // The last match removed: the dropdown hides.
@@ -228,7 +236,7 @@ TEST_F(AutoCompleteRemoveTest, AnOfferFoundWithoutMarksIsRemoved)
     m_host.m_notes.clear();
 
     ShiftDelete();
-    EXPECT_EQ((std::vector<Note>{{CN_CHANGED, "", 0}, {CN_REMOVED, "\310a\232a vina", 1}}), m_host.m_notes);
+    EXPECT_EQ((std::vector<Note>{{CN_CHANGED, "", {}, 0}, {CN_REMOVED, "\310a\232a vina", {5}, 1}}), m_host.m_notes);
     EXPECT_EQ("casa", Text());
     EXPECT_EQ((std::vector<std::string>{"Casa vina"}), Displayed());
     EXPECT_EQ((std::vector<std::string>{"Moja domovnia", "Moja domovina", "moja domovnia", "Moja domovnia", "Zagreb",

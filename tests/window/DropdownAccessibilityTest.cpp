@@ -2,8 +2,8 @@
 // answers within one process: the object behind the dropdown's window
 // (AccessibleObjectFromWindow), its name from the box's label, its rows with
 // their names, states and places, the actions on them, the events a screen
-// reader speaks by (an in-process WINEVENT_OUTOFCONTEXT hook), and an
-// object that outlives its window.
+// reader speaks by (an in-process WINEVENT_OUTOFCONTEXT hook), an object
+// that outlives its window, and a window made again.
 #include "WindowTestSupport.h"
 
 #include "autocomplete/AutoCompleteListAccessible.h"
@@ -540,6 +540,41 @@ TEST_F(DropdownAccessibility, AnObjectHeldLongerThanItsWindowAnswersNotConnected
     EXPECT_EQ(CO_E_OBJNOTCONNECTED, p->accDoDefaultAction(Child(1)));
     VARIANT var;
     EXPECT_EQ(CO_E_OBJNOTCONNECTED, p->get_accFocus(&var));
+}
+
+// Each window of the dropdown is read through an object of its own, from
+// the moment it exists: one made again answers, while the object of the
+// first stays disconnected.
+TEST_F(DropdownAccessibility, ADropdownWindowMadeAgainAnswersAgain)
+{
+    Bind();
+    Type("mo");
+    AccessiblePtr pFirst = Object();
+    ASSERT_EQ(ROLE_SYSTEM_LIST, Role(pFirst.get(), CHILDID_SELF));
+
+    Key(VK_ESCAPE);
+    List().DestroyWindow();
+    m_pEdit->Init();
+    ASSERT_NE(nullptr, List().m_hWnd);
+    ::SetWindowTextA(*m_pEdit, "moj");
+    ASSERT_TRUE(Shown());
+    AccessiblePtr p = Object();
+    EXPECT_EQ(ROLE_SYSTEM_LIST, Role(p.get(), CHILDID_SELF));
+    EXPECT_EQ(L"Naziv skladbe", Name(p.get(), CHILDID_SELF));
+    LONG nCount = 0;
+    EXPECT_EQ(S_OK, p->get_accChildCount(&nCount));
+    EXPECT_EQ(List().Suggestions().ItemCount(), nCount);
+    EXPECT_EQ(-1, Role(pFirst.get(), CHILDID_SELF)) << "the first window's object stays disconnected";
+
+    // A box that cannot be completed (a drop-down list) has a dropdown
+    // window all the same, which is never attached: it answers too.
+    BindControl(m_host, kBoxId, "ComboBox", CBS_DROPDOWNLIST);
+    m_pEdit->Init();
+    ASSERT_EQ(CAutoCompleteEdit::Kind::unattached, m_pEdit->m_kind);
+    p = Object();
+    EXPECT_EQ(ROLE_SYSTEM_LIST, Role(p.get(), CHILDID_SELF));
+    EXPECT_EQ(S_OK, p->get_accChildCount(&nCount));
+    EXPECT_EQ(0, nCount);
 }
 
 } // namespace
