@@ -331,6 +331,7 @@ LRESULT CAutoCompleteList::OnGetObject(WPARAM wParam, LPARAM lParam)
 void CAutoCompleteList::OnDestroy()
 {
     m_announcer.OnWindowDestroyed();
+    m_bIdleTimer = false; // its timer goes with the window
     Default();
 }
 

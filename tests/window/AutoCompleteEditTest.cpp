@@ -163,6 +163,20 @@ TEST_F(AutoCompleteEditTest, AddedSuggestionsAreIndexedBetweenMessages)
     EXPECT_TRUE(PumpUntil([&] { return list.IndexMemoryBytes() > 0; }, 5000)) << "no idle time came";
 }
 
+// A dropdown window destroyed while it was getting idle time, and made
+// again, gets idle time again for what is added after.
+TEST_F(AutoCompleteEditTest, ADropdownMadeAgainGetsIdleTimeAgain)
+{
+    BindEdit(AC_MODE_WHOLE_TEXT);
+    AddStrings({"Zagreb", "zadar"});
+    m_pEdit->m_wndList.DestroyWindow();
+    m_pEdit->Init();
+    ASSERT_TRUE(m_pEdit->m_wndList.m_hWnd);
+    AddStrings({"Split"});
+    const CSuggestionList& list = m_pEdit->m_wndList.Suggestions();
+    EXPECT_TRUE(PumpUntil([&] { return list.IndexMemoryBytes() > 0; }, 5000)) << "no idle time came";
+}
+
 TEST_F(AutoCompleteEditTest, DownWritesTheSuggestionThenReportsChangeAndAcceptance)
 {
     BindEdit(AC_MODE_WHOLE_TEXT);
