@@ -72,23 +72,30 @@ echo "== Windows tests under Wine"
 # further display and prefix.
 source tests/desktop.bash
 desktops=2
+displays=()
 for id in $(seq 0 "$desktops"); do
   start_xvfb
-  display="${XVFB_DISPLAY#:}"
+  displays+=("$XVFB_DISPLAY")
   xvfb_pids+=("$XVFB_PID")
   prefixes+=("$(mktemp -d /tmp/entry-wine.XXXXXX)")
   [ "$id" = "$desktops" ] ||
-    export "ENTRY_DESKTOP_${id}_DISPLAY=:$display" "ENTRY_DESKTOP_${id}_WINEPREFIX=${prefixes[$id]}"
+    export "ENTRY_DESKTOP_${id}_DISPLAY=$XVFB_DISPLAY" "ENTRY_DESKTOP_${id}_WINEPREFIX=${prefixes[$id]}"
 done
 # The last display and prefix made are the shared ones.
-export WINEPREFIX="${prefixes[$desktops]}" DISPLAY=":$display"
+export WINEPREFIX="${prefixes[$desktops]}" DISPLAY="${displays[$desktops]}"
 source scripts/wine-env.sh
 boots=()
-for prefix in "${prefixes[@]}"; do
+for id in $(seq 0 "$desktops"); do
+  # Each prefix boots on its own display: wineboot's explorer.exe holds the
+  # prefix's desktop window, and keeps it for the test programs that start
+  # within a second of the last one's end. On another display its windows are
+  # another X server's: a test's first ClipCursor (the size grip's loop)
+  # unmapped a window its own server did not know, and Xlib ended the test.
   # Keep one wineserver per prefix for the whole run: each test program then
   # starts fast.
-  (WINEPREFIX="$prefix" "$WINE" wineboot -i >/dev/null 2>&1 || true
-   WINEPREFIX="$prefix" "$WINESERVER" -p 2>/dev/null || true) &
+  (export DISPLAY="${displays[$id]}" WINEPREFIX="${prefixes[$id]}"
+   "$WINE" wineboot -i >/dev/null 2>&1 || true
+   "$WINESERVER" -p 2>/dev/null || true) &
   boots+=($!)
 done
 wait "${boots[@]}"
