@@ -20,7 +20,7 @@ else
   second_xvfb_pid=$XVFB_PID
   second_display="$XVFB_DISPLAY"
   second_prefix="$(mktemp -d /tmp/entry-wine.XXXXXX)"
-  WINEPREFIX="$second_prefix" "$WINE" wineboot -i >/dev/null 2>&1 || true
+  DISPLAY="$second_display" WINEPREFIX="$second_prefix" "$WINE" wineboot -i >/dev/null 2>&1 || true
 fi
 cleanup_second() {
   [ -z "$second_pid" ] || kill -9 "$second_pid" 2>/dev/null
