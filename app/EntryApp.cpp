@@ -3,6 +3,7 @@
 
 #include "app/EntryDlg.h"
 #include "platform/OsError.h"
+#include "platform/RetryUntil.h"
 #include "platform/WideText.h"
 #include "platform/win32/MessageBox.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 // How long a restart waits for its folder: a network share may connect only
 // seconds after the logon that started the tool again.
-constexpr ULONGLONG kFolderWaitMs = 10000;
-constexpr DWORD kFolderRetryMs = 250;
+constexpr std::chrono::milliseconds kFolderWait{10000};
+constexpr std::chrono::milliseconds kFolderRetry{250};
 
 // The folder's full path, as the system names it.
 std::wstring FullPath(const std::wstring& strFolder)
@@ -59,15 +60,15 @@ bool EnterRestartFolder()
     std::wstring strFolder = RestartFolder();
     if (strFolder.empty())
         return true;
-    for (ULONGLONG nWaitMs = kFolderWaitMs;; nWaitMs = 0) {
+    for (std::chrono::milliseconds wait = kFolderWait;; wait = std::chrono::milliseconds(0)) {
         DWORD dwError = 0;
-        for (ULONGLONG nStart = ::GetTickCount64();; ::Sleep(kFolderRetryMs)) {
-            if (::SetCurrentDirectoryW(strFolder.c_str()))
-                return true;
-            dwError = ::GetLastError();
-            if (::GetTickCount64() - nStart >= nWaitMs)
-                break;
-        }
+        if (RetryUntil(wait, kFolderRetry, [&] {
+                if (::SetCurrentDirectoryW(strFolder.c_str()))
+                    return Attempt::done;
+                dwError = ::GetLastError();
+                return Attempt::tryAgain;
+            }) == Attempt::done)
+            return true;
         std::wstring strText =
             L"Mapu nije mogu\u0107e otvoriti: " + FullPath(strFolder) + L"\n" + ToWide(OsErrorText(LONG(dwError)));
         if (AfxMessageBox(strText, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)

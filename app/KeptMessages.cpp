@@ -3,10 +3,10 @@
 #include "platform/AccountFolder.h"
 #include "platform/Clock.h"
 #include "platform/FolderNames.h"
+#include "platform/RetryUntil.h"
 #include "platform/StdioFile.h"
 
 #include <chrono>
-#include <thread>
 
 const char kKeptMessagesFile[] = "entry.messages";
 const char kKeptMessagesFolder[] = "Ru\350ni unos pjesama";
@@ -15,19 +15,17 @@ namespace {
 
 // At the end of a session Windows waits only seconds; two copies that end
 // together write one after the other.
-constexpr int kWaitMs = 2000;
-constexpr int kRetryMs = 10;
+constexpr std::chrono::milliseconds kWait{2000};
+constexpr std::chrono::milliseconds kRetry{10};
 
 BOOL OpenWaiting(CStdioFile& file, LPCTSTR pszName, UINT nFlags)
 {
     CFileException error;
-    for (int nWaited = 0;; nWaited += kRetryMs) {
-        if (file.Open(pszName, nFlags | CFile::shareExclusive | CFile::modeNoLink, &error))
-            return TRUE;
-        if (error.m_cause != CFileException::sharingViolation || nWaited >= kWaitMs)
-            return FALSE;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
-    }
+    return RetryUntil(kWait, kRetry, [&] {
+               if (file.Open(pszName, nFlags | CFile::shareExclusive | CFile::modeNoLink, &error))
+                   return Attempt::done;
+               return error.m_cause == CFileException::sharingViolation ? Attempt::tryAgain : Attempt::giveUp;
+           }) == Attempt::done;
 }
 
 BOOL Append(LPCTSTR pszName, const CString& strIntro, const CString& strText)

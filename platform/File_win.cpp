@@ -5,6 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/OsError.h"
+#include "platform/RetryUntil.h"
 #include "platform/WideText.h"
 
 #include <windows.h>
@@ -16,8 +17,8 @@ HANDLE AsHandle(osfile::Handle h)
     return reinterpret_cast<HANDLE>(h);
 }
 
-constexpr int kReplaceWaitMs = 2000;
-constexpr int kReplaceRetryMs = 10;
+constexpr std::chrono::milliseconds kReplaceWait{2000};
+constexpr std::chrono::milliseconds kReplaceRetry{10};
 
 LONG SetPointer(HANDLE h, LONGLONG lOffset, DWORD dwMethod, ULONGLONG& nPosition)
 {
@@ -182,14 +183,18 @@ LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
     // While anyone has the target open, even for a moment (another copy of
     // the tool reading the list, a virus scanner), MoveFileEx refuses it:
     // try again for a while.
-    for (int nWaited = 0;; nWaited += kReplaceRetryMs) {
-        if (MoveFileExW(strReplacement.c_str(), strTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return 0;
-        DWORD dwError = GetLastError();
-        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nWaited >= kReplaceWaitMs)
-            return LONG(dwError);
-        Sleep(kReplaceRetryMs);
-    }
+    DWORD dwError = 0;
+    RetryUntil(kReplaceWait, kReplaceRetry, [&] {
+        if (MoveFileExW(strReplacement.c_str(), strTarget.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            dwError = 0;
+            return Attempt::done;
+        }
+        dwError = GetLastError();
+        return dwError == ERROR_ACCESS_DENIED || dwError == ERROR_SHARING_VIOLATION ? Attempt::tryAgain
+                                                                                    : Attempt::giveUp;
+    });
+    return LONG(dwError);
 }
 
 // MOVEFILE_WRITE_THROUGH and the file system's own journal keep a folder's

@@ -1,59 +1,50 @@
 #include "records/SuggestionFile.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/PackedStrings.h"
+#include "platform/RetryUntil.h"
 #include "platform/StdioFile.h"
+#include "records/LockWait.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Another copy holds the lock for as long as it reads or replaces the list:
-// milliseconds, or seconds on a slow network share.
-constexpr int kLockWaitMs = 10000;
-constexpr int kLockRetryMs = 10;
-
 // Opens the file, waiting while another copy of the tool holds it.
 BOOL OpenWaiting(CFile& file, LPCTSTR pszName, UINT nFlags, CFileException& error)
 {
-    for (int nWaited = 0;; nWaited += kLockRetryMs) {
-        if (file.Open(pszName, nFlags, &error))
-            return TRUE;
-        if (error.m_cause != CFileException::sharingViolation || nWaited >= kLockWaitMs)
-            return FALSE;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
-    }
+    return RetryUntil(kLockWait, kLockRetry, [&] {
+               if (file.Open(pszName, nFlags, &error))
+                   return Attempt::done;
+               return error.m_cause == CFileException::sharingViolation ? Attempt::tryAgain : Attempt::giveUp;
+           }) == Attempt::done;
 }
 
 // Opens the lock file and keeps others out of it, waiting while another
 // copy of the tool holds it: by its share mode, and by a lock of a byte,
 // which another computer that reaches the folder through a share respects
-// where a share mode may not reach it.
+// where a share mode may not reach it. One wait for both.
 BOOL OpenLocked(CFile& lock, LPCTSTR pszLock, UINT nFlags, CFileException& error)
 {
-    for (int nWaited = 0;; nWaited += kLockRetryMs) {
-        if (!OpenWaiting(lock, pszLock, nFlags, error))
-            return FALSE;
-        try {
-            if (lock.LockRange(0, 1))
-                return TRUE;
-        } catch (const CFileException& e) {
-            error = e;
-            lock.Abort();
-            return FALSE;
-        }
-        lock.Abort();
-        if (nWaited >= kLockWaitMs) {
-            error = CFileException(CFileException::sharingViolation, -1, CFile::GetFullPath(pszLock));
-            return FALSE;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
-    }
+    return RetryUntil(kLockWait, kLockRetry, [&] {
+               if (!lock.Open(pszLock, nFlags, &error))
+                   return error.m_cause == CFileException::sharingViolation ? Attempt::tryAgain : Attempt::giveUp;
+               try {
+                   if (lock.LockRange(0, 1))
+                       return Attempt::done;
+               } catch (const CFileException& e) {
+                   error = e;
+                   lock.Abort();
+                   return Attempt::giveUp;
+               }
+               lock.Abort();
+               error = CFileException(CFileException::sharingViolation, -1, CFile::GetFullPath(pszLock));
+               return Attempt::tryAgain;
+           }) == Attempt::done;
 }
 
 // Opens the list's lock file and keeps others out of it, waiting while
@@ -312,7 +303,7 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::unchanged, CFileException());
     // Temporary files of writers that were killed while they saved; no
     // living writer can be between writing one and renaming it now.
-    CFile::RemoveAbandonedTempFiles(strTarget, kLockWaitMs);
+    CFile::RemoveAbandonedTempFiles(strTarget, int(kLockWait.count()));
     // The file as it is now, with what other copies saved since this one
     // loaded it; a file read only in part would lose the rest.
     CStringArray lines;
@@ -325,30 +316,25 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     for (size_t i = 0; i < nFromUnsaved; ++i)
         result.fromUnsaved.Add(changes[i].text);
     lines = ApplyJournalEntries(lines, changes);
-    // The new contents go beside the file first, in the same folder, so that
-    // the replacement is a rename within one file system.
-    CString strTemp = CFile::OwnTempName(strTarget);
-    CStdioFile temp;
-    if (!temp.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::modeNoLink, &error) ||
-        !WriteLines(temp, lines, error)) {
-        CFile::Remove(strTemp);
-        return ended(SuggestionSave::failed,
-                     CFileException(error.m_cause, error.m_lOsError, CFile::GetFullPath(strTarget)));
-    }
+    CFileException syncError;
     try {
-        CFile::ReplaceFile(strTemp, strTarget);
-    } catch (const CFileException& e) {
-        CFile::Remove(strTemp);
-        return ended(SuggestionSave::failed, e);
-    }
-    result.lines = std::move(lines);
-    result.stamp = CFile::GetStamp(strTarget);
-    try {
-        CFile::SyncFolder(strTarget);
-    } catch (const CFileException& e) {
+        BOOL bConfirmed = WriteFileAtomically(
+            strTarget,
+            [&lines](CStdioFile& temp) {
+                for (const CString& line : lines) {
+                    temp.WriteString(line);
+                    temp.WriteString("\n");
+                }
+            },
+            syncError);
+        result.lines = std::move(lines);
+        result.stamp = CFile::GetStamp(strTarget);
         // Not known to be on the disk: the journal and .unsaved keep the
         // changes until a save is (merging them again does no harm).
-        return ended(SuggestionSave::savedUnconfirmed, e);
+        if (!bConfirmed)
+            return ended(SuggestionSave::savedUnconfirmed, syncError);
+    } catch (const CFileException& e) {
+        return ended(SuggestionSave::failed, e);
     }
     // Every copy learns from the journal that the list was replaced.
     result.nSave = journal.ListSaved(result.journal);

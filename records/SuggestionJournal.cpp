@@ -2,13 +2,13 @@
 
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/RetryUntil.h"
+#include "records/LockWait.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -17,10 +17,6 @@ namespace {
 // so that the lock keeps no reader from the lines (Windows' locks are
 // mandatory), and within what every system's locks can name.
 constexpr ULONGLONG kLockOffset = 1ULL << 62;
-// Another copy holds the lock for one line's write, or for emptying the
-// journal: milliseconds, more on a slow share.
-constexpr int kLockWaitMs = 10000;
-constexpr int kLockRetryMs = 10;
 // A reader that finds the journal emptied while it read starts again, this
 // often at most.
 constexpr int kReadTries = 3;
@@ -137,15 +133,11 @@ void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& p
 // Takes the journal's lock, waiting while another copy holds it.
 BOOL LockJournal(CFile& file, CFileException& error)
 {
-    for (int nWaited = 0;; nWaited += kLockRetryMs) {
-        if (file.LockRange(kLockOffset, 1))
-            return TRUE;
-        if (nWaited >= kLockWaitMs) {
-            error = CFileException(CFileException::lockViolation, -1, file.GetFilePath());
-            return FALSE;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
-    }
+    if (RetryUntil(kLockWait, kLockRetry,
+                   [&] { return file.LockRange(kLockOffset, 1) ? Attempt::done : Attempt::tryAgain; }) == Attempt::done)
+        return TRUE;
+    error = CFileException(CFileException::lockViolation, -1, file.GetFilePath());
+    return FALSE;
 }
 
 // Under the lock: a last line without its line end was left by a writer

@@ -11,6 +11,16 @@
 #include <sstream>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+const LONG kDiskFull = ERROR_DISK_FULL;
+const LONG kHardIO = ERROR_WRITE_FAULT;
+#else
+#include <cerrno>
+const LONG kDiskFull = ENOSPC;
+const LONG kHardIO = EIO;
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -70,6 +70,11 @@ private:
 // part of its bytes in before the disk is full. Returns false when it could not.
 bool FillDisk(const CString& strDir, size_t nLeaveFree = 0);
 
+// The system's errors of a full disk and of a failing disk, for injected
+// failures (FileFault).
+extern const LONG kDiskFull;
+extern const LONG kHardIO;
+
 // The whole contents of a file, or "<missing>".
 std::string ReadAll(const CString& strPath);
 void WriteAll(const CString& strPath, const std::string& bytes);

@@ -49,14 +49,6 @@ struct FaultKind {
     bool bShortWrite;
 };
 
-#ifdef _WIN32
-const LONG kDiskFull = ERROR_DISK_FULL;
-const LONG kHardIO = ERROR_WRITE_FAULT;
-#else
-const LONG kDiskFull = ENOSPC;
-const LONG kHardIO = EIO;
-#endif
-
 const FaultKind kKinds[] = {
     {"disk full once", kDiskFull, 1, false},
     {"I/O error once", kHardIO, 1, false},
