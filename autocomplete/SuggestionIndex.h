@@ -104,6 +104,11 @@ private:
     // result in display order.
     void FindByGrams(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
     void FindByContents(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
+    // For a text of one byte that has a bit of its own in the keys' contents
+    // (a letter): false, and nothing found, for any other.
+    bool FindLetter(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
+    // For a text of two bytes, from the three-letter index.
+    void FindPair(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
     void FindInRuns(const CTypedText& text, std::vector<const CString*>& result) const;
     // From the groups of a build that covers the list's first entries; the
     // entries after them are its tail.
