@@ -158,13 +158,9 @@ void CIndexParts::Merge(CIndexParts& old, const std::vector<const CString*>& ord
         n, [&](size_t r) { return Bytes(*order[r]); }, merged.m_runPairs, merged.m_runStarts);
     merged.m_sorted.reserve(n);
 
-    // Nothing below fails: old entries move, the others are copied.
-    for (const CString* p : order) {
-        if (isOld(p))
-            merged.m_sorted.push_back(std::move(old.m_sorted[size_t(p - pOld)]));
-        else
-            merged.m_sorted.push_back(*p);
-    }
+    // Copied, not moved: a display list may point to the old entries.
+    for (const CString* p : order)
+        merged.m_sorted.push_back(*p);
 }
 
 std::vector<uint32_t> CIndexParts::FindEqual(const CString& text, size_t nIndexed) const

@@ -44,9 +44,8 @@ public:
     static bool Make(const CString* texts, uint32_t n, bool bGrams, CIndexParts& parts, std::vector<uint32_t>& rank,
                      const std::atomic<bool>& cancel, CFirstByteGroups* pGroups);
     // Makes merged the parts of the entries *order[i], in display order,
-    // where those that are old's entries move out of old with their bits
-    // and the others are copied. Until the moves, which cannot fail,
-    // neither changes.
+    // where those that are old's entries come with their bits. Old stays
+    // as it was.
     static void Merge(CIndexParts& old, const std::vector<const CString*>& order, CIndexParts& merged);
 
     // The entries among the first nIndexed whose bytes are the text's: where

@@ -89,7 +89,7 @@ void CSuggestionIndex::BuildOnWorker(const CStringArray& arrSearch, bool bAnywhe
         // searches until the index is ready.
         std::vector<CString> released;
         if (!m_bBuilt)
-            released.swap(m_parts.m_sorted);
+            LetGo(m_parts.m_sorted);
         m_build.Start(arrSearch, bAnywhere, !m_bBuilt, released);
     }
     m_build.TakeCopies(arrSearch, m_policy.nCopyShare);
@@ -112,6 +112,7 @@ void CSuggestionIndex::Adopt(CStringArray& arrSearch, CIndexParts& parts, const 
     uint32_t n = uint32_t(rank.size());
     CPackedStrings::ShareEqual(arrSearch, parts.m_sorted.data(), rank.data(), n);
     m_parts.Swap(parts);
+    LetGo(parts.m_sorted);
     m_nChanges = nChanges;
     m_nIndexed = n;
     m_nMerged = 0;
@@ -126,6 +127,7 @@ void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
     CIndexParts merged;
     CIndexParts::Merge(m_parts, order, merged);
     m_parts.Swap(merged);
+    LetGo(merged.m_sorted);
     m_nMerged += order.size() - m_nIndexed;
     m_nIndexed = order.size();
 }
@@ -228,7 +230,8 @@ bool CSuggestionIndex::FindLetter(const CTypedText& text, const CFoldedSearch& s
         for (uint32_t i = nFrom; i < nTo; ++i) {
             const uint64_t nBits = contents[i];
             bool bMatch = (nBits & nExact) != 0;
-            if (!bMatch && (nBits & nMaybe) != 0)
+            // Bitwise, so that the one branch is the rare one.
+            if (((nBits & nMaybe) != 0) & !bMatch)
                 bMatch = search.IsIn(sorted[i]);
             matches[n] = i;
             n += bMatch;
@@ -368,7 +371,23 @@ bool CSuggestionIndex::Holds(const CStringArray& arrSearch, const CString& text)
     return false;
 }
 
-std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text)
+void CSuggestionIndex::LetGo(std::vector<CString>& entries)
+{
+    if (entries.empty())
+        return;
+    m_letGo.emplace_back();
+    m_letGo.back().swap(entries);
+}
+
+void CSuggestionIndex::ReleaseLetGo() noexcept
+{
+    for (std::vector<CString>& entries : m_letGo)
+        m_build.Release(entries);
+    m_letGo.clear();
+}
+
+std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text,
+                                                   std::vector<size_t>* pErased)
 {
     std::vector<INT_PTR> gone;
     auto noted = [&gone](size_t i, bool bGoes) {
@@ -411,6 +430,8 @@ std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, cons
         return gone;
     }
     m_parts.Erase(places);
+    if (pErased)
+        pErased->assign(places.begin(), places.end());
     m_nIndexed -= places.size();
     m_nChanges = arrSearch.GetChangeCount();
     return gone;
