@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -229,6 +231,9 @@ void Removal(benchmark::State& state)
         list.ShowMatches(pszNext);
         WaitForIndex(list);
         list.ShowMatches(pszNext);
+        // The worker frees the build it was given meanwhile, on the other
+        // core, not in the time measured.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         state.ResumeTiming();
         SuggestionRemoval removal = list.RemoveString(strGone);
         if (nNext)
