@@ -38,6 +38,13 @@ void GramsOf(const CString& text, const unsigned char* upper, std::vector<uint32
     grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
 }
 
+// Whether an entry's key is two bytes long.
+bool IsPairKey(const CString& text)
+{
+    const char* p = text.GetString();
+    return text.GetLength() >= 2 && p[0] && p[1] && (text.GetLength() == 2 || !p[2]);
+}
+
 } // namespace
 
 size_t CGramIndex::Find(uint32_t nGram) const noexcept
@@ -75,8 +82,11 @@ void CGramIndex::Build(const CString* sorted, uint32_t n)
         last.swap(newLast);
     };
     std::vector<uint32_t> grams;
+    m_shortKeys.clear();
     for (uint32_t r = 0; r < n; ++r) {
         GramsOf(sorted[r], upper, grams);
+        if (grams.empty() && IsPairKey(sorted[r]))
+            m_shortKeys.push_back(r);
         for (uint32_t nGram : grams) {
             size_t s = Find(nGram);
             if (m_grams[s] == kEmpty) {
@@ -129,6 +139,32 @@ void CGramIndex::Swap(CGramIndex& other) noexcept
     m_starts.swap(other.m_starts);
     m_ends.swap(other.m_ends);
     m_places.swap(other.m_places);
+    m_shortKeys.swap(other.m_shortKeys);
+}
+
+void CGramIndex::MarkPair(const CTypedText& text, uint64_t* marked) const
+{
+    // A key holds the two bytes either before a third or after one, or it
+    // is the two bytes (ShortKeys).
+    const unsigned char* upper = crt::UpperTable1250();
+    auto mark = [&](uint32_t nGram) {
+        size_t s = Find(nGram);
+        if (m_grams[s] != kEmpty)
+            ForEachPlace(m_starts[s], m_ends[s], [marked](uint32_t r) { marked[r / 64] |= uint64_t(1) << (r % 64); });
+    };
+    for (unsigned char a : text.VariantsAt(0).all) {
+        for (unsigned char b : text.VariantsAt(1).all) {
+            if (upper[a] != a || upper[b] != b)
+                continue;
+            const uint32_t nPair = uint32_t(a) << 8 | b;
+            for (uint32_t c = 1; c < 256; ++c) {
+                if (upper[c] != c)
+                    continue;
+                mark(nPair << 8 | c);
+                mark(c << 16 | nPair);
+            }
+        }
+    }
 }
 
 void CGramIndex::Rarest(const CTypedText& text, std::vector<Places>& places) const
@@ -171,5 +207,6 @@ void CGramIndex::Rarest(const CTypedText& text, std::vector<Places>& places) con
 
 size_t CGramIndex::MemoryBytes() const noexcept
 {
-    return sizeof(uint32_t) * (m_grams.capacity() + m_starts.capacity() + m_ends.capacity()) + m_places.capacity();
+    return sizeof(uint32_t) * (m_grams.capacity() + m_starts.capacity() + m_ends.capacity() + m_shortKeys.capacity()) +
+           m_places.capacity();
 }

@@ -6,7 +6,8 @@
 // a byte code of seven bits a byte (most gaps take one byte), so the whole
 // takes about as much memory as the keys. A text of three bytes is thus
 // found without reading any entry; a longer one reads only the entries that
-// hold its rarest three bytes.
+// hold its rarest three bytes. A text of two bytes is found from the groups
+// of three that hold them, and the few keys that are those two bytes alone.
 #pragma once
 
 #include "autocomplete/TypedText.h"
@@ -52,6 +53,13 @@ public:
         }
     }
 
+    // Sets bit r of marked (one bit for each entry, in display order) for
+    // every entry whose key holds the typed text of two bytes together with
+    // a third byte; those whose key is two bytes long are ShortKeys().
+    void MarkPair(const CTypedText& text, uint64_t* marked) const;
+    // The places of the entries whose key is two bytes long, ascending.
+    const std::vector<uint32_t>& ShortKeys() const noexcept { return m_shortKeys; }
+
     size_t MemoryBytes() const noexcept;
 
 private:
@@ -68,4 +76,5 @@ private:
     std::vector<uint32_t> m_starts;
     std::vector<uint32_t> m_ends;
     std::vector<uint8_t> m_places;
+    std::vector<uint32_t> m_shortKeys;
 };

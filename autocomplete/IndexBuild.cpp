@@ -147,6 +147,24 @@ void CIndexBuild::Abandon() noexcept
         return;
     Job* pJob = m_pJob.release();
     pJob->bCancel.store(true, std::memory_order_relaxed);
+    LetGo(pJob);
+}
+
+void CIndexBuild::Release(std::vector<CString>& entries) noexcept
+{
+    Job* pJob = nullptr;
+    try {
+        pJob = new Job;
+    } catch (...) { // no memory for a job: freed here, then
+        std::vector<CString>().swap(entries);
+        return;
+    }
+    pJob->released.swap(entries);
+    LetGo(pJob);
+}
+
+void CIndexBuild::LetGo(Job* pJob) noexcept
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_pQueued == pJob)

@@ -57,11 +57,15 @@ public:
     const CFirstByteGroups* Groups(const CStringArray& arrSearch) const noexcept;
     // Lets the build go, finished or not.
     void Abandon() noexcept;
+    // Has the worker free the entries (swapped out).
+    void Release(std::vector<CString>& entries) noexcept;
 
 private:
     struct Job;
 
     void HandOver();
+    // Lets the job go, to be freed on the worker.
+    void LetGo(Job* pJob) noexcept;
     // Starts the worker unless it runs; false when no thread is to be had.
     bool StartWorker() noexcept;
     // The worker's loop: runs the job handed over, frees the jobs let go,

@@ -12,17 +12,21 @@ using namespace DisplayOrder;
 namespace {
 
 // What a key holds, as 64 bits: in the low half one for each ASCII letter
-// and each of Č, Ć, Đ, Š, Ž (upper-cased) and one for every other byte; in
-// the high half one of 32 for each pair of neighbouring bytes (a hash of
-// the pair). A key that contains a text has at least the text's bits, so
-// most keys are passed over without reading their text.
+// and each of Č, Ć, Đ, Š, Ž (upper-cased) and one for every other byte
+// above 127 (the other letters with marks); in the high half one of 32 for
+// each pair of neighbouring bytes (a hash of the pair). A key that contains
+// a text has at least the text's bits, so most keys are passed over without
+// reading their text; and a key holds a letter of its own bit exactly when
+// it has the bit. Spaces, digits and punctuation have no bit: nearly every
+// title holds some, and a bit they shared with the rarer letters would
+// tell those apart from nothing.
+constexpr uint32_t kOtherBit = uint32_t(1) << 31;
 struct LetterBits {
     uint32_t bits[256];
     LetterBits()
     {
         for (int c = 0; c < 256; ++c)
-            bits[c] = uint32_t(1) << 31;
-        bits[0] = 0;
+            bits[c] = c < 0x80 ? 0 : kOtherBit;
         for (int c = 'A'; c <= 'Z'; ++c)
             bits[c] = uint32_t(1) << (c - 'A');
         const unsigned char accented[] = {0xC8, 0xC6, 0xD0, 0x8A, 0x8E};
@@ -52,6 +56,22 @@ uint64_t CIndexParts::ContentBits(const unsigned char* p, size_t nLength)
         chPrev = ch;
     }
     return n;
+}
+
+bool CIndexParts::LetterMasks(const CTypedText& text, uint64_t& nExact, uint64_t& nMaybe)
+{
+    // The upper-case bytes that match the text's one byte, as a key holds them.
+    const unsigned char* upper = crt::UpperTable1250();
+    nExact = nMaybe = 0;
+    for (unsigned char ch : text.VariantsAt(0).all) {
+        if (upper[ch] != ch)
+            continue;
+        const uint32_t nBit = g_letterBits.bits[ch];
+        if (nBit == 0)
+            return false;
+        (nBit == kOtherBit ? nMaybe : nExact) |= nBit;
+    }
+    return true;
 }
 
 uint64_t CIndexParts::NeededBits(const CTypedText& text)
@@ -138,13 +158,9 @@ void CIndexParts::Merge(CIndexParts& old, const std::vector<const CString*>& ord
         n, [&](size_t r) { return Bytes(*order[r]); }, merged.m_runPairs, merged.m_runStarts);
     merged.m_sorted.reserve(n);
 
-    // Nothing below fails: old entries move, the others are copied.
-    for (const CString* p : order) {
-        if (isOld(p))
-            merged.m_sorted.push_back(std::move(old.m_sorted[size_t(p - pOld)]));
-        else
-            merged.m_sorted.push_back(*p);
-    }
+    // Copied, not moved: a display list may point to the old entries.
+    for (const CString* p : order)
+        merged.m_sorted.push_back(*p);
 }
 
 std::vector<uint32_t> CIndexParts::FindEqual(const CString& text, size_t nIndexed) const

@@ -31,6 +31,11 @@ public:
     // The bits that every key holding the typed text has: those of its
     // bytes, and of its pairs of neighbours, that match by case alone.
     static uint64_t NeededBits(const CTypedText& text);
+    // For a text of one byte: the bits of which a key that holds a match
+    // has one (nExact), and those of the bytes it may match that share
+    // their bit with other bytes (nMaybe: the key's text decides). False
+    // when the byte has no bit (a digit, a space): every key may hold it.
+    static bool LetterMasks(const CTypedText& text, uint64_t& nExact, uint64_t& nMaybe);
 
     // Makes the parts of texts[0 .. n) and, in rank, where each text stands
     // in display order. False when cancel was set on the way. pGroups,
@@ -39,9 +44,8 @@ public:
     static bool Make(const CString* texts, uint32_t n, bool bGrams, CIndexParts& parts, std::vector<uint32_t>& rank,
                      const std::atomic<bool>& cancel, CFirstByteGroups* pGroups);
     // Makes merged the parts of the entries *order[i], in display order,
-    // where those that are old's entries move out of old with their bits
-    // and the others are copied. Until the moves, which cannot fail,
-    // neither changes.
+    // where those that are old's entries come with their bits. Old stays
+    // as it was.
     static void Merge(CIndexParts& old, const std::vector<const CString*>& order, CIndexParts& merged);
 
     // The entries among the first nIndexed whose bytes are the text's: where

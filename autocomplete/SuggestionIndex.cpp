@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 using namespace DisplayOrder;
@@ -88,7 +89,7 @@ void CSuggestionIndex::BuildOnWorker(const CStringArray& arrSearch, bool bAnywhe
         // searches until the index is ready.
         std::vector<CString> released;
         if (!m_bBuilt)
-            released.swap(m_parts.m_sorted);
+            LetGo(m_parts.m_sorted);
         m_build.Start(arrSearch, bAnywhere, !m_bBuilt, released);
     }
     m_build.TakeCopies(arrSearch, m_policy.nCopyShare);
@@ -111,6 +112,7 @@ void CSuggestionIndex::Adopt(CStringArray& arrSearch, CIndexParts& parts, const 
     uint32_t n = uint32_t(rank.size());
     CPackedStrings::ShareEqual(arrSearch, parts.m_sorted.data(), rank.data(), n);
     m_parts.Swap(parts);
+    LetGo(parts.m_sorted);
     m_nChanges = nChanges;
     m_nIndexed = n;
     m_nMerged = 0;
@@ -125,6 +127,7 @@ void CSuggestionIndex::MergeTailIn(const CStringArray& arrSearch)
     CIndexParts merged;
     CIndexParts::Merge(m_parts, order, merged);
     m_parts.Swap(merged);
+    LetGo(merged.m_sorted);
     m_nMerged += order.size() - m_nIndexed;
     m_nIndexed = order.size();
 }
@@ -142,7 +145,9 @@ void CSuggestionIndex::Find(const CStringArray& arrSearch, const CTypedText& tex
     if (bAnywhere) {
         if (m_bBuilt && m_parts.m_grams.IsBuilt() && text.GetLength() >= 3)
             FindByGrams(text, *search, result);
-        else
+        else if (m_bBuilt && m_parts.m_grams.IsBuilt() && text.GetLength() == 2)
+            FindPair(text, *search, result);
+        else if (text.GetLength() != 1 || !FindLetter(text, *search, result))
             FindByContents(text, *search, result);
     } else if (const CFirstByteGroups* pGroups = Groups(arrSearch)) {
         FindInGroups(*pGroups, arrSearch, text, result);
@@ -202,6 +207,62 @@ void CSuggestionIndex::FindByGrams(const CTypedText& text, const CFoldedSearch& 
         if (search.IsIn(sorted[r]))
             result.push_back(&sorted[r]);
     });
+}
+
+bool CSuggestionIndex::FindLetter(const CTypedText& text, const CFoldedSearch& search,
+                                  std::vector<const CString*>& result) const
+{
+    uint64_t nExact = 0, nMaybe = 0;
+    if (!CIndexParts::LetterMasks(text, nExact, nMaybe))
+        return false;
+    // The bits decide, without a branch (about every other key holds a
+    // common letter); only a key with a rarer letter with marks, which may
+    // be the one typed, has its text read.
+    const CString* sorted = m_parts.m_sorted.data();
+    const uint64_t* contents = m_parts.m_contents.data();
+    const uint32_t nIndexed = uint32_t(m_nIndexed);
+    result.reserve(nIndexed);
+    constexpr uint32_t kBlock = 512;
+    uint32_t matches[kBlock];
+    for (uint32_t nFrom = 0; nFrom < nIndexed; nFrom += kBlock) {
+        const uint32_t nTo = std::min(nFrom + kBlock, nIndexed);
+        uint32_t n = 0;
+        for (uint32_t i = nFrom; i < nTo; ++i) {
+            const uint64_t nBits = contents[i];
+            bool bMatch = (nBits & nExact) != 0;
+            // Bitwise, so that the one branch is the rare one.
+            if (((nBits & nMaybe) != 0) & !bMatch)
+                bMatch = search.IsIn(sorted[i]);
+            matches[n] = i;
+            n += bMatch;
+        }
+        for (uint32_t c = 0; c < n; ++c)
+            result.push_back(&sorted[matches[c]]);
+    }
+    return true;
+}
+
+void CSuggestionIndex::FindPair(const CTypedText& text, const CFoldedSearch& search,
+                                std::vector<const CString*>& result) const
+{
+    // The entries whose key holds the two bytes with a third after or
+    // before them, and those whose key is the two bytes, marked in display
+    // order.
+    thread_local std::vector<uint64_t> marked;
+    marked.assign((m_nIndexed + 63) / 64, 0);
+    const CString* sorted = m_parts.m_sorted.data();
+    m_parts.m_grams.MarkPair(text, marked.data());
+    for (uint32_t r : m_parts.m_grams.ShortKeys())
+        if (search.IsIn(sorted[r]))
+            marked[r / 64] |= uint64_t(1) << (r % 64);
+    size_t nCount = 0;
+    for (uint64_t bits : marked)
+        nCount += size_t(__builtin_popcountll(bits));
+    result.resize(nCount);
+    const CString** pOut = result.data();
+    for (size_t w = 0; w < marked.size(); ++w)
+        for (uint64_t bits = marked[w]; bits; bits &= bits - 1)
+            *pOut++ = &sorted[w * 64 + size_t(__builtin_ctzll(bits))];
 }
 
 void CSuggestionIndex::FindByContents(const CTypedText& text, const CFoldedSearch& search,
@@ -310,7 +371,23 @@ bool CSuggestionIndex::Holds(const CStringArray& arrSearch, const CString& text)
     return false;
 }
 
-std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text)
+void CSuggestionIndex::LetGo(std::vector<CString>& entries)
+{
+    if (entries.empty())
+        return;
+    m_letGo.emplace_back();
+    m_letGo.back().swap(entries);
+}
+
+void CSuggestionIndex::ReleaseLetGo() noexcept
+{
+    for (std::vector<CString>& entries : m_letGo)
+        m_build.Release(entries);
+    m_letGo.clear();
+}
+
+std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, const CString& text,
+                                                   std::vector<size_t>* pErased)
 {
     std::vector<INT_PTR> gone;
     auto noted = [&gone](size_t i, bool bGoes) {
@@ -329,7 +406,13 @@ std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, cons
     for (uint32_t r : places)
         buffers.push_back(m_parts.m_sorted[r].GetString());
     std::sort(buffers.begin(), buffers.end());
-    auto isCopy = [&buffers](const char* p) {
+    // The copies were packed side by side (equal texts are neighbours in
+    // display order): nearly every entry lies outside their span, which
+    // two comparisons the processor predicts tell.
+    const std::less<const char*> below;
+    auto isCopy = [&buffers, &below](const char* p) {
+        if (buffers.empty() || below(p, buffers.front()) || below(buffers.back(), p))
+            return false;
         return buffers.size() < 8 ? std::find(buffers.begin(), buffers.end(), p) != buffers.end()
                                   : std::binary_search(buffers.begin(), buffers.end(), p);
     };
@@ -347,6 +430,8 @@ std::vector<INT_PTR> CSuggestionIndex::RemoveEvery(CStringArray& arrSearch, cons
         return gone;
     }
     m_parts.Erase(places);
+    if (pErased)
+        pErased->assign(places.begin(), places.end());
     m_nIndexed -= places.size();
     m_nChanges = arrSearch.GetChangeCount();
     return gone;

@@ -71,7 +71,19 @@ public:
     // are found in the display order and known in the search list by the
     // buffer they share with it. Returns the positions the removed entries
     // had, in ascending order.
-    std::vector<INT_PTR> RemoveEvery(CStringArray& arrSearch, const CString& text);
+    // pErased, unless nullptr, is given the places in display order of the
+    // entries taken out of the index (which the rest closed up).
+    std::vector<INT_PTR> RemoveEvery(CStringArray& arrSearch, const CString& text,
+                                     std::vector<size_t>* pErased = nullptr);
+
+    // The indexed entries in display order, where Find's pointers point
+    // (with the search list's).
+    const CString* Entries() const noexcept { return m_parts.m_sorted.data(); }
+    // Entries the index let go (a build put in place, a merge) are kept,
+    // where they are, until this is called: a display list may point to
+    // them. Then the worker frees them.
+    void ReleaseLetGo() noexcept;
+    size_t LetGoCount() const noexcept { return m_letGo.size(); }
 
     // Bytes the index holds (not counting the texts, which it shares with the
     // search list).
@@ -99,11 +111,18 @@ private:
                unsigned long long nChanges);
     // Makes the tail part of the index.
     void MergeTailIn(const CStringArray& arrSearch);
+    // Keeps entries the index no longer has (see ReleaseLetGo).
+    void LetGo(std::vector<CString>& entries);
 
     // The ways to the indexed entries that match, each adding them to
     // result in display order.
     void FindByGrams(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
     void FindByContents(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
+    // For a text of one byte that has a bit of its own in the keys' contents
+    // (a letter): false, and nothing found, for any other.
+    bool FindLetter(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
+    // For a text of two bytes, from the three-letter index.
+    void FindPair(const CTypedText& text, const CFoldedSearch& search, std::vector<const CString*>& result) const;
     void FindInRuns(const CTypedText& text, std::vector<const CString*>& result) const;
     // From the groups of a build that covers the list's first entries; the
     // entries after them are its tail.
@@ -127,5 +146,6 @@ private:
     size_t m_nMerged = 0;  // entries merged in since the last build
     bool m_bBuilt = false;
     CIndexParts m_parts;
+    std::vector<std::vector<CString>> m_letGo;
     CIndexBuild m_build;
 };

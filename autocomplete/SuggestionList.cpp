@@ -64,19 +64,37 @@ void CSuggestionList::ShowAll()
 void CSuggestionList::StartIndexNow()
 {
     m_index.StartNow(m_arrSearchList, (m_nMode & AC_MODE_ANYWHERE) != 0);
+    KeepLetGoForDisplay();
 }
 
 bool CSuggestionList::PrepareIndex()
 {
-    return m_index.Prepare(m_arrSearchList, (m_nMode & AC_MODE_ANYWHERE) != 0);
+    const bool bBuilding = m_index.Prepare(m_arrSearchList, (m_nMode & AC_MODE_ANYWHERE) != 0);
+    KeepLetGoForDisplay();
+    return bBuilding;
+}
+
+void CSuggestionList::KeepLetGoForDisplay()
+{
+    if (m_index.LetGoCount() == 0 || (m_index.LetGoCount() == 1 && !m_arrDisplayList.IsEmpty()))
+        return;
+    m_arrDisplayList.Own();
+    m_index.ReleaseLetGo();
 }
 
 void CSuggestionList::FillDisplay()
 {
     if (!DisplayHoldsMatches())
         ++m_nRowChanges;
+    m_arrDisplayList.Take(m_matches);
+    // Nothing points to the entries the index let go any more.
+    m_index.ReleaseLetGo();
+}
+
+void CSuggestionList::EmptyDisplayList() noexcept
+{
     m_arrDisplayList.RemoveAll();
-    m_arrDisplayList.AddAll(m_matches.data(), m_matches.size());
+    m_index.ReleaseLetGo();
 }
 
 bool CSuggestionList::DisplayHoldsMatches() const noexcept
@@ -84,14 +102,12 @@ bool CSuggestionList::DisplayHoldsMatches() const noexcept
     // Almost every keystroke changes the number of matches; only the same
     // number costs a pass, and a row that shares its match's text (as rows
     // do until the search list changes) is the same without reading it.
-    if (size_t(m_arrDisplayList.GetSize()) != m_matches.size())
+    const std::vector<const CString*>& rows = m_arrDisplayList.Rows();
+    if (rows.size() != m_matches.size())
         return false;
-    const CString* pRows = m_arrDisplayList.GetData();
-    for (size_t i = 0; i < m_matches.size(); ++i) {
-        const CString& match = *m_matches[i];
-        if (pRows[i].GetString() != match.GetString() && pRows[i] != match)
+    for (size_t i = 0; i < m_matches.size(); ++i)
+        if (rows[i] != m_matches[i] && rows[i]->GetString() != m_matches[i]->GetString() && *rows[i] != *m_matches[i])
             return false;
-    }
     return true;
 }
 
@@ -121,22 +137,38 @@ void CSuggestionList::SortStrings(CStringArray& arr)
 
 void CSuggestionList::AddString(const CString& string)
 {
+    // Rows that point into the search list follow it to larger storage.
+    const CString* pOld = m_arrSearchList.GetData();
+    const size_t nOld = size_t(m_arrSearchList.GetSize());
     m_arrSearchList.Add(string);
+    if (m_arrSearchList.GetData() != pOld)
+        m_arrDisplayList.Rebase(pOld, nOld, m_arrSearchList.GetData());
     m_view.RequestIdleTime();
 }
 
 void CSuggestionList::ReplaceSearchList(CStringArray&& arrSearch)
 {
-    m_arrSearchList = std::move(arrSearch);
     m_arrDisplayList.RemoveAll();
+    m_arrSearchList = std::move(arrSearch);
+    m_index.ReleaseLetGo();
     m_view.RequestIdleTime();
 }
 
 SuggestionRemoval CSuggestionList::RemoveString(const CString& text)
 {
-    SuggestionRemoval removal{text, m_index.RemoveEvery(m_arrSearchList, text)};
-    if (!removal.IsEmpty())
-        m_view.RequestIdleTime(); // for the index, where it could not follow
+    // The text may be a row's, whose string the removal moves.
+    SuggestionRemoval removal{text, {}};
+    const size_t nSearch = size_t(m_arrSearchList.GetSize());
+    std::vector<size_t> erased;
+    removal.positions = m_index.RemoveEvery(m_arrSearchList, removal.text, &erased);
+    if (removal.IsEmpty())
+        return removal;
+    // The rows of what went keep its text; the others follow their strings.
+    m_arrDisplayList.Remove(m_index.Entries(), size_t(m_index.IndexedCount()) + erased.size(), erased, removal.text);
+    std::vector<size_t> gone(removal.positions.begin(), removal.positions.end());
+    m_arrDisplayList.Remove(m_arrSearchList.GetData(), nSearch, gone, removal.text);
+    KeepLetGoForDisplay();
+    m_view.RequestIdleTime(); // for the index, where it could not follow
     return removal;
 }
 
@@ -145,6 +177,7 @@ INT_PTR CSuggestionList::RemoveStrings(const std::vector<CString>& texts)
     std::unordered_set<std::string_view> gone;
     for (const CString& text : texts)
         gone.insert(text.View());
+    m_arrDisplayList.Own();
     INT_PTR nGone =
         m_arrSearchList.RemoveIf([&gone](size_t, const CString& entry) { return gone.count(entry.View()) > 0; });
     if (nGone > 0)

@@ -12,6 +12,7 @@
 // read, never to write).
 #pragma once
 
+#include "autocomplete/DisplayList.h"
 #include "autocomplete/SuggestionIndex.h"
 #include "autocomplete/SuggestionListView.h"
 #include "autocomplete/SuggestionRemoval.h"
@@ -62,7 +63,7 @@ public:
     // Empties the display list, so that the next ShowMatches fills it afresh
     // rather than finding the rows it holds (benchmarks measure keystrokes
     // so, one after another).
-    void EmptyDisplayList() noexcept { m_arrDisplayList.RemoveAll(); }
+    void EmptyDisplayList() noexcept;
 
     // Called in the idle time the list asked its view for: gets the search
     // index ready a share at a time. True while it wants more.
@@ -104,13 +105,15 @@ public:
     // click or the pointer there finds no row.
     static constexpr int kRowMargin = 2;
 
-    // The search list and the display list, for reading.
+    // The search list and the display list, for reading. The display
+    // list's rows are the search list's strings (or the index's copies of
+    // them), good until the next operation of this list.
     const CStringArray& m_arrSearch = m_arrSearchList;
-    const CStringArray& m_arrDisplay = m_arrDisplayList;
+    const CDisplayList& m_arrDisplay = m_arrDisplayList;
 
 private:
     CStringArray m_arrSearchList;
-    CStringArray m_arrDisplayList;
+    CDisplayList m_arrDisplayList;
 
     // Showing steps shared by ShowMatches and ShowAll; the display list is
     // already in sorted order.
@@ -119,6 +122,9 @@ private:
     void FillDisplay();
     // True when the display list holds the matches, row for row.
     bool DisplayHoldsMatches() const noexcept;
+    // After the index may have let go of entries: keeps at most one such
+    // lot for the display list's rows (more get rows of their own).
+    void KeepLetGoForDisplay();
     void StepTopIndex(int nStep, BOOL bAnimate);
 
     ISuggestionListView& m_view;

@@ -34,12 +34,14 @@ enum BenchTitleSet {
     kWordTitles,     // 1-6 words of a small Croatian vocabulary (CTitleGenerator)
     kSyllableTitles, // words made of a few shared syllables: many near-equal titles
     kLongTitles,     // long titles with numbers, brackets and punctuation
+    kNameTitles,     // "Ime Prezime - riječi": Croatian names and words, many marks
+    kTokenTitles,    // short random tokens, a tenth of the titles one of a few dozen
     kTitleSetCount,
 };
 
 inline const char* TitleSetName(int nSet)
 {
-    static const char* const names[] = {"words", "syllables", "long"};
+    static const char* const names[] = {"words", "syllables", "long", "names", "tokens"};
     return names[nSet];
 }
 
@@ -53,6 +55,8 @@ public:
         switch (m_nSet) {
         case kSyllableTitles: return Syllables();
         case kLongTitles: return Long();
+        case kNameTitles: return Names();
+        case kTokenTitles: return Tokens();
         default: return m_gen.Title();
         }
     }
@@ -97,6 +101,49 @@ private:
             s += number;
             s += m_gen.Next(2) ? ") " : "! ";
             s += Word();
+        }
+        return CString(s.data(), int(s.size()));
+    }
+
+    // "Ivana Šimunović - Đurđa pjeva" and the like: a name, a surname of a
+    // few syllables with a Croatian ending, then a title of words.
+    CString Names()
+    {
+        static const char* const kNames[] = {
+            "Ivana",  "Marko", "\216eljko", "\212ime", "\310edomir", "\320ur\360a", "Ljiljana",
+            "Nikola", "Ante",  "Mirjana",   "Vesna",   "Dra\236en",  "Tomislav",    "Ru\236ica",
+        };
+        static const char* const kEndings[] = {"i\346", "ovi\346", "evi\346", "ac", "ak", "\350i\346", "ar", "ec"};
+        std::string surname = Word();
+        const auto chFirst = static_cast<unsigned char>(surname[0]);
+        if (CTitleGenerator::ToggleCase(chFirst) < chFirst) // lower case: made upper
+            surname[0] = char(CTitleGenerator::ToggleCase(chFirst));
+        std::string s = std::string(kNames[m_gen.Next(uint32_t(std::size(kNames)))]) + " " + surname +
+                        kEndings[m_gen.Next(uint32_t(std::size(kEndings)))] + " - " + m_gen.Title().GetString();
+        return CString(s.data(), int(s.size()));
+    }
+
+    // One to three tokens of two to five letters; every tenth title is one
+    // of a few dozen, each of which stands in the list thousands of times.
+    CString Tokens()
+    {
+        static const char kLetters[] = "abcdefghijklmnoprstuvz\350\346\360\232\236";
+        auto token = [](CTitleGenerator& gen) {
+            std::string t;
+            for (uint32_t n = 2 + gen.Next(4); n > 0; --n)
+                t += kLetters[gen.Next(uint32_t(sizeof kLetters - 1))];
+            return t;
+        };
+        std::string s;
+        if (m_gen.Next(10) == 0) {
+            CTitleGenerator common(1 + m_gen.Next(40));
+            s = token(common) + " " + token(common);
+        } else {
+            for (uint32_t n = 1 + m_gen.Next(3); n > 0; --n) {
+                if (!s.empty())
+                    s += ' ';
+                s += token(m_gen);
+            }
         }
         return CString(s.data(), int(s.size()));
     }

@@ -2,11 +2,15 @@
 // the dialog's loop hands it on, measured with the performance counter: a
 // letter that narrows the offers and the Backspace that widens them again
 // while the dropdown shows (1,000,000 word titles), a letter and Backspace
-// that leave the same 100,000 offers, and Down and Up. What the window adds
+// that leave the same 100,000 offers, and Down and Up; then with the offers
+// matched anywhere in the titles, with and without marks ignored: one
+// letter typed into the empty box (which nearly every title holds), a
+// second one after it, and Backspace after each. What the window adds
 // to the suggestion list's own work (showing, placing, telling assistive
 // technology) is in these figures; painting follows between keystrokes and
 // is not. Prints medians. Needs a display (Xvfb).
-// Usage: DropdownKeystrokeBench_win.exe [number of titles]
+// Usage: DropdownKeystrokeBench_win.exe [number of titles] [title set: 0 words,
+// 3 names, 4 tokens]
 #include "autocomplete/AutoCompleteEdit.h"
 #include "bench/BenchTitles.h"
 #include "bench/WinBenchClock.h"
@@ -79,6 +83,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     int nTitles = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int nSet = argc > 2 ? std::atoi(argv[2]) : kWordTitles;
 
     CWnd host;
     host.CreateEx(0, AfxRegisterWndClass(0), "Dropdown keystroke benchmark", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100,
@@ -92,15 +97,30 @@ int main(int argc, char** argv)
     edit.SetMode(AC_MODE_WHOLE_TEXT);
     ::SetFocus(edit);
 
-    FillBenchList(edit.m_wndList.Suggestions(), kWordTitles, nTitles);
+    FillBenchList(edit.m_wndList.Suggestions(), nSet, nTitles);
     Prepare(edit);
-    std::printf("%d word titles                                  first       second\n", nTitles);
+    std::printf("%d %s titles                                  first       second\n", nTitles, TitleSetName(nSet));
     TypeText(edit, "l");
     MeasurePair(edit, "'j' after 'l', then Backspace", WM_CHAR, 'j', WM_CHAR, VK_BACK);
     TypeText(edit, "s");
     MeasurePair(edit, "'v' after 's', then Backspace", WM_CHAR, 'v', WM_CHAR, VK_BACK);
     Key(edit, WM_KEYDOWN, VK_DOWN);
     MeasurePair(edit, "Down, then Up", WM_KEYDOWN, VK_DOWN, WM_KEYDOWN, VK_UP);
+
+    for (DWORD dwMarks : {DWORD(0), DWORD(AC_MODE_IGNORE_MARKS)}) {
+        TypeText(edit, "");
+        edit.SetMode(AC_MODE_WHOLE_TEXT | AC_MODE_ANYWHERE | dwMarks);
+        Prepare(edit);
+        const char* pszMarks = dwMarks ? ", marks ignored" : "";
+        std::printf("anywhere%s\n", pszMarks);
+        MeasurePair(edit, "'l' into the empty box, then Backspace", WM_CHAR, 'l', WM_CHAR, VK_BACK);
+        MeasurePair(edit, "'a' into the empty box, then Backspace", WM_CHAR, 'a', WM_CHAR, VK_BACK);
+        TypeText(edit, "l");
+        MeasurePair(edit, "'j' after 'l', then Backspace", WM_CHAR, 'j', WM_CHAR, VK_BACK);
+        TypeText(edit, "s");
+        MeasurePair(edit, "'u' after 's', then Backspace", WM_CHAR, 'u', WM_CHAR, VK_BACK);
+    }
+    edit.SetMode(AC_MODE_WHOLE_TEXT);
 
     // Titles that all go on past the typed text: the next letter keeps
     // every offer.

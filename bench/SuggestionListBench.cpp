@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -40,7 +42,8 @@ struct Case {
 };
 // The prefixes, then 'ija' and 'ŽIV' (upper case) anywhere; then the same
 // with marks ignored, typed without them ('su', 'ZIV'), and 'š' with its
-// mark.
+// mark; then one and two letters anywhere ('l', 'lj', 'š', 'šu'), and 'l'
+// and 'su' with marks ignored.
 constexpr int kIgnore = AC_MODE_IGNORE_MARKS;
 const Case kCases[] = {
     {kPrefixTexts[0], 0},
@@ -57,6 +60,12 @@ const Case kCases[] = {
     {"\232", kIgnore},
     {"ija", AC_MODE_ANYWHERE | kIgnore},
     {"ZIV", AC_MODE_ANYWHERE | kIgnore},
+    {"l", AC_MODE_ANYWHERE},
+    {"lj", AC_MODE_ANYWHERE},
+    {"\232", AC_MODE_ANYWHERE},
+    {"\232u", AC_MODE_ANYWHERE},
+    {"l", AC_MODE_ANYWHERE | kIgnore},
+    {"su", AC_MODE_ANYWHERE | kIgnore},
 };
 
 std::string Label(int nMode)
@@ -127,14 +136,11 @@ void FirstKeystroke(benchmark::State& state)
     state.SetLabel(bUntilReady ? "until the index is ready" : "keystroke");
 }
 
-// A three-letter text typed anywhere, drawn from the list it is typed into;
-// with marks ignored, typed without them.
+// A text typed anywhere into a list of a set; with marks ignored, typed
+// without them.
 template <class List>
-void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
+void TypeAnywhere(benchmark::State& state, List& list, int nSet, std::string text, bool bIgnoreMarks)
 {
-    const int nSet = int(state.range(1));
-    List& list = ListOf<List>(int(state.range(0)), nSet);
-    std::string text = AnywhereTexts(nSet)[size_t(state.range(2))];
     list.SetMode(AC_MODE_ANYWHERE);
     if (bIgnoreMarks) {
         text = WithoutMarks(text);
@@ -148,6 +154,15 @@ void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
         list.EmptyDisplayList();
     }
     state.SetLabel(std::string(TitleSetName(nSet)) + " '" + text + "'" + (bIgnoreMarks ? ", marks ignored" : ""));
+}
+
+// A three-letter text drawn from the list it is typed into.
+template <class List>
+void TypeAnywhere(benchmark::State& state, bool bIgnoreMarks)
+{
+    const int nSet = int(state.range(1));
+    TypeAnywhere(state, ListOf<List>(int(state.range(0)), nSet), nSet, AnywhereTexts(nSet)[size_t(state.range(2))],
+                 bIgnoreMarks);
 }
 
 template <class List>
@@ -173,6 +188,65 @@ void KeystrokeArgs(benchmark::internal::Benchmark* b)
     for (int n : {10000, 100000, 1000000})
         for (int c = 0; c < int(std::size(kCases)); ++c)
             b->Args({n, c});
+}
+
+// One and two letters typed anywhere, which most titles hold: on every
+// set of titles, with marks and (typed without them) with marks ignored.
+const char* const kShortTexts[] = {"l", "a", "\232", "lj", "ra", "\232u"};
+
+void ShortAnywhere(benchmark::State& state)
+{
+    const int nSet = int(state.range(0));
+    TypeAnywhere(state, ListOf<CSuggestionList>(1000000, nSet), nSet, kShortTexts[state.range(1)], state.range(2) != 0);
+}
+
+// Another copy's removal (or the operator's Shift+Delete) taken in at a
+// million word titles, for a text that stands in the list once and for one
+// that stands there 5,000 times, spread over it; with the next keystroke
+// ('s' at the start, or 'ija' anywhere) when asked. Between the runs the
+// copies are put back and the index made ready again (not measured).
+void Removal(benchmark::State& state)
+{
+    const int nCopies = int(state.range(0));
+    const int nNext = int(state.range(1)); // 0: none, 1: prefix, 2: anywhere
+    static std::map<int, std::unique_ptr<CSuggestionList>> lists;
+    const CString strGone = "Pjesma koja odlazi";
+    auto& p = lists[nCopies];
+    if (!p) {
+        p = std::make_unique<CSuggestionList>(g_view);
+        CBenchTitles titles(kWordTitles);
+        CStringArray arrTitles;
+        const int nTitles = 1000000, nEvery = nTitles / nCopies;
+        for (int i = 0; i < nTitles; ++i)
+            arrTitles.Add(i % nEvery == nEvery / 2 ? strGone : titles.Next());
+        p->ReplaceSearchList(std::move(arrTitles));
+    }
+    CSuggestionList& list = *p;
+    list.SetMode(nNext == 2 ? int(AC_MODE_ANYWHERE) : 0);
+    const char* pszNext = nNext == 2 ? "ija" : "s";
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (list.Contains(strGone) == FALSE || list.m_arrSearch.GetSize() < 1000000)
+            list.AddString(strGone);
+        list.ShowMatches(pszNext);
+        WaitForIndex(list);
+        list.ShowMatches(pszNext);
+        // The worker frees the build it was given meanwhile, on the other
+        // core, not in the time measured.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        state.ResumeTiming();
+        SuggestionRemoval removal = list.RemoveString(strGone);
+        if (nNext)
+            list.ShowMatches(pszNext);
+        state.PauseTiming();
+        if (int(removal.positions.size()) != nCopies)
+            state.SkipWithError("not every copy went");
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(nCopies) + (nCopies == 1 ? " copy" : " copies") +
+                   (nNext == 0   ? ""
+                    : nNext == 1 ? ", then 's'"
+                                 : ", then 'ija' anywhere"));
 }
 
 // The index as it is for prefixes, and what match-anywhere adds to it.
@@ -211,7 +285,11 @@ BENCHMARK(FirstKeystroke<CSuggestionList>)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexMemory)
-    ->ArgsProduct({{10000, 100000, 1000000}, {kWordTitles, kSyllableTitles, kLongTitles}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {kWordTitles, kSyllableTitles, kLongTitles, kNameTitles, kTokenTitles}})
     ->Iterations(1);
+BENCHMARK(ShortAnywhere)
+    ->ArgsProduct({{kWordTitles, kNameTitles, kTokenTitles}, {0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Removal)->ArgsProduct({{1, 5000}, {0, 1, 2}})->Iterations(15)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -51,16 +51,6 @@ CString& CString::operator=(const CString& other) noexcept
     return *this;
 }
 
-CString& CString::operator=(CString&& other) noexcept
-{
-    if (this != &other) {
-        Release(m_pData);
-        m_pData = other.m_pData;
-        other.m_pData = nullptr;
-    }
-    return *this;
-}
-
 CString& CString::operator=(const char* psz)
 {
     return *this = CString(psz);

@@ -27,7 +27,16 @@ public:
     ~CString() { Release(m_pData); }
 
     CString& operator=(const CString& other) noexcept;
-    CString& operator=(CString&& other) noexcept;
+    // Inline: closing up an array of a million strings moves each.
+    CString& operator=(CString&& other) noexcept
+    {
+        if (this != &other) {
+            Release(m_pData);
+            m_pData = other.m_pData;
+            other.m_pData = nullptr;
+        }
+        return *this;
+    }
     CString& operator=(const char* psz);
 
     int GetLength() const noexcept { return m_pData ? m_pData->nLength : 0; }

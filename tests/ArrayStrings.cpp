@@ -1,13 +1,5 @@
 #include "tests/ArrayStrings.h"
 
-std::vector<std::string> Strings(const CStringArray& arr)
-{
-    std::vector<std::string> out;
-    for (const CString& str : arr)
-        out.emplace_back(str.View());
-    return out;
-}
-
 std::vector<INT_PTR> RemoveEvery(CStringArray& arr, const CString& text)
 {
     std::vector<INT_PTR> positions;

@@ -1,5 +1,6 @@
-// The texts of a string array as std::strings, for comparing with what a
-// test expects: in the array's order, byte for byte (NUL bytes included).
+// The texts of a list of strings (a string array, a display list: any read
+// by GetSize and GetAt) as std::strings, for comparing with what a test
+// expects: in the list's order, byte for byte (NUL bytes included).
 #pragma once
 
 #include "platform/StringArray.h"
@@ -7,7 +8,14 @@
 #include <string>
 #include <vector>
 
-std::vector<std::string> Strings(const CStringArray& arr);
+template <class List>
+std::vector<std::string> Strings(const List& list)
+{
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        out.emplace_back(list.GetAt(i).View());
+    return out;
+}
 
 // Removes every element whose bytes equal the text, as a box removes a
 // suggestion; the rest keep their order. Returns the positions the removed

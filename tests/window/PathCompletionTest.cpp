@@ -20,11 +20,12 @@ namespace {
 
 constexpr int kEditId = 1200;
 
-std::vector<std::string> Sorted(const CStringArray& arr)
+template <class List>
+std::vector<std::string> Sorted(const List& list)
 {
     std::vector<std::string> out;
-    for (const CString& str : arr)
-        out.emplace_back(str.GetString());
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        out.emplace_back(list.GetAt(i).GetString());
     std::sort(out.begin(), out.end());
     return out;
 }
