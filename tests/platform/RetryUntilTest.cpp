@@ -32,9 +32,9 @@ TEST(RetryUntil, TheDeadlineHoldsWhenEveryAttemptTakesLong)
         int nAttemptsExpected;
     };
     const Row rows[] = {
-        {"quick attempts", 0ms, 11},   // at 0, 10, ..., 90, and one at the deadline
-        {"slow attempts", 40ms, 3},    // 0-40, pause 10, 50-90, pause 10, 100-140
-        {"one too slow", 5000ms, 1},   // past the deadline after the first
+        {"quick attempts", 0ms, 11}, // at 0, 10, ..., 90, and one at the deadline
+        {"slow attempts", 40ms, 3},  // 0-40, pause 10, 50-90, pause 10, 100-140
+        {"one too slow", 5000ms, 1}, // past the deadline after the first
         {"as long as the wait", 100ms, 1},
     };
     for (const Row& row : rows) {
@@ -73,7 +73,8 @@ TEST(RetryUntil, TheLastPauseIsCutToTheDeadline)
 {
     CStepClock clock;
     int nAttempts = 0;
-    RetryUntil(25ms, 10ms, [&] { return ++nAttempts, Attempt::tryAgain; }, clock);
+    RetryUntil(
+        25ms, 10ms, [&] { return ++nAttempts, Attempt::tryAgain; }, clock);
     EXPECT_EQ(clock.m_pauses, (std::vector<std::chrono::milliseconds>{10ms, 10ms, 5ms}));
     EXPECT_EQ(nAttempts, 4);
 }
