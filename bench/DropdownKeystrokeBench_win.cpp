@@ -5,8 +5,9 @@
 // that leave the same 100,000 offers, and Down and Up. What the window adds
 // to the suggestion list's own work (showing, placing, telling assistive
 // technology) is in these figures; painting follows between keystrokes and
-// is not. Prints medians. Needs a display (Xvfb).
-// Usage: DropdownKeystrokeBench_win.exe [number of titles]
+// is not. Prints medians. Needs a display (Xvfb). With "anywhere" the box
+// offers the titles that hold the typed text anywhere, not only at the start.
+// Usage: DropdownKeystrokeBench_win.exe [number of titles] [anywhere]
 #include "autocomplete/AutoCompleteEdit.h"
 #include "bench/BenchTitles.h"
 #include "bench/WinBenchClock.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,6 +81,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     int nTitles = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    bool bAnywhere = argc > 2 && std::strcmp(argv[2], "anywhere") == 0;
 
     CWnd host;
     host.CreateEx(0, AfxRegisterWndClass(0), "Dropdown keystroke benchmark", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100,
@@ -89,12 +92,16 @@ int main(int argc, char** argv)
     CAutoCompleteEdit edit;
     edit.SubclassWindow(hControl);
     edit.Init();
-    edit.SetMode(AC_MODE_WHOLE_TEXT);
+    DWORD dwMode = AC_MODE_WHOLE_TEXT;
+    if (bAnywhere)
+        dwMode |= AC_MODE_ANYWHERE;
+    edit.SetMode(dwMode);
     ::SetFocus(edit);
 
     FillBenchList(edit.m_wndList.Suggestions(), kWordTitles, nTitles);
     Prepare(edit);
-    std::printf("%d word titles                                  first       second\n", nTitles);
+    std::printf("%d word titles, %s                   first       second\n", nTitles,
+                bAnywhere ? "anywhere" : "at the start");
     TypeText(edit, "l");
     MeasurePair(edit, "'j' after 'l', then Backspace", WM_CHAR, 'j', WM_CHAR, VK_BACK);
     TypeText(edit, "s");
