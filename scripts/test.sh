@@ -35,6 +35,24 @@ if [ "$windows_only" = 0 ]; then
   layer_done "native build"
 fi
 
+# A small file system for the native full-disk tests, when this machine
+# allows it (each build's Windows tests mount one of their own).
+smalldisk="$(mktemp -d /tmp/entry-smalldisk.XXXXXX)"
+mounted=0
+cleanup() {
+  [ "$mounted" = 1 ] && umount "$smalldisk" 2>/dev/null || true
+  rmdir "$smalldisk" 2>/dev/null || true
+}
+trap cleanup EXIT
+if [ "$windows_only" = 1 ]; then
+  :
+elif mount -t tmpfs -o size=64k tmpfs "$smalldisk" 2>/dev/null; then
+  mounted=1
+  export ENTRY_SMALL_DISK="$smalldisk"
+else
+  echo "note: no small file system could be mounted (needs root); full-disk tests are skipped"
+fi
+
 if [ "$windows_only" = 0 ]; then
   echo "== native unit tests"
   ctest --preset linux-asan -j "$jobs"
@@ -64,6 +82,7 @@ windows_tests() (
   shift 2
   export ENTRY_WINEARCH="$arch"
   # A small file system for the full-disk tests, when this machine allows it.
+  unset ENTRY_SMALL_DISK
   mounted=0 xvfb_pids=() prefixes=()
   smalldisk="$(mktemp -d /tmp/entry-smalldisk.XXXXXX)"
   cleanup() {
