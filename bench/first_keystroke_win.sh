@@ -14,18 +14,7 @@ RUNS="${2:-3}"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 visible_windows() { xdo search --onlyvisible --name '' 2>/dev/null | sort; }
 
-make_titles() {
-  local n="$1"
-  awk -v n="$n" 'BEGIN {
-    split("ljubav more srce pjesma zvijezda moja tvoja dalmacija zagreb vina sunce oblak vjetar rijeka tamburica kolo dan jutro lipa mladost kraj bijela crna zora tiho opet uvijek nikad", w, " ");
-    srand(7);
-    for (i = 0; i < n; i++) {
-      k = 1 + int(rand() * 5); s = "";
-      for (j = 0; j < k; j++) s = s (j ? " " : "") w[1 + int(rand() * 28)];
-      printf "%s\r\n", s;
-    }
-  }' > titles.txt
-}
+source "$(dirname "$0")/make_titles.bash"
 
 for n in ${SIZES:-200 1000000}; do
   for run in $(seq 1 "$RUNS"); do

@@ -9,11 +9,20 @@
 # subject and author are set the same way (the summary's own code page is
 # 1250 from Package/@SummaryCodepage; libmsi writes summary texts in UTF-8
 # whatever it says). Any other summary text must be ASCII.
-#   build-msi.sh WXS OUTPUT VERSION ENTRY_EXE ICON
+#   build-msi.sh WXS OUTPUT VERSION ENTRY_EXE ICON ARCH
 # VERSION is x.y.z: Windows Installer compares only three fields, and the
 # package replaces any installed copy up to this version, this one included.
+# ARCH is x64 or x86, the processor ENTRY_EXE is built for.
 set -euo pipefail
 wxs="$(realpath "$1")" output="$(realpath -m "$2")" version="$3" entry_exe="$(realpath "$4")" icon="$(realpath "$5")"
+arch="$6"
+# The summary's platform: Windows Installer refuses an x64 package on a
+# 32-bit Windows; "Intel" installs everywhere.
+case "$arch" in
+  x64) platform=x64 ;;
+  x86) platform=Intel ;;
+  *) echo "build-msi: the architecture $arch is neither x64 nor x86" >&2; exit 1 ;;
+esac
 
 [[ "$version" =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] || { echo "build-msi: version $version is not x.y.z" >&2; exit 1; }
 # The first version above this one: older packages and this one's own
@@ -32,7 +41,7 @@ mark <"$wxs" >ascii.wxs
 # wixl finds a source file by a relative name only.
 ln -s "$entry_exe" entry.exe
 ln -s "$icon" entry.ico
-wixl --arch x64 -D Version="$version" -D UpgradeBelow="$upgrade_below" -D EntryExe=entry.exe -D IconFile=entry.ico \
+wixl --arch "$arch" -D Arch="$arch" -D Version="$version" -D UpgradeBelow="$upgrade_below" -D EntryExe=entry.exe -D IconFile=entry.ico \
   -o package.msi ascii.wxs
 
 # wixl has no Property/@Secure: the properties that IT sets on the command
@@ -61,7 +70,7 @@ summary() { msiinfo suminfo package.msi | sed -n "s/^$1: //p"; }
 language="$(msiinfo export package.msi Property | sed -n 's/^ProductLanguage\t\([0-9]*\).*/\1/p')"
 # libmsi stores a summary text's bytes as they are given.
 in_1250() { unmark | iconv -f UTF-8 -t CP1250; }
-msibuild package.msi -s "$(summary Subject | in_1250)" "$(summary Author | in_1250)" "x64;$language" \
+msibuild package.msi -s "$(summary Subject | in_1250)" "$(summary Author | in_1250)" "$platform;$language" \
   "$(summary 'Revision number (UUID)')"
 
 # Nothing may keep a marker: a table or summary text that did would show

@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ clang-format googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64 locales xvfb xauth xdotool x11-xserver-utils imagemagick
   wixl msitools
+  # The x86 build and its tests: a 32-bit Windows is a 32-bit Wine prefix.
+  g++-mingw-w64-i686-posix wine32:i386
 )
 
 # Wine maps file names through the Unix locale: without a generated
@@ -47,6 +49,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is a package of the i386 architecture, which apt must know first.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 ensure_locales

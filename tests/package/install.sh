@@ -9,84 +9,32 @@
 # refuses; removal leaves the data folder as the tool left it. Then the
 # default folder (Public Documents), none where the environment has no
 # PUBLIC, and a share's path.
-#   install.sh ENTRY_EXE MSI VERSION
+# The package is the x64 or the x86 one, in a prefix of the run's kind (the
+# x86 one in a 32-bit prefix); REFUSED_MSI, when given, is a package that
+# this Windows refuses, tried first.
+#   install.sh ENTRY_EXE MSI VERSION [REFUSED_MSI]
 E2E_OWN_PREFIX=1
 source "$(dirname "$0")/../e2e/lib/harness.bash"
 MSI="$(realpath "$2")"
 VERSION="$3"
+REFUSED_MSI="${4:+$(realpath "$4")}"
 PACKAGE_PROBE="$(realpath -m "$(dirname "$ENTRY_EXE")/../tests/package/package_probe.exe")"
 [ -f "$MSI" ] || fail "no package at $2 (build the windows preset first)"
+[ -z "$REFUSED_MSI" ] || [ -f "$REFUSED_MSI" ] || fail "no package at $4"
 [ -f "$PACKAGE_PROBE" ] || fail "no package_probe.exe at $PACKAGE_PROBE"
 
-name='Ručni unos pjesama'
-program="$WINEPREFIX/drive_c/Program Files/$name"
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
+source "$(dirname "$0")/installer.bash"
+program_folder_for "$(package_arch "$MSI")"
 
-# (No process maps the installed program.)
-tool_ended() { ! grep -qsF "$program/entry.exe" /proc/[0-9]*/maps; }
-# A message box on the desktop (msiexec's): its text in $refusal, and OK.
-refusal=""
-refusal_shown() {
-  refusal="$("$WINE" "$PACKAGE_PROBE" messagebox 2>/dev/null | tr -d '\r' | sed -n 's/^text: //p')"
-  [ -n "$refusal" ]
-}
-
-# Runs msiexec with the given arguments, its log in $E2E_WORK/msiexec.log
-# (Wine writes it in code page 1250); the status is msiexec's.
-msiexec() {
-  "$WINE" msiexec "$@" /l*v "$(winpath "$E2E_WORK/msiexec.log")" >>"$E2E_WINE_LOG" 2>&1
-}
-install_ok() { msiexec /i "$@" /qn || fail "msiexec /i $* /qn ended with $?"; }
-
-# The one shortcut of that name in the Start menu or on the desktop, for all
-# users (where Windows puts a per-machine one) or for the user (where Wine
-# does); empty when there is none.
-shortcut() {
-  local where="$1" found=()
-  if [ "$where" = menu ]; then
-    found=("$WINEPREFIX"/drive_c/ProgramData/Microsoft/Windows/'Start Menu'/Programs/"$name.lnk"
-      "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/'Start Menu'/Programs/"$name.lnk")
-  else
-    found=("$WINEPREFIX"/drive_c/users/*/Desktop/"$name.lnk")
-  fi
-  local existing=() file
-  for file in "${found[@]}"; do [ -f "$file" ] && existing+=("$file"); done
-  [ ${#existing[@]} -le 1 ] || fail "more than one $where shortcut: ${existing[*]}"
-  printf '%s' "${existing[@]}"
-}
-# What a shortcut starts: "target|folder|description".
-shortcut_facts() {
-  "$WINE" "$PACKAGE_PROBE" shortcut "$(winpath "$1")" | tr -d '\r' |
-    sed -n 's/^target: //p; s/^folder: //p; s/^description: //p' | paste -sd'|'
-}
-expect_shortcut() {
-  local where="$1" folder="$2" lnk
-  lnk="$(shortcut "$where")"
-  [ -n "$lnk" ] || fail "no $where shortcut"
-  expect_eq "the $where shortcut (target|folder|description)" \
-    "C:\\Program Files\\$name\\entry.exe|$folder|Evidencija emitiranih pjesama" "$(shortcut_facts "$lnk")"
-}
-# A value of the registry (64-bit view), or nothing.
-reg_value() {
-  "$WINE" reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | iconv -f CP852 -t UTF-8 |
-    sed -n "s/^ *$2 *REG_SZ *//p"
-}
-# The installed products, one a line, with the version that "Apps &
-# features" shows.
-products() {
-  local line
-  "$WINE" uninstaller --list 2>/dev/null | tr -d '\r' | iconv -f CP852 -t UTF-8 | while IFS= read -r line; do
-    printf '%s %s\n' "${line#*|||}" \
-      "$(reg_value "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${line%%|||*}" DisplayVersion)"
-  done
-}
-# The data folder's files and their contents, to compare before and after.
-folder_state() { (cd "$1" && find . -type f | sort | xargs -d '\n' md5sum); }
-
-# A desktop on Windows is never empty (desktop.ini). This prefix's is, and
-# Wine's removal of the older product in an upgrade would take the empty
-# folder away with its shortcut, leaving the newer one nowhere to put its own.
-for desktop in "$WINEPREFIX"/drive_c/users/*/Desktop; do : >"$desktop/desktop.ini"; done
+# A package this Windows must refuse (the x64 one on a 32-bit Windows), when
+# given: Windows Installer's own refusal, and nothing installed.
+if [ -n "$REFUSED_MSI" ]; then
+  msiexec /i "$(winpath "$REFUSED_MSI")" DATAFOLDER="$(winpath "$E2E_WORK")" /qn &&
+    fail "the package $(basename "$REFUSED_MSI") installed on this Windows"
+  expect_eq "installed products after the refused package" "" "$(products)"
+  [ ! -e "$WINEPREFIX/drive_c/Program Files/$name" ] || fail "the refused package left the program's folder"
+  [ -z "$(shortcut menu)" ] || fail "the refused package left a shortcut"
+fi
 
 # Installed silently into a data folder that exists and holds a list and
 # entry.ini, with the desktop shortcut: nothing in the folder changes; the
@@ -140,7 +88,7 @@ newer_package() {
   cp "$ENTRY_EXE" "$dir/entry.exe"
   printf '%s' "$1" >>"$dir/entry.exe"
   bash "$E2E_ROOT/package/build-msi.sh" "$E2E_ROOT/package/RucniUnosPjesama.wxs" "$dir/package.msi" "$1" \
-    "$dir/entry.exe" "$E2E_ROOT/res/entry.ico" || fail "the package $1 could not be built"
+    "$dir/entry.exe" "$E2E_ROOT/res/entry.ico" "$(package_arch "$MSI")" || fail "the package $1 could not be built"
 }
 expect_installed() {
   cmp -s "$E2E_WORK/$1/entry.exe" "$program/entry.exe" || fail "the entry.exe of $1 is not installed"
@@ -219,8 +167,8 @@ expect_eq "the data folder kept for upgrades" '\\server\glazba\studio1' \
   "$(reg_value "HKLM\\Software\\$name" DataFolder)"
 lnk="$(shortcut menu)"
 case "$(shortcut_facts "$lnk")" in
-  "C:\\Program Files\\$name\\entry.exe|\\\\server\\glazba\\studio1\\|"*) ;;
-  "C:\\Program Files\\$name\\entry.exe|\\server\\glazba\\studio1\\|"*) ;;
+  "$program_win\\entry.exe|\\\\server\\glazba\\studio1\\|"*) ;;
+  "$program_win\\entry.exe|\\server\\glazba\\studio1\\|"*) ;;
   *) fail "the shortcut for a share: $(shortcut_facts "$lnk")" ;;
 esac
 [ ! -e "$WINEPREFIX/drive_c/server" ] || fail "the share's path was made on drive C:"
