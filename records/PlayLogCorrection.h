@@ -44,10 +44,7 @@ struct CorrectionResult {
     CFileException reopenError;
     bool bReopenFailed = false;
 
-    bool Changed() const
-    {
-        return outcome == CorrectionOutcome::done || outcome == CorrectionOutcome::doneUnconfirmed;
-    }
+    bool Changed() const { return outcome == CorrectionOutcome::done || outcome == CorrectionOutcome::doneUnconfirmed; }
 };
 
 class CPlayLogCorrection {

@@ -13,7 +13,7 @@
 //   selected: <row>                 (the history's selected row, or -1)
 //   messagebox: <text>              (a message box of the tool, if one shows;
 //                                    its line breaks written as " | ")
-//   answers: <button>|<button>...   (its buttons, the default one with a *)
+//   answers: <button>|<button>...   (its buttons, the one Enter presses with a *)
 // Texts are bytes of code page 1250, whatever the system's code page; a
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe at X Y [...]" looks at the copy of the tool whose window
@@ -272,14 +272,18 @@ int PrintState(const Windows& w)
 
     if (HWND hBox = FindMessageBox(w)) {
         std::printf("messagebox: %s\n", MessageBoxText(hBox).c_str());
+        // Enter presses the button that has the focus: the default one
+        // while none other was chosen.
+        GUITHREADINFO boxGui = {};
+        boxGui.cbSize = sizeof boxGui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(hBox, nullptr), &boxGui);
         std::string answers;
-        LRESULT defId = SendMessageW(hBox, DM_GETDEFID, 0, 0);
         for (HWND h = GetWindow(hBox, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
             if (ClassOf(h) == "Button") {
                 if (!answers.empty())
                     answers += '|';
                 answers += TextOf(h);
-                if (HIWORD(defId) == DC_HASDEFID && GetDlgCtrlID(h) == LOWORD(defId))
+                if (h == boxGui.hwndFocus)
                     answers += '*';
             }
         std::printf("answers: %s\n", answers.c_str());

@@ -8,8 +8,8 @@
 source "$(dirname "$0")/lib/harness.bash"
 
 cd "$E2E_WORK"
-write_list titles.txt 'Prva pjesma'
-write_list performers.txt 'Krivi izvođač'
+: > titles.txt
+: > performers.txt
 enter_is() { [ "$(probe_get enter)" = "$(cp1250 "$1")" ]; }
 selected_is() { [ "$(probe_get selected)" = "$1" ]; }
 rows_now() { history | cut -d'|' -f2-; }
@@ -66,9 +66,8 @@ expect_eq "the older record after Ne" "$corrected" "$(sed -n 1p "$log" | tr -d '
 expect_eq "the newer record after Ne" "$second" "$(sed -n 2p "$log" | tr -d '\r')"
 
 focus_window
-press Tab Tab Tab
-wait_for "the history to have the focus" focus_is history
-press Home Delete
+wait_for "the focus back in the history" focus_is history
+press Delete
 wait_for "the question again" messagebox_shown
 press shift+Tab Return
 wait_for "the newer row gone" eval '[ "$(history | wc -l)" = 1 ]'
@@ -77,8 +76,7 @@ expect_eq "records after Da" 1 "$(lines_in "$log")"
 expect_eq "the row left" "$(cp1250 'Prva pjesma|Pravi izvođač')" "$(history_row 0)"
 
 # Esc while correcting gives the boxes back and leaves the tool open.
-press Tab Tab Tab
-wait_for "the history to have the focus" focus_is history
+wait_for "the focus still in the history" focus_is history
 press Home F2
 wait_for "correcting" enter_is 'Ispravi zapis (ENTER)'
 title_is 'Prva pjesma' || fail "the row's title is not in its box"
@@ -99,6 +97,7 @@ expect_eq "trail lines" 2 "$(wc -l <<<"$trail")"
 name="$(basename "$log")"
 [ "$(sed -n 1p <<<"$trail" | cut -f2-3)" = "$name	$first" ] || fail "trail line 1: $(sed -n 1p <<<"$trail")"
 [ "$(sed -n 2p <<<"$trail" | cut -f2-)" = "$name	$second	obrisan" ] || fail "trail line 2: $(sed -n 2p <<<"$trail")"
+list_is titles.txt 'Prva pjesma' 'Druga pjesma'
 list_is performers.txt 'Krivi izvođač' 'Netko' 'Pravi izvođač'
 
 start_entry

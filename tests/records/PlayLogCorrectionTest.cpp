@@ -45,8 +45,8 @@ protected:
     }
     std::string TrailLine(const std::string& log, const std::string& old, const std::string& now) const
     {
-        return std::string(FormatLocalTime(kNow, "%Y.%m.%d %H:%M:%S").View()) + "\t" + log + "\t" + old + "\t" +
-               now + "\r\n";
+        return std::string(FormatLocalTime(kNow, "%Y.%m.%d %H:%M:%S").View()) + "\t" + log + "\t" + old + "\t" + now +
+               "\r\n";
     }
 
     CTempDir m_dir;
