@@ -141,20 +141,32 @@ TEST_F(PlayLogCorrectionTest, RefusesWhatItMayNotChange)
 }
 
 // A reader that holds the log keeps the change out for the wait, and it
-// is told; once the reader lets go the same change goes through.
+// is told; once the reader lets go the same change goes through. Under
+// Windows even a reader that shares everything but deletion keeps the
+// replace out (it is tried again for a while).
 TEST_F(PlayLogCorrectionTest, ReaderThatHoldsTheLogIsWaitedForThenTold)
 {
-    std::vector<PlayLogEntry> entries = Earlier();
-    CPlayLogCorrection correction(m_ownLog, std::chrono::milliseconds(50));
-    CFile reader;
-    ASSERT_TRUE(reader.Open(kEarlierName, CFile::modeRead | CFile::shareDenyWrite));
-    CorrectionResult held = correction.Remove(entries[0]);
-    EXPECT_EQ(held.outcome, CorrectionOutcome::inUse);
-    EXPECT_EQ(held.error.m_strFileName, CFile::GetFullPath(kEarlierName));
-    EXPECT_EQ(ReadAll(kEarlierName), kEarlierLog);
-    reader.Close();
-    EXPECT_EQ(correction.Remove(entries[0]).outcome, CorrectionOutcome::done);
-    EXPECT_EQ(ReadAll(kEarlierName), kFirst + "\r\n" + kOther + "\r\n" + kClosing + "\r\n");
+    std::vector<UINT> shares = {CFile::shareDenyWrite};
+#ifdef _WIN32
+    shares.push_back(CFile::shareDenyNone);
+#endif
+    for (UINT nShare : shares) {
+        SCOPED_TRACE(nShare);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        std::vector<PlayLogEntry> entries = Earlier();
+        CPlayLogCorrection correction(m_ownLog, std::chrono::milliseconds(50));
+        CFile reader;
+        ASSERT_TRUE(reader.Open(kEarlierName, CFile::modeRead | nShare));
+        CorrectionResult held = correction.Remove(entries[0]);
+        EXPECT_EQ(held.outcome, CorrectionOutcome::inUse);
+        EXPECT_EQ(held.error.m_strFileName, CFile::GetFullPath(kEarlierName));
+        EXPECT_EQ(ReadAll(kEarlierName), kEarlierLog);
+        EXPECT_EQ(ReadAll(CPlayLogCorrection::kTrailName), nShare == CFile::shareDenyWrite ? "<missing>" : "");
+        reader.Close();
+        EXPECT_EQ(correction.Remove(entries[0]).outcome, CorrectionOutcome::done);
+        EXPECT_EQ(ReadAll(kEarlierName), kFirst + "\r\n" + kOther + "\r\n" + kClosing + "\r\n");
+    }
 }
 
 // This copy's own log: corrected while it is open, and the writer appends
