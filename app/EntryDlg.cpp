@@ -19,6 +19,9 @@ constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
 // Posted by the watcher's thread: other copies' changes to take in.
 constexpr UINT WM_LISTS_CHANGED = WM_APP + 2;
 
+// The default button's text while a history row is corrected.
+const wchar_t kCorrectButton[] = L"Ispravi zapis (ENTER)";
+
 // The system menu's item for matching without marks. The system keeps the
 // low four bits of a command for itself, and its own commands from 0xF000.
 constexpr UINT IDM_IGNORE_MARKS = 0x0010;
@@ -57,6 +60,9 @@ BEGIN_MESSAGE_MAP(CEntryDlg, CDialog)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_MESSAGE(WM_LISTS_CHANGED, OnListsChanged)
+    ON_MESSAGE(WM_CLOSE, OnCloseRequest)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_HISTORY_LIST, OnHistoryKeyDown)
+    ON_NOTIFY(NM_DBLCLK, IDC_HISTORY_LIST, OnHistoryDoubleClick)
 END_MESSAGE_MAP()
 
 CEntryDlg::CEntryDlg(CWnd* pParent)
@@ -94,6 +100,9 @@ BOOL CEntryDlg::OnInitDialog()
     ::AppendMenuW(hSystemMenu, MF_STRING | (m_completion.IgnoreMarks() ? MF_CHECKED : MF_UNCHECKED), IDM_IGNORE_MARKS,
                   L"&Tra\u017Ei i bez kva\u010Dica");
     ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUT, L"&O programu\u2026");
+
+    m_strEnterButton = GetDlgItem(IDC_ENTER_BUTTON)->GetWindowTextWide();
+    m_listHistory.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
 
     m_editTitle.Init();
     m_editPerformer.Init();
@@ -205,8 +214,109 @@ void CEntryDlg::OnBnClickedEnter()
 {
     if (RefuseUnwritable(m_editTitle, L"Naziv skladbe") || RefuseUnwritable(m_editPerformer, L"Izvo\u0111a\u010D"))
         return;
-    m_workflow.OnBnClickedEnter();
+    if (m_nCorrecting < 0) {
+        m_workflow.OnBnClickedEnter();
+    } else if (m_workflow.CorrectEntry(m_nCorrecting)) {
+        StopCorrecting();
+    }
     TellOperator(m_workflow.TakeMessages());
+}
+
+void CEntryDlg::OnCancel()
+{
+    if (m_nCorrecting < 0) {
+        CDialog::OnCancel();
+        return;
+    }
+    StopCorrecting();
+}
+
+LRESULT CEntryDlg::OnCloseRequest(WPARAM, LPARAM)
+{
+    // The dialog manager makes it an IDCANCEL, as it does Esc.
+    m_nCorrecting = -1;
+    return Default();
+}
+
+int CEntryDlg::SelectedRow() const
+{
+    return m_listHistory.GetNextItem(-1, LVNI_SELECTED);
+}
+
+void CEntryDlg::OnHistoryKeyDown(NMHDR* pNotifyStruct, LRESULT*)
+{
+    WORD wKey = reinterpret_cast<const NMLVKEYDOWN*>(pNotifyStruct)->wVKey;
+    int nRow = SelectedRow();
+    if (nRow < 0)
+        return;
+    if (wKey == VK_F2)
+        StartCorrecting(nRow);
+    else if (wKey == VK_DELETE)
+        AskToRemove(nRow);
+}
+
+void CEntryDlg::OnHistoryDoubleClick(NMHDR* pNotifyStruct, LRESULT*)
+{
+    int nRow = reinterpret_cast<const NMITEMACTIVATE*>(pNotifyStruct)->iItem;
+    if (nRow >= 0)
+        StartCorrecting(nRow);
+}
+
+void CEntryDlg::StartCorrecting(int nRow)
+{
+    const PlayLogEntry* pRecord = m_workflow.HistoryRecord(nRow);
+    if (!pRecord)
+        return;
+    if (m_nCorrecting < 0) {
+        m_strBoxesBefore[titleBox] = GetBoxText(titleBox);
+        m_strBoxesBefore[performerBox] = GetBoxText(performerBox);
+    }
+    m_nCorrecting = nRow;
+    PutBoxText(titleBox, pRecord->strTitle);
+    PutBoxText(performerBox, pRecord->strPerformer);
+    // The button's name is what a screen reader says of the state.
+    ::SetDlgItemTextW(m_hWnd, IDC_ENTER_BUTTON, kCorrectButton);
+    FocusTitleBox();
+}
+
+void CEntryDlg::StopCorrecting()
+{
+    if (m_nCorrecting < 0)
+        return;
+    m_nCorrecting = -1;
+    PutBoxText(titleBox, m_strBoxesBefore[titleBox]);
+    PutBoxText(performerBox, m_strBoxesBefore[performerBox]);
+    ::SetDlgItemTextW(m_hWnd, IDC_ENTER_BUTTON, m_strEnterButton.c_str());
+    FocusTitleBox();
+}
+
+void CEntryDlg::AskToRemove(int nRow)
+{
+    const PlayLogEntry* pRecord = m_workflow.HistoryRecord(nRow);
+    if (!pRecord)
+        return;
+    // The rows below a removed one move up: correcting stops first.
+    StopCorrecting();
+    CString strQuestion = "Obrisati zapis " + m_listHistory.GetItemText(nRow, 0) + " \204" + pRecord->strTitle +
+                          "\223 \226 \204" + pRecord->strPerformer + "\223 iz dnevnika emitiranja?";
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        m_listHistory.SetFocus();
+        return;
+    }
+    m_workflow.RemoveEntry(nRow);
+    TellOperator(m_workflow.TakeMessages());
+    m_listHistory.SetFocus();
+}
+
+void CEntryDlg::PutBoxText(Box box, const CString& text)
+{
+    CAutoCompleteEdit& edit = Edit(box);
+    edit.m_bBusy = true; // not typed: nothing to complete
+    edit.SetWindowText(text);
+    edit.m_bBusy = false;
+    edit.m_strTyped = text;
+    edit.m_nTypedCaret = text.GetLength();
+    edit.m_bWrittenOver = false;
 }
 
 bool CEntryDlg::RefuseUnwritable(CAutoCompleteEdit& edit, const wchar_t* pszBoxName)
@@ -352,6 +462,24 @@ void CEntryDlg::ShowEarlierRows(const std::vector<PlayLogEntry>& entries)
         ++nRow;
     }
     m_listHistory.SendMessage(WM_SETREDRAW, TRUE, 0);
+}
+
+void CEntryDlg::UpdateHistoryRow(int nRow, const CString& strTitle, const CString& strPerformer)
+{
+    m_listHistory.SetItemText(nRow, 1, strTitle);
+    m_listHistory.SetItemText(nRow, 2, strPerformer);
+}
+
+void CEntryDlg::DeleteHistoryRow(int nRow)
+{
+    m_listHistory.DeleteItem(nRow);
+    // The row below takes the selection, for the keyboard's next step.
+    int nNext = nRow < m_listHistory.GetItemCount() ? nRow : nRow - 1;
+    if (nNext >= 0) {
+        LVITEMW item{};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        m_listHistory.SendMessage(LVM_SETITEMSTATE, WPARAM(nNext), reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 void CEntryDlg::FocusTitleBox()

@@ -10,6 +10,9 @@
 // another shows the version and the folder the tool works in. A watcher
 // thread (CListWatch) brings in what other copies of the tool in the folder
 // store; the end of the Windows session closes the tool as Esc does.
+// A history row may be corrected (F2 or a double click: its texts go into
+// the boxes, and Enter writes them into its record) or taken out (Delete,
+// after a question); Esc while correcting only leaves correcting.
 #pragma once
 
 #include "app/CompletionSettings.h"
@@ -36,6 +39,8 @@ public:
     void SuggestionsChanged(Box box) override;
     void InsertHistoryRow(const CString& strTime, const CString& strTitle, const CString& strPerformer) override;
     void ShowEarlierRows(const std::vector<PlayLogEntry>& entries) override;
+    void UpdateHistoryRow(int nRow, const CString& strTitle, const CString& strPerformer) override;
+    void DeleteHistoryRow(int nRow) override;
     void FocusTitleBox() override;
 
 protected:
@@ -71,6 +76,27 @@ protected:
     void ShowAbout();
     // The boxes' mode, with marks ignored or not as the operator chose.
     void SetBoxModes();
+    // Esc with no dropdown shown: leaves correcting, else closes the tool.
+    void OnCancel() override;
+    // A close request (Alt+F4, the close button, another program) closes
+    // the tool even while correcting.
+    LRESULT OnCloseRequest(WPARAM wParam, LPARAM lParam);
+    // Called for a key pressed in the history: F2 corrects the selected
+    // row, Delete asks whether its record goes.
+    void OnHistoryKeyDown(NMHDR* pNotifyStruct, LRESULT* pResult);
+    // Called for a double click in the history: corrects the row clicked.
+    void OnHistoryDoubleClick(NMHDR* pNotifyStruct, LRESULT* pResult);
+    // The history's selected row, or -1.
+    int SelectedRow() const;
+    // Puts the row's texts into the boxes, keeping what they held, and
+    // shows that Enter now corrects that row.
+    void StartCorrecting(int nRow);
+    // Back to entering: the boxes get back what they held, the button its text.
+    void StopCorrecting();
+    // Asks whether the row's record goes from its log, and takes it out.
+    void AskToRemove(int nRow);
+    // Puts a text into a box as if it had been there: no dropdown offers.
+    void PutBoxText(Box box, const CString& text);
     // Called when the operator has removed a suggestion from a box.
     void OnSuggestionRemoved(NMHDR* pNotifyStruct, LRESULT* pResult);
     // Called once the dialog is shown: tells the operator what went wrong at
@@ -92,6 +118,9 @@ protected:
     CListCtrl m_listHistory;
     CListWatch m_watch;
     bool m_bClosed = false;
+    int m_nCorrecting = -1;        // the history row being corrected
+    CString m_strBoxesBefore[2];   // what the boxes held before correcting
+    std::wstring m_strEnterButton; // the button's own text
     CString m_strStartMessages;
     CCompletionSettings m_completion;
     // The DPI the history's column widths are for.

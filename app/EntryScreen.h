@@ -44,6 +44,10 @@ public:
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             InsertHistoryRow(it->TimeOfDay(), it->strTitle, it->strPerformer);
     }
+    // The history row nRow (0: the top one) shows the corrected texts.
+    virtual void UpdateHistoryRow(int nRow, const CString& strTitle, const CString& strPerformer) = 0;
+    // The history row nRow goes.
+    virtual void DeleteHistoryRow(int nRow) = 0;
     // Gives the title box the focus and selects its whole text.
     virtual void FocusTitleBox() = 0;
 

@@ -43,6 +43,15 @@ const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preu
 const char kWatchFailedNote[] = "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
 const char kNoMemory[] = "Nema dovoljno memorije.";
 const char kUnknownFailure[] = "Nepoznata pogre\232ka.";
+const char kLogOfOtherCopy[] = "Zapis je u dnevniku koji pi\232e druga pokrenuta kopija programa; ne mijenja se: ";
+const char kLineChanged[] =
+    "Zapisa vi\232e nema u dnevniku kakav je bio (dnevnik je promijenjen ili ga nema); ne mijenja se: ";
+const char kLogInUse[] = "Dnevnik dr\236i otvorenim drugi program, pa zapis nije promijenjen: ";
+const char kLogInUseNote[] = "Poku\232ajte ponovo kad ga program zatvori.";
+const char kCorrectionFailed[] = "Zapis nije mogu\346e promijeniti u dnevniku: ";
+const char kLogUnchanged[] = "Dnevnik je ostao kakav je bio.";
+const char kTrailFailed[] = "Promjenu nije mogu\346e upisati u trag ispravaka, pa zapis nije promijenjen: ";
+const char kCorrectionUnconfirmed[] = "Dnevnik je promijenjen, ali sustav nije potvrdio da je na disku: ";
 const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
@@ -110,13 +119,15 @@ BOOL IEntryScreen::HasString(Box box, const CString& text)
 }
 
 CEntryWorkflow::CEntryWorkflow(IEntryScreen& screen, CPlayLog& playLog)
-    : m_screen(screen),
-      m_playLog(playLog), m_lists{{kTitlesFile, IEntryScreen::titleBox}, {kPerformersFile, IEntryScreen::performerBox}}
+    : m_screen(screen), m_playLog(playLog),
+      m_correction(playLog), m_lists{{kTitlesFile, IEntryScreen::titleBox},
+                                     {kPerformersFile, IEntryScreen::performerBox}}
 {
 }
 
 void CEntryWorkflow::Start()
 {
+    CPlayLogCorrection::RemoveLeftovers();
     m_playLog.OpenNewFile();
     switch (m_playLog.GetState()) {
     case CPlayLog::State::closed: Tell(Told(kPlayLogNotOpened, m_playLog.GetOpenError())); break;
@@ -149,15 +160,18 @@ void CEntryWorkflow::Load(List& list)
 
 void CEntryWorkflow::ShowTodaysEntries()
 {
-    m_screen.ShowEarlierRows(CPlayLogReader().ReadToday());
+    std::vector<PlayLogEntry> entries = CPlayLogReader().ReadToday();
+    m_correction.RowsShown(entries);
+    m_screen.ShowEarlierRows(entries);
 }
 
 void CEntryWorkflow::OnBnClickedEnter()
 {
     CString strTitle = OneLine(m_screen.GetBoxText(IEntryScreen::titleBox));
     CString strPerformer = OneLine(m_screen.GetBoxText(IEntryScreen::performerBox));
+    PlayLogEntry written;
     try {
-        m_playLog.WriteEntry(strTitle, strPerformer);
+        written = m_playLog.WriteEntry(strTitle, strPerformer);
     } catch (const CFileException& e) {
         if (!m_playLog.MayHoldPartOfRecord())
             throw;
@@ -167,7 +181,47 @@ void CEntryWorkflow::OnBnClickedEnter()
     Remember(m_lists[IEntryScreen::titleBox], strTitle);
     Remember(m_lists[IEntryScreen::performerBox], strPerformer);
     m_screen.InsertHistoryRow(TimeOfDay(), strTitle, strPerformer);
+    m_correction.RowInserted(written);
     m_screen.FocusTitleBox();
+}
+
+bool CEntryWorkflow::CorrectEntry(int nRow)
+{
+    CString strTitle = OneLine(m_screen.GetBoxText(IEntryScreen::titleBox));
+    CString strPerformer = OneLine(m_screen.GetBoxText(IEntryScreen::performerBox));
+    CorrectionResult result = m_correction.Correct(nRow, strTitle, strPerformer);
+    if (result.Changed()) {
+        Remember(m_lists[IEntryScreen::titleBox], strTitle);
+        Remember(m_lists[IEntryScreen::performerBox], strPerformer);
+        m_screen.UpdateHistoryRow(nRow, strTitle, strPerformer);
+    }
+    return TellCorrection(result);
+}
+
+void CEntryWorkflow::RemoveEntry(int nRow)
+{
+    CorrectionResult result = m_correction.Remove(nRow);
+    if (result.Changed())
+        m_screen.DeleteHistoryRow(nRow);
+    TellCorrection(result);
+}
+
+bool CEntryWorkflow::TellCorrection(const CorrectionResult& result)
+{
+    if (result.bReopenFailed)
+        Tell(Told(kPlayLogNotOpened, result.reopenError));
+    const CFileException& e = result.error;
+    switch (result.outcome) {
+    case CorrectionOutcome::done:
+    case CorrectionOutcome::unchanged: return true;
+    case CorrectionOutcome::doneUnconfirmed: Tell(Told(kCorrectionUnconfirmed, e)); return true;
+    case CorrectionOutcome::writtenByOther: Tell(kLogOfOtherCopy + e.m_strFileName); return true;
+    case CorrectionOutcome::lineChanged: Tell(kLineChanged + e.m_strFileName); return true;
+    case CorrectionOutcome::inUse: Tell(Told(kLogInUse, e) + "\n" + kLogInUseNote); return false;
+    case CorrectionOutcome::trailFailed: Tell(Told(kTrailFailed, e)); return false;
+    case CorrectionOutcome::failed: Tell(Told(kCorrectionFailed, e) + "\n" + kLogUnchanged); return false;
+    }
+    return true;
 }
 
 void CEntryWorkflow::OnSuggestionRemoved(IEntryScreen::Box box, const SuggestionRemoval& removal)

@@ -11,6 +11,7 @@
 // when other copies' changes are taken in, and at close.
 #pragma once
 
+#include "app/EntryCorrection.h"
 #include "app/EntryScreen.h"
 #include "records/PlayLog.h"
 #include "records/SuggestionSync.h"
@@ -46,6 +47,17 @@ public:
     // every entry of that spelling), with what the box says went: stores the
     // removal in the journal, unless nothing went.
     void OnSuggestionRemoved(IEntryScreen::Box box, const SuggestionRemoval& removal);
+    // The record behind a history row (0: the top one), or nullptr.
+    const PlayLogEntry* HistoryRecord(int nRow) const { return m_correction.Row(nRow); }
+    // When the operator presses Enter while correcting a history row: its
+    // record gets the boxes' texts (made single-line as at an entry), the
+    // row shows them and new texts are learned. What failed is told. TRUE
+    // when correcting that row is over; FALSE when it may be tried again
+    // (the log was held by another program, or could not be written).
+    bool CorrectEntry(int nRow);
+    // When the operator has confirmed that a history row's record goes:
+    // out of its log, and the row out of the history. What failed is told.
+    void RemoveEntry(int nRow);
     // When the dialog window is destroyed: suggestion files, closing record,
     // each even when one before it failed. Changes that neither the journal
     // nor the list could take go to the list's .unsaved file.
@@ -99,9 +111,13 @@ private:
     // their Ctrl-Z. TRUE when it told anything.
     bool TellMerged(const List& list, const SuggestionSaveResult& saved);
     void Tell(const CString& strText);
+    // Tells what went wrong in a correction or removal; TRUE when nothing
+    // may be tried again.
+    bool TellCorrection(const CorrectionResult& result);
 
     IEntryScreen& m_screen;
     CPlayLog& m_playLog;
+    CEntryCorrection m_correction;
     List m_lists[2];            // by IEntryScreen::Box
     std::mutex m_messagesMutex; // the watcher tells too
     CString m_strMessages;

@@ -34,22 +34,28 @@ void CPlayLog::OpenNewFile()
     char chFirst = *pDigit;
     for (int i = 0; i < 10; ++i) {
         *pDigit = char('0' + (chFirst - '0' + i) % 10);
-        if (OpenNamed(strName) || m_openError.m_cause != CFileException::sharingViolation)
+        if (OpenNamed(m_strDir + strName) || m_openError.m_cause != CFileException::sharingViolation)
             return;
     }
 }
 
-BOOL CPlayLog::OpenNamed(const CString& strName)
+BOOL CPlayLog::OpenNamed(const CString& strPath)
 {
     m_openError = CFileException();
     // Read as well as write: the last byte tells whether a crash left a line
     // without its end.
-    if (!m_file.Open(m_strDir + strName,
-                     CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyWrite,
+    if (!m_file.Open(strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyWrite,
                      &m_openError))
         return FALSE;
     State state = State::open;
     try {
+        // Where share modes do not reach (another PC, under some file
+        // servers), the mark still tells that another copy writes here.
+        if (!m_file.LockRange(kWriterMark, 1)) {
+            m_openError = CFileException(CFileException::sharingViolation, 0, m_file.GetFilePath());
+            m_file.Abort();
+            return FALSE;
+        }
         if (m_file.GetLength() == 0) {
             try {
                 CFile::SyncFolder(m_file.GetFilePath());
@@ -83,10 +89,42 @@ BOOL CPlayLog::CutBack()
     return TRUE;
 }
 
-void CPlayLog::WriteEntry(const CString& strTitle, const CString& strPerformer)
+PlayLogEntry CPlayLog::WriteEntry(const CString& strTitle, const CString& strPerformer)
 {
     CSingleLock lock(&m_lock, TRUE);
-    WriteLine(FormatEntryRecord(FormatCurrentTime(kPlayLogTimePattern), strTitle, strPerformer));
+    PlayLogEntry entry;
+    entry.strTimestamp = FormatCurrentTime(kPlayLogTimePattern);
+    entry.strTitle = strTitle;
+    entry.strPerformer = strPerformer;
+    if (m_state == State::closed)
+        return entry;
+    entry.nOffset = WriteLine(FormatEntryRecord(entry));
+    entry.strLogName = m_file.GetFilePath();
+    return entry;
+}
+
+void CPlayLog::CloseForRewrite()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_state == State::closed)
+        return;
+    if (m_bCutPending)
+        CutBack(); // else the fragment stays, and the reopen starts a new line
+    m_bCutPending = FALSE;
+    m_strRewritten = m_file.GetFilePath();
+    m_state = State::closed;
+    m_file.Abort(); // every record was flushed when it was written
+}
+
+BOOL CPlayLog::ReopenAfterRewrite()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_strRewritten.IsEmpty())
+        return m_state != State::closed;
+    CString strPath = m_strRewritten;
+    m_strRewritten.Empty();
+    m_bNewLineFirst = FALSE;
+    return OpenNamed(strPath);
 }
 
 void CPlayLog::WriteClosing()
@@ -95,18 +133,21 @@ void CPlayLog::WriteClosing()
     WriteLine(FormatClosingRecord(FormatCurrentTime(kPlayLogTimePattern)));
 }
 
-void CPlayLog::WriteLine(CString strLine)
+ULONGLONG CPlayLog::WriteLine(CString strLine)
 {
     if (m_state == State::closed)
-        return;
+        return 0;
     strLine += '\n';
     if (m_bCutPending && !CutBack()) {
         // The fragment stays, as a line of its own.
         m_bCutPending = FALSE;
         m_bNewLineFirst = TRUE;
     }
-    if (m_bNewLineFirst)
+    ULONGLONG nLineEnd = 0; // the bytes of a line end written before the record
+    if (m_bNewLineFirst) {
         strLine = "\n" + strLine;
+        nLineEnd = 2; // CR LF
+    }
     m_file.Seek(0, CFile::end);
     ULONGLONG nStart = m_file.GetLength();
     try {
@@ -121,4 +162,5 @@ void CPlayLog::WriteLine(CString strLine)
         throw;
     }
     m_bNewLineFirst = FALSE;
+    return nStart + nLineEnd;
 }

@@ -4,11 +4,15 @@
 // read it, and every record is on the disk, whole, when it is written. A
 // second copy of the tool that starts in the same second takes the next free
 // digit. A writer whose file could not be opened drops its records;
-// GetOpenError() says why, for the operator.
+// GetOpenError() says why, for the operator. While the file is open the
+// writer holds it deny-write and holds a byte-range lock far past its end
+// (kWriterMark): the share mode keeps other writers out on this PC, the lock
+// tells every PC that reaches the folder that a running copy writes it.
 #pragma once
 
 #include "platform/CriticalSection.h"
 #include "platform/StdioFile.h"
+#include "records/PlayLogFormat.h"
 
 class CPlayLog {
 public:
@@ -18,6 +22,10 @@ public:
         openNotDurable, // records go to the file, but its folder entry could
                         // not be put on the disk: a crash may lose the file
     };
+
+    // The byte that the writer of an open log keeps locked: past any end a
+    // log reaches, so it keeps no one from reading or writing the file.
+    static constexpr ULONGLONG kWriterMark = 0x4000000000000000ull;
 
     // strDir: the folder of the logs, ending in a separator.
     explicit CPlayLog(const CString& strDir = ".\\");
@@ -37,9 +45,18 @@ public:
     // (diskFull, the file's full path) and cuts off what part of the line got
     // in. When even that fails, MayHoldPartOfRecord() is TRUE until the next
     // record, which first tries the cut again and otherwise starts on a new
-    // line, so that no record is glued to a fragment.
-    void WriteEntry(const CString& strTitle, const CString& strPerformer);
+    // line, so that no record is glued to a fragment. Returns the record as
+    // written, with where its line starts (no log name while none is open).
+    PlayLogEntry WriteEntry(const CString& strTitle, const CString& strPerformer);
     void WriteClosing();
+
+    // For a rewrite of the open file by another (CPlayLogCorrection): cuts
+    // off a failed record's fragment if it can, and closes the file, which
+    // keeps its name. ReopenAfterRewrite opens that name again as it was
+    // opened first and goes on appending at its end; FALSE, with the log
+    // closed and GetOpenError() saying why, when it cannot.
+    void CloseForRewrite();
+    BOOL ReopenAfterRewrite();
 
     State GetState() const { return m_state; }
     // Why the last OpenNewFile left the log closed or not durable: the full
@@ -52,12 +69,14 @@ public:
     BOOL MayHoldPartOfRecord() const { return m_bCutPending; }
 
 private:
-    BOOL OpenNamed(const CString& strName);
-    void WriteLine(CString strLine);
+    BOOL OpenNamed(const CString& strPath);
+    // Writes the line; returns where it starts.
+    ULONGLONG WriteLine(CString strLine);
     // Cuts the file back to where the failed record began.
     BOOL CutBack();
 
     State m_state = State::closed;
+    CString m_strRewritten; // the full path of a file closed for a rewrite
     CStdioFile m_file;
     const CString m_strDir;
     CCriticalSection m_lock;

@@ -20,6 +20,10 @@ struct PlayLogEntry {
     CString strTimestamp; // "%Y.%m.%d %H:%M:%S"
     CString strTitle;
     CString strPerformer;
+    // Where the record's line is: its log, named as the reader or the writer
+    // was given it, and the offset of the line's first byte there.
+    CString strLogName;
+    ULONGLONG nOffset = 0;
 
     // The "%H:%M:%S" part of the timestamp, as the history shows it.
     CString TimeOfDay() const { return strTimestamp.Mid(11, 8); }
@@ -35,6 +39,11 @@ constexpr const char* kPlayLogTimePattern = "%Y.%m.%d %H:%M:%S";
 // written as it is.
 CString FormatEntryRecord(const CString& strTimestamp, const CString& strTitle, const CString& strPerformer);
 CString FormatClosingRecord(const CString& strTimestamp);
+// The line of an entry record as it was written (without its line end).
+inline CString FormatEntryRecord(const PlayLogEntry& entry)
+{
+    return FormatEntryRecord(entry.strTimestamp, entry.strTitle, entry.strPerformer);
+}
 
 // What a line (without its line end) is: an entry record exactly as
 // FormatEntryRecord writes it, with a timestamp of the form

@@ -118,6 +118,8 @@ void ReadLog(const CString& strName, size_t nFile, size_t nMax, std::vector<Read
         PlayLogEntry entry;
         for (size_t nTaken = 0; nTaken < nMax && lines.Previous(line, nOffset);)
             if (ParsePlayLogRecord(line, entry) == PlayLogRecord::entry) {
+                entry.strLogName = strName;
+                entry.nOffset = nOffset;
                 entries.push_back({std::move(entry), nFile, nOffset});
                 ++nTaken;
             }

@@ -5,7 +5,8 @@
 # entries typed into the history, then "Moj" in the title box and Down until
 # "Moja domovina" is highlighted. docs/dialog.png is the dialog with the
 # dropdown open, docs/dropdown.png the box and its dropdown, docs/about.png
-# the system menu's "O programu…". Build the windows preset first; the
+# the system menu's "O programu…", docs/correcting.png the dialog while the
+# older entry is corrected (F2 in the history). Build the windows preset first; the
 # tests do not run it.
 #   bash scripts/screenshots.sh [build/windows/app/entry.exe]
 source "$(dirname "$0")/../tests/e2e/lib/harness.bash" "${1:-}"
@@ -85,5 +86,17 @@ convert "$docs/about.png" -bordercolor '#2a6b94' -border 12 "png8:$docs/about.pn
 probe dismiss
 wait_for "the message box to close" no_messagebox
 refocus
+
+# Correcting: the history (the fourth tab stop), its older row, F2.
+wait_for "the focus back in the title box" focus_is title
+press Tab Tab Tab
+wait_for "the history" focus_is history
+press End F2
+wait_for "correcting" eval '[ "$(probe_get enter)" = "Ispravi zapis (ENTER)" ]'
+wait_for "the row's title in the box" title_is 'Čaša vina'
+eval "$(xdo getwindowgeometry --shell "$E2E_WINDOW")"
+shoot "$docs/correcting.png" $((WIDTH + 108)) $((HEIGHT + 78)) $((X - 54)) $((Y - 38))
+press Escape
+wait_for "correcting to end" eval '[ "$(probe_get enter)" = "Unesi u evidenciju (ENTER)" ]'
 press Escape
 wait_exit

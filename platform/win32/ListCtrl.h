@@ -21,6 +21,13 @@ public:
                  UINT nStateMask = 0, LPARAM lParam = 0);
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     int GetItemCount() const { return int(SendMessage(LVM_GETITEMCOUNT)); }
+    BOOL DeleteItem(int nItem) { return BOOL(SendMessage(LVM_DELETEITEM, WPARAM(nItem))); }
+    // The next item after nItem (-1: from the start) in the state of
+    // nFlags (LVNI_SELECTED...); -1 when there is none.
+    int GetNextItem(int nItem, int nFlags) const
+    {
+        return int(SendMessage(LVM_GETNEXTITEM, WPARAM(nItem), MAKELPARAM(nFlags, 0)));
+    }
     CString GetItemText(int nItem, int nSubItem) const;
     int GetColumnWidth(int nCol) const;
     BOOL SetColumnWidth(int nCol, int cx);

@@ -12,6 +12,22 @@
 namespace {
 
 AfxMessageBoxHook g_pfnMessageBoxHook = nullptr;
+HHOOK g_hQuestionHook = nullptr;
+
+// Names the buttons of the question that is about to show in Croatian,
+// whatever language the system's own buttons speak; then lets go.
+LRESULT CALLBACK NameQuestionButtons(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    HHOOK hHook = g_hQuestionHook;
+    if (nCode == HCBT_ACTIVATE) {
+        HWND hBox = reinterpret_cast<HWND>(wParam);
+        ::SetDlgItemTextW(hBox, IDYES, L"&Da");
+        ::SetDlgItemTextW(hBox, IDNO, L"&Ne");
+        ::UnhookWindowsHookEx(hHook);
+        g_hQuestionHook = nullptr;
+    }
+    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
+}
 
 } // namespace
 
@@ -35,6 +51,8 @@ int AfxMessageBox(const std::wstring& strText, UINT nType)
     HWND hOwner = ::GetActiveWindow();
     if ((nType & MB_ICONMASK) == 0)
         nType |= MB_ICONEXCLAMATION;
+    if ((nType & MB_TYPEMASK) == MB_YESNO && !g_hQuestionHook)
+        g_hQuestionHook = ::SetWindowsHookExW(WH_CBT, NameQuestionButtons, nullptr, ::GetCurrentThreadId());
     return ::MessageBoxW(hOwner, strText.c_str(), ToWide(AfxGetAppName()).c_str(), nType);
 }
 

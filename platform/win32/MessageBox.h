@@ -13,6 +13,7 @@
 
 // The framework's message box, owned by the thread's active window. The
 // UTF-16 form shows what code page 1250 cannot hold (a refused character).
+// A question (MB_YESNO) answers "Da" or "Ne" on every system language.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(const std::wstring& strText, UINT nType = MB_OK);
 // Tests replace the message box with a recorder; returns the previous hook.

@@ -25,6 +25,12 @@ public:
         m_rows.insert(m_rows.begin(),
                       {std::string(strTime.View()), std::string(strTitle.View()), std::string(strPerformer.View())});
     }
+    void UpdateHistoryRow(int nRow, const CString& strTitle, const CString& strPerformer) override
+    {
+        m_rows.at(size_t(nRow))[1] = strTitle.View();
+        m_rows.at(size_t(nRow))[2] = strPerformer.View();
+    }
+    void DeleteHistoryRow(int nRow) override { m_rows.erase(m_rows.begin() + nRow); }
     void FocusTitleBox() override { ++m_nFocused; }
 
     void Type(const char* pszTitle, const char* pszPerformer)

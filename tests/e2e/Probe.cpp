@@ -9,13 +9,16 @@
 //                                    gets the keys typed on the desktop)
 //   row: <time>|<title>|<performer> (the history, row 0 first)
 //   button: <x> <y>                 (screen point in the middle of the button)
+//   enter: <text>                   (the default button's text)
+//   selected: <row>                 (the history's selected row, or -1)
 //   messagebox: <text>              (a message box of the tool, if one shows;
 //                                    its line breaks written as " | ")
+//   answers: <button>|<button>...   (its buttons, the one Enter presses with a *)
 // Texts are bytes of code page 1250, whatever the system's code page; a
 // character that code page cannot hold is written <U+XXXX>.
 // "e2e_probe.exe at X Y [...]" looks at the copy of the tool whose window
 // holds that screen point, where two copies run.
-// "e2e_probe.exe dismiss [retry|cancel]" presses OK (or Retry, Cancel) in
+// "e2e_probe.exe dismiss [retry|cancel|yes|no]" presses OK (or Retry, Cancel, Yes, No) in
 // the tool's message box; that and the messagebox line work for a box the
 // tool shows before its dialog too (a folder that cannot be entered).
 // "e2e_probe.exe access" prints what a screen reader finds, asked from
@@ -255,18 +258,36 @@ int PrintState(const Windows& w)
     RECT rcButton = {};
     GetWindowRect(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON), &rcButton);
     std::printf("button: %ld %ld\n", (rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
+    std::printf("enter: %s\n", TextOf(GetDlgItem(w.hDialog, IDC_ENTER_BUTTON)).c_str());
 
     HWND hList = GetDlgItem(w.hDialog, IDC_HISTORY_LIST);
     HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, w.dwProcess);
     int nRows = static_cast<int>(SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
+    std::printf("selected: %d\n", int(SendMessageW(hList, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)));
     for (int r = 0; hProcess && r < nRows; ++r)
         std::printf("row: %s|%s|%s\n", CellText(hProcess, hList, r, 0).c_str(), CellText(hProcess, hList, r, 1).c_str(),
                     CellText(hProcess, hList, r, 2).c_str());
     if (hProcess)
         CloseHandle(hProcess);
 
-    if (HWND hBox = FindMessageBox(w))
+    if (HWND hBox = FindMessageBox(w)) {
         std::printf("messagebox: %s\n", MessageBoxText(hBox).c_str());
+        // Enter presses the button that has the focus: the default one
+        // while none other was chosen.
+        GUITHREADINFO boxGui = {};
+        boxGui.cbSize = sizeof boxGui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(hBox, nullptr), &boxGui);
+        std::string answers;
+        for (HWND h = GetWindow(hBox, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (ClassOf(h) == "Button") {
+                if (!answers.empty())
+                    answers += '|';
+                answers += TextOf(h);
+                if (h == boxGui.hwndFocus)
+                    answers += '*';
+            }
+        std::printf("answers: %s\n", answers.c_str());
+    }
     return 0;
 }
 
@@ -611,7 +632,10 @@ int main(int argc, char** argv)
             return 1;
         WPARAM nButton = IDOK;
         if (argc > 2)
-            nButton = std::strcmp(argv[2], "retry") == 0 ? IDRETRY : IDCANCEL;
+            nButton = std::strcmp(argv[2], "retry") == 0 ? IDRETRY
+                      : std::strcmp(argv[2], "yes") == 0 ? IDYES
+                      : std::strcmp(argv[2], "no") == 0  ? IDNO
+                                                         : IDCANCEL;
         PostMessageA(hBox, WM_COMMAND, nButton, 0);
         return 0;
     }

@@ -21,13 +21,14 @@ expect_line 'FONT 12, "Tahoma", 400, 0, 238'
 
 controls="$(sed -n '/^102 DIALOGEX/,/^END/p' "$rc" | sed -n '/^BEGIN/,/^END/p' | sed '1d;$d')"
 # Each label comes just before its box: a screen reader names a box by the
-# static text before it.
+# static text before it. The history selects one row at a time and shows it
+# while the boxes have the focus (the row being corrected).
 expected='  LTEXT "Naziv skladbe:", -1, 7, 8, 47, 8, 0x50020000
   EDITTEXT 1000, 72, 7, 208, 12, 0x50810080
   LTEXT L"Izvo\x0111a\x010d:", -1, 7, 27, 29, 8, 0x50020000
   EDITTEXT 1002, 72, 26, 208, 12, 0x50810080
   DEFPUSHBUTTON "Unesi u evidenciju (ENTER)", 1005, 7, 43, 273, 14, 0x50010001
-  CONTROL "", 1006, "SYSLISTVIEW32", 0x50810801, 7, 63, 273, 146'
+  CONTROL "", 1006, "SYSLISTVIEW32", 0x5081080d, 7, 63, 273, 146'
 expect_eq "the controls of the dialog" "$expected" "$controls"
 
 # The dialog is language neutral, the icon group Croatian (26, 1).

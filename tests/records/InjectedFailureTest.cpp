@@ -9,6 +9,7 @@
 #include "platform/FileFault.h"
 #include "platform/Random.h"
 #include "records/PlayLog.h"
+#include "records/PlayLogCorrection.h"
 #include "records/PlayLogFormat.h"
 #include "records/SuggestionFile.h"
 #include "tests/records/Additions.h"
@@ -371,6 +372,90 @@ TEST_F(InjectedFailureTest, StartTellsALogNotOpenedOrNotOnTheDisk)
 #endif
 }
 
+namespace {
+
+// This copy's log with two records, the first of which a correction (a new
+// title) or a removal changes; the bytes before and after.
+struct ChangedLog {
+    CPlayLog log;
+    PlayLogEntry first;
+    CString strPath;
+    std::string before;
+    std::string after;
+
+    explicit ChangedLog(bool bRemove)
+    {
+        crt::srand(1);
+        log.OpenNewFile();
+        first = log.WriteEntry("first", "");
+        log.WriteEntry("second", "");
+        strPath = log.GetFilePath();
+        before = ReadAll(strPath);
+        const std::string stamp(first.strTimestamp.View());
+        after = (bRemove ? "" : Record(stamp, "fixed") + "\r\n") + Record(stamp, "second") + "\r\n";
+    }
+    CorrectionResult Change(bool bRemove)
+    {
+        CPlayLogCorrection correction(log, std::chrono::milliseconds(0));
+        return bRemove ? correction.Remove(first) : correction.Correct(first, "fixed", "");
+    }
+};
+
+size_t TempFiles(const CTempDir& dir)
+{
+    size_t nFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
+        nFiles += entry.path().extension() == ".tmp";
+    return nFiles;
+}
+
+} // namespace
+
+// A correction or a removal with any file call failing: the log is the old
+// or the new one, whole; only a change that is in the log is reported
+// done, and it is in the trail; the writer's next record lands after it,
+// or the writer's lost log is told.
+TEST_F(InjectedFailureTest, CorrectionOrRemovalLeavesTheOldOrTheNewLogAndTheWriterGoesOn)
+{
+    for (bool bRemove : {false, true}) {
+        ForEveryFault([&](const FaultKind& kind, int n) -> bool {
+            SCOPED_TRACE(bRemove ? "removal" : "correction");
+            CTempDir dir;
+            CWorkingDir cwd(dir.Path());
+            ChangedLog changed(bRemove);
+            CorrectionResult result;
+            bool bTouched = RunWithFault(kind, n, [&] { result = changed.Change(bRemove); });
+            const std::string now = ReadAll(changed.strPath);
+            if (result.Changed()) {
+                EXPECT_EQ(now, changed.after);
+                EXPECT_EQ(Lines(ReadAll(CPlayLogCorrection::kTrailName)).size(), 1u);
+            } else {
+                EXPECT_EQ(now, changed.before) << "a change that failed changed the log";
+                EXPECT_NE(result.error.m_cause, CFileException::none);
+                // Its trail line is taken out again, unless the disk fails
+                // for good: then the log shows that it was not made.
+                const std::string trail = ReadAll(CPlayLogCorrection::kTrailName);
+                if (kind.nFailing == 1) {
+                    EXPECT_TRUE(trail == "<missing>" || trail.empty()) << trail;
+                }
+            }
+            EXPECT_EQ(result.outcome == CorrectionOutcome::done && !result.bReopenFailed, !bTouched)
+                << "a failure went by unnoticed, or nothing failed";
+            EXPECT_EQ(TempFiles(dir), 0u) << "a temporary file is left";
+            if (result.bReopenFailed) {
+                EXPECT_EQ(changed.log.GetState(), CPlayLog::State::closed);
+                EXPECT_NE(result.reopenError.m_cause, CFileException::none);
+            } else {
+                EXPECT_NE(changed.log.GetState(), CPlayLog::State::closed);
+                changed.log.WriteEntry("third", "");
+                EXPECT_EQ(ReadAll(changed.strPath),
+                          now + Record(std::string(changed.first.strTimestamp.View()), "third") + "\r\n");
+            }
+            return bTouched;
+        });
+    }
+}
+
 #ifndef _WIN32
 namespace {
 
@@ -532,6 +617,56 @@ TEST_F(InjectedFailureTest, PlayLogKilledAtAnyStepGluesNoRecordToTheTornLine)
             const std::string& line = lines[i];
             const std::string second = Record(stamp, std::string(100000, 's'));
             EXPECT_TRUE(line == Record(stamp, "first") || second.find(line) == 0) << line.substr(0, 40);
+        }
+    }
+}
+
+// Killed at any file call of a correction or a removal: the log is the old
+// or the new one, whole; the next start removes the temporary file, and a
+// writer started again on that log appends after it.
+TEST_F(InjectedFailureTest, CorrectionOrRemovalKilledAtAnyStepLeavesTheOldOrTheNewLog)
+{
+    for (bool bRemove : {false, true}) {
+        bool bKilled = true;
+        for (int n = 1; bKilled; ++n) {
+            SCOPED_TRACE(std::string(bRemove ? "removal" : "correction") + ", killed before call " + std::to_string(n));
+            CTempDir dir;
+            CWorkingDir cwd(dir.Path());
+            std::string before, after;
+            {
+                ChangedLog changed(bRemove); // the bytes only: the child makes its own
+                before = changed.before;
+                after = changed.after;
+            }
+            CFile::Remove(CString(FormatCurrentTime("QV%Y%m%d%H%M%S")) + "1.log");
+            pid_t child = fork();
+            if (child == 0) {
+                ChangedLog changed(bRemove);
+                FileFaultPlan plan;
+                plan.nCall = n;
+                plan.bKill = true;
+                ArmFileFault(plan);
+                changed.Change(bRemove);
+                std::_Exit(0);
+            }
+            int nStatus = 0;
+            waitpid(child, &nStatus, 0);
+            ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+            bKilled = WEXITSTATUS(nStatus) == 9;
+            CString strLog = CString(FormatCurrentTime("QV%Y%m%d%H%M%S")) + "1.log";
+            const std::string now = ReadAll(strLog);
+            EXPECT_TRUE(now == before || now == after) << now;
+            if (!bKilled) {
+                EXPECT_EQ(now, after);
+            }
+            CPlayLogCorrection::RemoveLeftovers();
+            EXPECT_EQ(TempFiles(dir), 0u);
+            crt::srand(1);
+            CPlayLog log; // started again in the same second: the same file
+            log.OpenNewFile();
+            ASSERT_EQ(log.GetFilePath(), CFile::GetFullPath(strLog));
+            log.WriteEntry("third", "");
+            EXPECT_EQ(ReadAll(strLog), now + Record(now.substr(0, 19), "third") + "\r\n");
         }
     }
 }
