@@ -30,6 +30,8 @@ public:
     const CStringArray& GetSearchList(Box box) override { return m_lists[box].m_arrSearch; }
     BOOL HasString(Box box, const CString& text) override { return m_lists[box].Contains(text); }
     void InsertHistoryRow(const CString&, const CString&, const CString&) override {}
+    void UpdateHistoryRow(int, const CString&, const CString&) override {}
+    void DeleteHistoryRow(int) override {}
     void FocusTitleBox() override {}
 
     CNoView m_view;
