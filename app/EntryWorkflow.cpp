@@ -43,6 +43,9 @@ const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preu
 const char kWatchFailedNote[] = "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
 const char kNoMemory[] = "Nema dovoljno memorije.";
 const char kUnknownFailure[] = "Nepoznata pogre\232ka.";
+const char kJournalSetAside[] = "Dio promjena popisa nije mogu\346e pro\350itati; spremljen je u ";
+const char kJournalSetAsideNote[] =
+    "Ti retci nisu cjelovite promjene (kontrolni zbroj ne odgovara); ostale promjene upisane su u popis.";
 const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
@@ -358,7 +361,9 @@ bool CEntryWorkflow::TellMerged(const List& list, const SuggestionSaveResult& sa
         Tell(kUnsavedMerged + strPath + "\n" + Quoted(saved.fromUnsaved));
     if (!saved.cleaned.IsEmpty())
         Tell(kCtrlZEntries + strPath + "\n" + Quoted(saved.cleaned));
-    return !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty();
+    if (!saved.strSetAside.IsEmpty())
+        Tell(Told(kJournalSetAside, CFile::GetFullPath(saved.strSetAside), kJournalSetAsideNote));
+    return !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty() || !saved.strSetAside.IsEmpty();
 }
 
 void CEntryWorkflow::Tell(const CString& strText)

@@ -286,7 +286,7 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         JournalRead read;
         if (!readJournal(result.journal, read))
             return ended(SuggestionSave::failed, error);
-        if (read.entries.empty())
+        if (read.entries.empty() && read.nDamaged == 0)
             return ended(SuggestionSave::unchanged, CFileException());
     }
 
@@ -299,7 +299,8 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::failed, error);
     changes.insert(changes.end(), read.entries.begin(), read.entries.end());
     changes.insert(changes.end(), pending.begin(), pending.end());
-    if (bOnlyIfChanged && changes.empty())
+    // Bytes of the journal that are no changes are set aside by the save.
+    if (bOnlyIfChanged && changes.empty() && read.nDamaged == 0)
         return ended(SuggestionSave::unchanged, CFileException());
     // Temporary files of writers that were killed while they saved; no
     // living writer can be between writing one and renaming it now.
@@ -337,7 +338,7 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::failed, e);
     }
     // Every copy learns from the journal that the list was replaced.
-    result.nSave = journal.ListSaved(result.journal);
+    result.nSave = journal.ListSaved(result.journal, read.nDamaged > 0, &result.strSetAside);
     if (unsaved.IsOpen()) {
         try {
             unsaved.RemoveWhenClosed();

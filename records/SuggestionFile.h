@@ -85,6 +85,9 @@ struct SuggestionSaveResult {
     // How readers of the journal know this save (JournalRead::saves); 0 when
     // only by the list's stamp.
     unsigned long long nSave = 0;
+    // The file that the journal's bytes went to before it was emptied, when
+    // some were no changes (CSuggestionJournal::ListSaved); else empty.
+    CString strSetAside;
 };
 
 // The text as a browser's single-line box takes a paste: each line break

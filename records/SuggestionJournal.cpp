@@ -6,6 +6,8 @@
 #include "records/LockWait.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,8 +23,12 @@ constexpr ULONGLONG kLockOffset = 1ULL << 62;
 // often at most.
 constexpr int kReadTries = 3;
 
-// "#", 16 hexadecimal digits, CR LF.
-constexpr ULONGLONG kHeaderLength = 19;
+// "#", 16 hexadecimal digits, " crc32", CR LF: a filling whose change lines
+// each carry their checksum. An older writer's first line lacks " crc32".
+const char kCheckedTag[] = " crc32";
+constexpr ULONGLONG kHeaderLength = 25;
+// How far a first line is looked at for a header.
+constexpr ULONGLONG kTopProbe = 64;
 // The filling of a journal whose first line is no header.
 constexpr unsigned long long kUnknownFilling = ~0ULL;
 
@@ -42,17 +48,59 @@ std::string NumberLine(char chKind, unsigned long long n)
     return sz;
 }
 
+std::string HeaderLine(unsigned long long nFilling)
+{
+    char sz[48];
+    std::snprintf(sz, sizeof sz, "#%016llx%s\r\n", nFilling, kCheckedTag);
+    return sz;
+}
+
+// CRC-32 (as zip and PNG have it), continued from crc.
+uint32_t Crc32(uint32_t crc, std::string_view bytes)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (char ch : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// The checksum of a change: of its sign and its text.
+uint32_t ChangeSum(char chChange, std::string_view text)
+{
+    return Crc32(Crc32(0, std::string_view(&chChange, 1)), text);
+}
+
+// Lower-case hexadecimal digits, exactly nDigits of them; false for
+// anything else.
+bool ParseHex(std::string_view digits, size_t nDigits, unsigned long long& n)
+{
+    n = 0;
+    if (digits.size() != nDigits)
+        return false;
+    for (char ch : digits) {
+        int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+        if (nDigit < 0)
+            return false;
+        n = n << 4 | unsigned(nDigit);
+    }
+    return true;
+}
+
 // 16 lower-case hexadecimal digits; 0 for anything else.
 unsigned long long ParseNumber(std::string_view digits)
 {
     unsigned long long n = 0;
-    for (char ch : digits) {
-        int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-        if (nDigit < 0 || digits.size() != 16)
-            return 0;
-        n = n << 4 | unsigned(nDigit);
-    }
-    return n;
+    return ParseHex(digits, 16, n) ? n : 0;
 }
 
 std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
@@ -70,37 +118,70 @@ std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
     return bytes;
 }
 
-// The journal's first line: which filling, and where its changes begin.
+// The journal's first line: which filling, whether its changes carry
+// checksums, where they begin, and how many bytes of a first line that is
+// no header are no changes either.
 struct Top {
     unsigned long long nFilling = 0; // 0: an empty file
     ULONGLONG nBody = 0;
+    bool bChecked = true;
+    ULONGLONG nDamaged = 0;
 };
+
+bool HasNul(std::string_view bytes)
+{
+    return bytes.find('\0') != std::string_view::npos;
+}
 
 Top ReadTop(CFile& file, ULONGLONG nLength)
 {
     if (nLength == 0)
         return Top();
-    std::string first = ReadBytes(file, 0, std::min(nLength, kHeaderLength));
-    if (first.size() == kHeaderLength && first[0] == '#' && first.compare(17, 2, "\r\n") == 0) {
-        unsigned long long n = ParseNumber(std::string_view(first).substr(1, 16));
-        if (n != 0)
-            return {n, kHeaderLength};
-    }
-    // Not written by a journal's writer: its first line is skipped.
+    std::string first = ReadBytes(file, 0, std::min(nLength, kTopProbe));
     size_t nLf = first.find('\n');
-    ULONGLONG nBody = nLf == std::string::npos ? nLength : ULONGLONG(nLf + 1);
-    if (nLf == std::string::npos && nLength > kHeaderLength) {
-        std::string rest = ReadBytes(file, kHeaderLength, nLength);
-        size_t n = rest.find('\n');
-        nBody = n == std::string::npos ? nLength : kHeaderLength + n + 1;
+    if (nLf != std::string::npos && first[0] == '#') {
+        std::string_view line(first.data() + 1, nLf - 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        bool bChecked = line.size() > 16 && line.substr(16) == kCheckedTag;
+        unsigned long long n = ParseNumber(line.substr(0, bChecked ? 16 : line.size()));
+        if (n != 0 && n != kUnknownFilling)
+            return {n, nLf + 1, bChecked, 0};
     }
-    return {kUnknownFilling, nBody};
+    // Not written by a journal's writer: its first line is no change.
+    ULONGLONG nBody = nLf == std::string::npos ? nLength : ULONGLONG(nLf + 1);
+    if (nLf == std::string::npos && nLength > kTopProbe) {
+        std::string rest = ReadBytes(file, kTopProbe, nLength);
+        size_t n = rest.find('\n');
+        nBody = n == std::string::npos ? nLength : kTopProbe + n + 1;
+    }
+    // Without a line end it may be a header being written; NULs no writer
+    // writes.
+    bool bDamaged = nBody < nLength || nLf != std::string::npos || HasNul(first);
+    return {kUnknownFilling, nBody, true, bDamaged ? nBody : 0};
 }
 
 const char kSavedMark = '=';
 
+// "+" or "-", the checksum in 8 hexadecimal digits, a space, the text.
+bool ParseCheckedChange(std::string_view line, JournalRead& read)
+{
+    unsigned long long nSum = 0;
+    if (line.size() < 10 || (line[0] != '+' && line[0] != '-') || line[9] != ' ' ||
+        !ParseHex(line.substr(1, 8), 8, nSum))
+        return false;
+    std::string_view text = line.substr(10);
+    if (ChangeSum(line[0], text) != nSum)
+        return false;
+    read.entries.push_back({JournalEntry::Change(line[0]), CString(text)});
+    return true;
+}
+
 // The changes of the whole lines in bytes; returns the bytes they take.
-size_t ParseLines(std::string_view bytes, JournalRead& read)
+// A line that proves nothing (no checksum where the filling has them, a
+// wrong one, no change at all) is counted as damaged, and so is an
+// unfinished last line with NULs, which no writer writes.
+size_t ParseLines(std::string_view bytes, bool bChecked, JournalRead& read)
 {
     size_t nStart = 0;
     for (size_t nLf; (nLf = bytes.find('\n', nStart)) != std::string_view::npos; nStart = nLf + 1) {
@@ -109,9 +190,15 @@ size_t ParseLines(std::string_view bytes, JournalRead& read)
             line.remove_suffix(1);
         if (line.size() == 17 && line[0] == kSavedMark)
             read.saves.push_back(ParseNumber(line.substr(1)));
-        else if (!line.empty() && (line[0] == '+' || line[0] == '-'))
+        else if (ParseCheckedChange(line, read))
+            continue;
+        else if (!bChecked && !line.empty() && (line[0] == '+' || line[0] == '-'))
             read.entries.push_back({JournalEntry::Change(line[0]), CString(line.substr(1))});
+        else
+            read.nDamaged += nLf + 1 - nStart;
     }
+    if (HasNul(bytes.substr(nStart)))
+        read.nDamaged += bytes.size() - nStart;
     return nStart;
 }
 
@@ -125,9 +212,10 @@ void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& p
             read.saves.push_back(top.nFilling);
         }
         pos = {top.nFilling, top.nBody};
+        read.nDamaged += top.nDamaged;
     }
     if (pos.nOffset < nLength)
-        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), read);
+        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), top.bChecked, read);
 }
 
 // Takes the journal's lock, waiting while another copy holds it.
@@ -140,31 +228,62 @@ BOOL LockJournal(CFile& file, CFileException& error)
     return FALSE;
 }
 
+void Write(CFile& file, const std::string& bytes)
+{
+    file.Write(bytes.data(), UINT(bytes.size()));
+}
+
 // Under the lock: a last line without its line end was left by a writer
-// that died (or failed and could not cut it); it is cut off. Returns the
-// length after.
+// that died (or failed and could not cut it); it is cut off. One with NULs
+// is what a crash left of the file, not of a line: it is ended instead, and
+// stays for the save that sets it aside. Returns the length after.
 ULONGLONG CutTornLine(CFile& file, ULONGLONG nLength)
 {
     if (nLength == 0 || file.EndsWithLineEnd())
         return nLength;
     constexpr ULONGLONG kStep = 64 * 1024;
+    bool bNul = false;
     for (ULONGLONG nTo = nLength; nTo > 0;) {
         ULONGLONG nFrom = nTo > kStep ? nTo - kStep : 0;
         std::string bytes = ReadBytes(file, nFrom, nTo);
         size_t nLf = bytes.rfind('\n');
-        if (nLf != std::string::npos) {
-            file.SetLength(nFrom + nLf + 1);
-            return nFrom + nLf + 1;
+        bNul = bNul || HasNul(std::string_view(bytes).substr(nLf == std::string::npos ? 0 : nLf + 1));
+        if (nLf != std::string::npos || nFrom == 0) {
+            ULONGLONG nCut = nLf == std::string::npos ? 0 : nFrom + nLf + 1;
+            if (bNul) {
+                file.Seek(LONGLONG(nLength), CFile::begin);
+                Write(file, "\r\n");
+                return nLength + 2;
+            }
+            file.SetLength(nCut);
+            return nCut;
         }
         nTo = nFrom;
     }
-    file.SetLength(0);
-    return 0;
+    return nLength;
 }
 
-void Write(CFile& file, const std::string& bytes)
+// Copies the journal's bytes to a new file beside it, on the disk; its name.
+CString SetAside(CFile& journal, ULONGLONG nLength)
 {
-    file.Write(bytes.data(), UINT(bytes.size()));
+    char szSuffix[40];
+    std::snprintf(szSuffix, sizeof szSuffix, ".%016llx.damaged", NewFilling());
+    CString strName = journal.GetFilePath() + szSuffix;
+    CFile copy;
+    CFileException error;
+    if (!copy.Open(strName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::modeNoLink, &error))
+        CFileException::Throw(error.m_cause, error.m_lOsError, error.m_strFileName);
+    try {
+        Write(copy, ReadBytes(journal, 0, nLength));
+        copy.Flush();
+        copy.Close();
+        CFile::SyncFolder(strName);
+    } catch (const CFileException&) {
+        copy.Abort();
+        CFile::Remove(strName);
+        throw;
+    }
+    return strName;
 }
 
 } // namespace
@@ -244,6 +363,7 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileE
             read.entries.insert(read.entries.end(), got.entries.begin(), got.entries.end());
             read.bRefilled |= got.bRefilled;
             read.saves.insert(read.saves.end(), got.saves.begin(), got.saves.end());
+            read.nDamaged += got.nDamaged;
             break;
         }
     } catch (const CFileException& e) {
@@ -262,7 +382,10 @@ BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos,
         error = CFileException(CFileException::genericException, -1, CFile::GetFullPath(m_strName));
         return FALSE;
     }
-    std::string line(1, char(entry.change));
+    char szSum[16];
+    std::snprintf(szSum, sizeof szSum, "%c%08x ", char(entry.change),
+                  unsigned(ChangeSum(char(entry.change), entry.text.View())));
+    std::string line(szSum);
     line.append(entry.text.View());
     line.append("\r\n");
     return AppendLine(line, pos, others, error);
@@ -288,9 +411,9 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
         bWriting = true;
         Top top;
         if (nEnd == 0) {
-            top = {NewFilling(), kHeaderLength};
+            top = {NewFilling(), kHeaderLength, true, 0};
             file.Seek(0, CFile::begin);
-            Write(file, NumberLine('#', top.nFilling));
+            Write(file, HeaderLine(top.nFilling));
             nEnd = kHeaderLength;
         } else {
             top = ReadTop(file, nEnd);
@@ -315,9 +438,9 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
     return TRUE;
 }
 
-unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos) noexcept
+unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept
 {
-    if (EmptyIfMerged(pos))
+    if (EmptyIfMerged(pos, bDamaged, pSetAside))
         return pos.nFilling;
     unsigned long long nSave = NewFilling();
     JournalRead others;
@@ -325,7 +448,7 @@ unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos) noexcept
     return AppendLine(NumberLine(kSavedMark, nSave), pos, others, error) ? nSave : 0;
 }
 
-BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
+BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept
 {
     if (pos.nFilling == 0)
         return FALSE; // there was no journal: the mark makes one
@@ -343,12 +466,19 @@ BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
             return FALSE;
         // Changes after pos, unless they are only a line that was never
         // finished.
-        if (nLength > pos.nOffset && ReadBytes(file, pos.nOffset, nLength).find('\n') != std::string::npos)
+        std::string tail = nLength > pos.nOffset ? ReadBytes(file, pos.nOffset, nLength) : std::string();
+        if (tail.find('\n') != std::string::npos)
             return FALSE;
+        // Bytes that were no changes go nowhere without a copy.
+        CString strSetAside;
+        if (bDamaged || HasNul(tail))
+            strSetAside = SetAside(file, nLength);
         unsigned long long nFilling = NewFilling();
         file.SetLength(0);
         file.Seek(0, CFile::begin);
-        Write(file, NumberLine('#', nFilling));
+        Write(file, HeaderLine(nFilling));
+        if (pSetAside)
+            *pSetAside = strSetAside;
         file.Flush();
         pos = {nFilling, kHeaderLength};
     } catch (const CFileException&) {

@@ -54,10 +54,13 @@ struct JournalPosition {
 // the journal was emptied since (it then read the new filling from the top),
 // and the saves that replaced the list in between: the number of the filling
 // a save emptied the journal into, or the one its mark names.
+// nDamaged: the bytes of the lines read that were taken as no change,
+// because they prove nothing (garbage, NULs, a line torn in the middle).
 struct JournalRead {
     std::vector<JournalEntry> entries;
     bool bRefilled = false;
     std::vector<unsigned long long> saves;
+    ULONGLONG nDamaged = 0;
 };
 
 // The journal's file name for a list: the list's name + ".journal".
@@ -93,12 +96,16 @@ public:
     // ("="). pos then stands where the journal ends. Returns the number by
     // which readers know this save (JournalRead::saves), 0 when neither could
     // be done (readers then have only the list's file time to go by).
-    unsigned long long ListSaved(JournalPosition& pos) noexcept;
+    // bDamaged: the save read bytes that were no changes (JournalRead::
+    // nDamaged); the journal is emptied only once they are copied to a
+    // file of their own beside it (its name + "." + 16 hexadecimal digits
+    // + ".damaged"), whose name pSetAside gets; it stays empty otherwise.
+    unsigned long long ListSaved(JournalPosition& pos, bool bDamaged = false, CString* pSetAside = nullptr) noexcept;
 
 private:
     BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error);
     // Empties the journal when nothing came after pos.
-    BOOL EmptyIfMerged(JournalPosition& pos) noexcept;
+    BOOL EmptyIfMerged(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept;
 
     CString m_strName;
 };
