@@ -37,6 +37,9 @@ const char kJournalNotRead[] = "Promjene popisa nije mogu\346e pro\350itati: ";
 const char kJournalNotReadNote[] = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
 const char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti: ";
 const char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
+const char kJournalHeld[] = "Promjene popisa \350ekaju jer datoteku dr\236i druga kopija programa: ";
+const char kJournalHeldNote[] =
+    "Bit \346e spremljene \350im je ona pusti, a najkasnije u popis pri zatvaranju programa.";
 const char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
 const char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
 const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preuzeti: ";
@@ -193,7 +196,10 @@ void CEntryWorkflow::Remember(List& list, const CString& text)
 void CEntryWorkflow::Store(List& list, const JournalEntry& change)
 {
     CFileException error;
-    if (!list.sync.Record(change, error) && !list.bJournalFailureTold) {
+    // Another copy that holds the journal's lock is told only when it holds
+    // it long (PollChanges): the watcher stores the change once it lets go.
+    if (!list.sync.Record(change, error) && !list.bJournalFailureTold &&
+        error.m_cause != CFileException::lockViolation) {
         list.bJournalFailureTold = true;
         Tell(Told(kJournalNotWritten, error) + "\n" + kJournalNotWrittenNote);
     }
@@ -258,8 +264,15 @@ void CEntryWorkflow::TakeInChanges()
 bool CEntryWorkflow::PollChanges()
 {
     bool bChanged = false;
-    for (List& list : m_lists)
+    for (List& list : m_lists) {
+        CFileException error;
+        if (!list.sync.StorePending(error) && !list.bHeldTold && list.sync.PendingHeldFor() >= kHeldTooLong) {
+            list.bHeldTold = true;
+            Tell(Told(kJournalHeld, CFile::GetFullPath(list.sync.GetJournalName()), kJournalHeldNote));
+            bChanged = true;
+        }
         bChanged |= list.sync.Poll();
+    }
     return bChanged;
 }
 

@@ -56,8 +56,10 @@ public:
     // then up to date for programs that read it). TRUE when there is
     // something to take in or to tell.
     bool MergeLeftovers();
-    // On the watcher's thread, when the folder changed: looks for what
-    // other copies stored. TRUE when there is something to take in.
+    // On the watcher's thread, when the folder changed and at least every
+    // second: stores the changes that waited for the journal, and looks
+    // for what other copies stored. TRUE when there is something to take
+    // in or to tell.
     bool PollChanges();
     // On the UI thread: makes in the boxes what other copies changed.
     void TakeInChanges();
@@ -79,6 +81,7 @@ private:
         SuggestionLoad load = SuggestionLoad::unreadable;
         CSuggestionSync sync;
         bool bJournalFailureTold = false;
+        bool bHeldTold = false; // the journal's lock held long by another copy
     };
 
     void Load(List& list);

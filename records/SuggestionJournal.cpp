@@ -218,10 +218,10 @@ void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& p
         pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), top.bChecked, read);
 }
 
-// Takes the journal's lock, waiting while another copy holds it.
-BOOL LockJournal(CFile& file, CFileException& error)
+// Takes the journal's lock, waiting up to wait while another copy holds it.
+BOOL LockJournal(CFile& file, CFileException& error, std::chrono::milliseconds wait = kLockWait)
 {
-    if (RetryUntil(kLockWait, kLockRetry,
+    if (RetryUntil(wait, kLockRetry,
                    [&] { return file.LockRange(kLockOffset, 1) ? Attempt::done : Attempt::tryAgain; }) == Attempt::done)
         return TRUE;
     error = CFileException(CFileException::lockViolation, -1, file.GetFilePath());
@@ -375,7 +375,7 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileE
 }
 
 BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others,
-                                CFileException& error)
+                                CFileException& error, std::chrono::milliseconds wait)
 {
     if (entry.text.View().find('\n') != std::string_view::npos) {
         // A line break would make two lines of one change.
@@ -388,11 +388,11 @@ BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos,
     std::string line(szSum);
     line.append(entry.text.View());
     line.append("\r\n");
-    return AppendLine(line, pos, others, error);
+    return AppendLine(line, pos, others, error, wait);
 }
 
 BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others,
-                                    CFileException& error)
+                                    CFileException& error, std::chrono::milliseconds wait)
 {
     CFile file;
     // Others read and append while this copy has the file open; a link is
@@ -405,7 +405,7 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
     ULONGLONG nEnd = 0;
     bool bWriting = false;
     try {
-        if (!LockJournal(file, error))
+        if (!LockJournal(file, error, wait))
             return FALSE;
         nEnd = CutTornLine(file, file.GetLength());
         bWriting = true;

@@ -27,6 +27,7 @@
 
 #include "platform/FileException.h"
 #include "platform/StringArray.h"
+#include "records/LockWait.h"
 
 #include <string>
 #include <vector>
@@ -86,10 +87,12 @@ public:
     // Appends the change and puts it on the disk. Under the journal's lock it
     // first reads what others appended after pos (into others, as ReadNew
     // does, even when the append fails), so that pos ends right after this
-    // change. Waits while another copy holds the lock, up to 10 s. FALSE
-    // when the change is not in the journal; error says why (a part of the
-    // line that got in is cut off again, or by the next writer).
-    BOOL Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others, CFileException& error);
+    // change. Waits while another copy holds the lock, up to wait (then
+    // fails with lockViolation). FALSE when the change is not in the
+    // journal; error says why (a part of the line that got in is cut off
+    // again, or by the next writer).
+    BOOL Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others, CFileException& error,
+                std::chrono::milliseconds wait = kLockWait);
 
     // After the list was replaced by a save with every change up to pos:
     // empties the journal, or, when changes came after pos, marks the save
@@ -103,7 +106,8 @@ public:
     unsigned long long ListSaved(JournalPosition& pos, bool bDamaged = false, CString* pSetAside = nullptr) noexcept;
 
 private:
-    BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error);
+    BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error,
+                    std::chrono::milliseconds wait = kLockWait);
     // Empties the journal when nothing came after pos.
     BOOL EmptyIfMerged(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept;
 

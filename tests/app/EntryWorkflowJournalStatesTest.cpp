@@ -55,13 +55,14 @@ TEST(EntryWorkflowJournalStates, ReadableChangesAreKeptAndTheRestIsSetAsideAndTo
     struct Row {
         const char* name;
         std::string journal;
-        Texts offered; // at the start, before the session's own entry
-        bool bSetAside;  // the journal's bytes go to a file beside it, told
+        Texts offered;  // at the start, before the session's own entry
+        bool bSetAside; // the journal's bytes go to a file beside it, told
     } rows[] = {
         {"64 KiB of NULs", std::string(64 * 1024, '\0'), {"stari"}, true},
         {"256 KiB of random bytes", Garbage(256 * 1024), {"stari"}, true},
         {"garbage with valid changes between",
-         kHeader + kValid + "\x01\x02garbage\r\n+d1d2070f Krivo1\r\n+Krivo2\r\n" + kRemoveOld + "+cc0f+cc0f17fb Valjan\r\n",
+         kHeader + kValid + "\x01\x02garbage\r\n+d1d2070f Krivo1\r\n+Krivo2\r\n" + kRemoveOld +
+             "+cc0f+cc0f17fb Valjan\r\n",
          {"Valjan"},
          true},
         {"a torn last line is the one silent case", kHeader + kValid + "+e6e4", {"stari", "Valjan"}, false},
