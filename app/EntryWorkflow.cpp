@@ -49,6 +49,14 @@ const char kUnknownFailure[] = "Nepoznata pogre\232ka.";
 const char kJournalSetAside[] = "Dio promjena popisa nije mogu\346e pro\350itati; spremljen je u ";
 const char kJournalSetAsideNote[] =
     "Ti retci nisu cjelovite promjene (kontrolni zbroj ne odgovara); ostale promjene upisane su u popis.";
+const char kSavedWithoutJournal[] = "Popis je spremljen bez promjena koje nije mogu\346e pro\350itati iz ";
+const char kSavedWithoutJournalNote[] =
+    "Te promjene ostaju u toj datoteci i bit \346e upisane u popis \350im ih bude mogu\346e pro\350itati.";
+const char kJournalLeft[] = "Popis je spremljen, ali promjene nije mogu\346e ukloniti iz ";
+const char kJournalLeftNote[] =
+    "Pri sljede\346em pokretanju mogle bi se ponovno primijeniti (i vratiti uklonjene prijedloge).";
+const char kUnsavedNotRead[] = "Unose koji se ranije nisu mogli spremiti nije mogu\346e pro\350itati: ";
+const char kUnsavedNotReadNote[] = "Ostaju u toj datoteci; popis je spremljen bez njih.";
 const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
@@ -149,8 +157,10 @@ void CEntryWorkflow::Load(List& list)
         Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
     else if (list.load == SuggestionLoad::cutAtCtrlZ)
         Tell(Told(kListNotRead, CFile::GetFullPath(list.pszName), kCtrlZ) + "\n" + kListNotReadNote);
-    if (journalError.m_cause != CFileException::none)
+    if (journalError.m_cause != CFileException::none) {
+        list.bJournalUnreadTold = true;
         Tell(Told(kJournalNotRead, journalError) + "\n" + kJournalNotReadNote);
+    }
 }
 
 void CEntryWorkflow::ShowTodaysEntries()
@@ -376,7 +386,22 @@ bool CEntryWorkflow::TellMerged(const List& list, const SuggestionSaveResult& sa
         Tell(kCtrlZEntries + strPath + "\n" + Quoted(saved.cleaned));
     if (!saved.strSetAside.IsEmpty())
         Tell(Told(kJournalSetAside, CFile::GetFullPath(saved.strSetAside), kJournalSetAsideNote));
-    return !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty() || !saved.strSetAside.IsEmpty();
+    bool bTold = !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty() || !saved.strSetAside.IsEmpty();
+    // What the save had to leave out or behind. A journal that the start
+    // could not read was told then.
+    if (saved.journalError.m_cause != CFileException::none && !list.bJournalUnreadTold) {
+        Tell(Told(kSavedWithoutJournal, saved.journalError) + "\n" + kSavedWithoutJournalNote);
+        bTold = true;
+    }
+    if (saved.journalLeft.m_cause != CFileException::none) {
+        Tell(Told(kJournalLeft, saved.journalLeft) + "\n" + kJournalLeftNote);
+        bTold = true;
+    }
+    if (saved.unsavedError.m_cause != CFileException::none) {
+        Tell(Told(kUnsavedNotRead, saved.unsavedError) + "\n" + kUnsavedNotReadNote);
+        bTold = true;
+    }
+    return bTold;
 }
 
 void CEntryWorkflow::Tell(const CString& strText)

@@ -81,7 +81,8 @@ private:
         SuggestionLoad load = SuggestionLoad::unreadable;
         CSuggestionSync sync;
         bool bJournalFailureTold = false;
-        bool bHeldTold = false; // the journal's lock held long by another copy
+        bool bHeldTold = false;          // the journal's lock held long by another copy
+        bool bJournalUnreadTold = false; // at start
     };
 
     void Load(List& list);
@@ -98,8 +99,9 @@ private:
     // did before it is taken in first, then the change is made (again).
     void Store(List& list, const JournalEntry& change);
     void Save(List& list);
-    // What a save merged from .unsaved, and the entries it merged without
-    // their Ctrl-Z. TRUE when it told anything.
+    // What a save merged from .unsaved, the entries it merged without their
+    // Ctrl-Z, and what it had to leave out or behind. TRUE when it told
+    // anything.
     bool TellMerged(const List& list, const SuggestionSaveResult& saved);
     void Tell(const CString& strText);
 

@@ -395,18 +395,11 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
                                     CFileException& error, std::chrono::milliseconds wait)
 {
     CFile file;
-    // Others read and append while this copy has the file open; a link is
-    // refused, so that the changes go nowhere else.
-    if (!file.Open(m_strName,
-                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone |
-                       CFile::shareDelete | CFile::modeNoLink,
-                   &error))
+    if (!OpenLocked(file, error, wait))
         return FALSE;
     ULONGLONG nEnd = 0;
     bool bWriting = false;
     try {
-        if (!LockJournal(file, error, wait))
-            return FALSE;
         nEnd = CutTornLine(file, file.GetLength());
         bWriting = true;
         Top top;
@@ -438,25 +431,67 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
     return TRUE;
 }
 
-unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept
+BOOL CSuggestionJournal::OpenLocked(CFile& file, CFileException& error, std::chrono::milliseconds wait)
 {
-    if (EmptyIfMerged(pos, bDamaged, pSetAside))
+    for (int nTry = 0;; ++nTry) {
+        // Others read and append while this copy has the file open; a link
+        // is refused, so that the changes go nowhere else.
+        if (!file.Open(m_strName,
+                       CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone |
+                           CFile::shareDelete | CFile::modeNoLink,
+                       &error))
+            return FALSE;
+        try {
+            if (!LockJournal(file, error, wait)) {
+                file.Abort();
+                return FALSE;
+            }
+            // A save that could not empty the journal may have removed it
+            // while this waited for its lock: a line appended to that file
+            // would reach no reader.
+            if (nTry == kReadTries || file.GetStamp().nFileId == CFile::GetStamp(m_strName).nFileId)
+                return TRUE;
+        } catch (const CFileException& e) {
+            error = e;
+            file.Abort();
+            return FALSE;
+        }
+        file.Abort();
+    }
+}
+
+unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos, bool bDamaged, CString* pSetAside,
+                                                 CFileException* pLeft) noexcept
+{
+    if (Retire(pos, bDamaged, pSetAside, false))
         return pos.nFilling;
     unsigned long long nSave = NewFilling();
     JournalRead others;
     CFileException error;
-    return AppendLine(NumberLine(kSavedMark, nSave), pos, others, error) ? nSave : 0;
+    if (AppendLine(NumberLine(kSavedMark, nSave), pos, others, error))
+        return nSave;
+    // Neither: a journal that another account made, which this one may not
+    // write. Merged, it must not be merged again over later changes (a
+    // removal undone): its name goes, where the folder lets this account.
+    if (pos.nFilling == 0)
+        return 0;
+    if (Retire(pos, bDamaged, pSetAside, true))
+        return 0;
+    if (pLeft)
+        *pLeft = error;
+    return 0;
 }
 
-BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept
+BOOL CSuggestionJournal::Retire(JournalPosition& pos, bool bDamaged, CString* pSetAside, bool bRemove) noexcept
 {
     if (pos.nFilling == 0)
         return FALSE; // there was no journal: the mark makes one
     CFile file;
     CFileException error;
-    if (!file.Open(m_strName, CFile::modeReadWrite | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink,
-                   &error))
+    UINT nAccess = bRemove ? CFile::modeRead : CFile::modeReadWrite;
+    if (!file.Open(m_strName, nAccess | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink, &error))
         return FALSE;
+    CString strSetAside;
     try {
         if (!LockJournal(file, error))
             return FALSE;
@@ -470,21 +505,30 @@ BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos, bool bDamaged, CStr
         if (tail.find('\n') != std::string::npos)
             return FALSE;
         // Bytes that were no changes go nowhere without a copy.
-        CString strSetAside;
         if (bDamaged || HasNul(tail))
             strSetAside = SetAside(file, nLength);
-        unsigned long long nFilling = NewFilling();
-        file.SetLength(0);
-        file.Seek(0, CFile::begin);
-        Write(file, HeaderLine(nFilling));
-        if (pSetAside)
-            *pSetAside = strSetAside;
-        file.Flush();
-        pos = {nFilling, kHeaderLength};
+        if (bRemove) {
+            // Under the lock: a writer that waits for it opens the journal
+            // again (OpenLocked).
+            if (!CFile::Remove(m_strName))
+                CFileException::Throw(CFileException::accessDenied, -1, file.GetFilePath());
+            pos = JournalPosition();
+        } else {
+            unsigned long long nFilling = NewFilling();
+            file.SetLength(0);
+            file.Seek(0, CFile::begin);
+            Write(file, HeaderLine(nFilling));
+            file.Flush();
+            pos = {nFilling, kHeaderLength};
+        }
     } catch (const CFileException&) {
         file.Abort();
+        if (!strSetAside.IsEmpty())
+            CFile::Remove(strSetAside); // the bytes stay where they were
         return FALSE;
     }
     file.Abort();
+    if (pSetAside)
+        *pSetAside = strSetAside;
     return TRUE;
 }

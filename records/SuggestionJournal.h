@@ -25,6 +25,7 @@
 // meanwhile puts new lines where the old ones were.
 #pragma once
 
+#include "platform/File.h"
 #include "platform/FileException.h"
 #include "platform/StringArray.h"
 #include "records/LockWait.h"
@@ -103,13 +104,20 @@ public:
     // nDamaged); the journal is emptied only once they are copied to a
     // file of their own beside it (its name + "." + 16 hexadecimal digits
     // + ".damaged"), whose name pSetAside gets; it stays empty otherwise.
-    unsigned long long ListSaved(JournalPosition& pos, bool bDamaged = false, CString* pSetAside = nullptr) noexcept;
+    // A journal that this account may not write (another's) is removed
+    // instead, when nothing came after pos; when even that fails, pLeft
+    // gets why: its changes, merged, would be merged again.
+    unsigned long long ListSaved(JournalPosition& pos, bool bDamaged = false, CString* pSetAside = nullptr,
+                                 CFileException* pLeft = nullptr) noexcept;
 
 private:
     BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error,
                     std::chrono::milliseconds wait = kLockWait);
-    // Empties the journal when nothing came after pos.
-    BOOL EmptyIfMerged(JournalPosition& pos, bool bDamaged, CString* pSetAside) noexcept;
+    // Opens the journal to append and takes its lock.
+    BOOL OpenLocked(CFile& file, CFileException& error, std::chrono::milliseconds wait);
+    // Empties the journal (or, with bRemove, removes it) when nothing came
+    // after pos, setting aside what was no changes.
+    BOOL Retire(JournalPosition& pos, bool bDamaged, CString* pSetAside, bool bRemove) noexcept;
 
     CString m_strName;
 };
