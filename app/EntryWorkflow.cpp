@@ -389,6 +389,8 @@ bool CEntryWorkflow::TellMerged(const List& list, const SuggestionSaveResult& sa
     bool bTold = !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty() || !saved.strSetAside.IsEmpty();
     // What the save had to leave out or behind. A journal that the start
     // could not read was told then.
+    if (saved.outcome != SuggestionSave::saved && saved.outcome != SuggestionSave::savedUnconfirmed)
+        return bTold;
     if (saved.journalError.m_cause != CFileException::none && !list.bJournalUnreadTold) {
         Tell(Told(kSavedWithoutJournal, saved.journalError) + "\n" + kSavedWithoutJournalNote);
         bTold = true;

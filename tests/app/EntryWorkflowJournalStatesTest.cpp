@@ -98,3 +98,115 @@ TEST(EntryWorkflowJournalStates, ReadableChangesAreKeptAndTheRestIsSetAsideAndTo
         }
     }
 }
+
+#ifndef _WIN32
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A journal or .unsaved that is no file, or another account's: the session
+// runs as an account that did not make it, enters "Nova" and removes
+// "Iz dnevnika" with Shift+Delete where it is offered.
+struct OddRow {
+    const char* name;
+    void (*make)();
+    Texts offeredNext; // by the next start
+    std::string list;  // titles.txt after the session
+    bool bTold = true; // with the path
+};
+
+void MakeFolder(const char* pszName)
+{
+    std::filesystem::create_directory(pszName);
+}
+
+const OddRow kOddRows[] = {
+    {"the journal is a folder", [] { MakeFolder("titles.txt.journal"); }, {"stari", "Nova"}, "stari\r\nNova\r\n"},
+    {"the journal is a FIFO",
+     [] { ASSERT_EQ(mkfifo("titles.txt.journal", 0666), 0); },
+     {"stari", "Nova"},
+     "stari\r\nNova\r\n"},
+    {"the journal may not be read (mode 000)",
+     [] {
+         WriteAll("titles.txt.journal", kHeader + "+e6e40733 Ana\r\n");
+         chmod("titles.txt.journal", 0);
+     },
+     {"stari", "Nova", "Ana"},
+     "stari\r\nNova\r\n"},
+    {"the journal may not be written (mode 444): a removal stays a removal",
+     [] {
+         WriteAll("titles.txt.journal", kHeader + "+5d298843 Iz dnevnika\r\n");
+         chmod("titles.txt.journal", 0444);
+     },
+     {"stari", "Nova"},
+     "stari\r\nNova\r\n",
+     false}, // the start merges the journal and removes it: nothing is amiss
+    {".unsaved is a folder", [] { MakeFolder("titles.txt.unsaved"); }, {"stari", "Nova"}, "stari\r\nNova\r\n"},
+    {".unsaved is a FIFO",
+     [] { ASSERT_EQ(mkfifo("titles.txt.unsaved", 0666), 0); },
+     {"stari", "Nova"},
+     "stari\r\nNova\r\n"},
+};
+
+// The session of another account, in the working folder; what it told goes
+// to "told.txt".
+void RunOtherSession()
+{
+    CString strMessages;
+    {
+        ToolCopy copy;
+        copy.workflow.MergeLeftovers();
+        copy.workflow.TakeInChanges();
+        copy.Enter("Nova");
+        if (copy.screen.HasString(IEntryScreen::titleBox, "Iz dnevnika"))
+            copy.Remove(IEntryScreen::titleBox, "Iz dnevnika");
+        copy.workflow.OnDestroy();
+        strMessages = copy.workflow.TakeMessages();
+    }
+    WriteAll("told.txt", std::string(strMessages.View()));
+}
+
+} // namespace
+
+// Run by the test below as another account (nobody), when the tests run as
+// root, which no file mode keeps out.
+TEST(EntryWorkflowJournalStates, OtherAccountsSession)
+{
+    const char* pszDir = std::getenv("ENTRY_OTHER_ACCOUNT_DIR");
+    if (!pszDir)
+        GTEST_SKIP() << "run by OddJournalsAndUnsavedStopNoSaveAndLoseNothing";
+    CWorkingDir cwd(pszDir);
+    RunOtherSession();
+}
+
+TEST(EntryWorkflowJournalStates, OddJournalsAndUnsavedStopNoSaveAndLoseNothing)
+{
+    for (const OddRow& row : kOddRows) {
+        SCOPED_TRACE(row.name);
+        CTempDir dir;
+        CWorkingDir cwd(dir.Path());
+        WriteAll("titles.txt", "stari\r\nIz dnevnika\r\n");
+        row.make();
+        if (geteuid() == 0) {
+            // The folder is every account's, as a shared one is; the files
+            // in it are root's.
+            chmod(dir.Path().GetString(), 0777);
+            chmod("titles.txt", 0666);
+            std::string command = "ENTRY_OTHER_ACCOUNT_DIR='" + std::string(dir.Path().View()) +
+                                  "' setpriv --reuid=65534 --regid=65534 --clear-groups /proc/" +
+                                  std::to_string(getpid()) +
+                                  "/exe --gtest_filter=EntryWorkflowJournalStates.OtherAccountsSession >/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        } else {
+            RunOtherSession();
+        }
+        std::string told = ReadAll("told.txt");
+        EXPECT_EQ(told.find("titles.txt") != std::string::npos, row.bTold) << told;
+        EXPECT_EQ(ReadAll("titles.txt"), row.list) << told;
+        chmod("titles.txt.journal", 0644); // the next start may read it
+        EXPECT_EQ(ToolCopy().Titles(), row.offeredNext) << told;
+    }
+}
+#endif
