@@ -288,6 +288,17 @@ CString SetAside(CFile& journal, ULONGLONG nLength)
 
 } // namespace
 
+std::string JournalLine(const JournalEntry& entry)
+{
+    char szSum[16];
+    std::snprintf(szSum, sizeof szSum, "%c%08x ", char(entry.change),
+                  unsigned(ChangeSum(char(entry.change), entry.text.View())));
+    std::string line(szSum);
+    line.append(entry.text.View());
+    line.append("\r\n");
+    return line;
+}
+
 CString JournalFileName(LPCTSTR pszListName)
 {
     return CString(pszListName) + ".journal";
@@ -382,13 +393,7 @@ BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos,
         error = CFileException(CFileException::genericException, -1, CFile::GetFullPath(m_strName));
         return FALSE;
     }
-    char szSum[16];
-    std::snprintf(szSum, sizeof szSum, "%c%08x ", char(entry.change),
-                  unsigned(ChangeSum(char(entry.change), entry.text.View())));
-    std::string line(szSum);
-    line.append(entry.text.View());
-    line.append("\r\n");
-    return AppendLine(line, pos, others, error, wait);
+    return AppendLine(JournalLine(entry), pos, others, error, wait);
 }
 
 BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others,

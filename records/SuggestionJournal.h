@@ -65,6 +65,10 @@ struct JournalRead {
     ULONGLONG nDamaged = 0;
 };
 
+// The line that stores the change: its sign, its checksum, a space, its
+// text, CR LF.
+std::string JournalLine(const JournalEntry& entry);
+
 // The journal's file name for a list: the list's name + ".journal".
 CString JournalFileName(LPCTSTR pszListName);
 
