@@ -268,25 +268,34 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     std::vector<JournalEntry> changes;
     CFile unsaved;
     CFileException error;
-    if (!OpenUnsaved(unsaved, pszName, error))
-        return ended(SuggestionSave::failed, error);
+    // Another copy that writes there is waited for; a .unsaved that is no
+    // file (a folder, a pipe) or cannot be opened stops no save: told.
+    if (!OpenUnsaved(unsaved, pszName, error)) {
+        if (error.m_cause == CFileException::sharingViolation)
+            return ended(SuggestionSave::failed, error);
+        result.unsavedError = error;
+        error = CFileException();
+    }
     if (unsaved.IsOpen() && !ReadUnsaved(unsaved, changes, error))
         return ended(SuggestionSave::failed, error);
     const size_t nFromUnsaved = changes.size();
-    // A journal that is a link was told at start and is left as it is;
-    // any other that cannot be read keeps the list from being saved without
-    // its changes.
-    auto readJournal = [&journal, &error](JournalPosition& pos, JournalRead& read) {
+    // A journal that cannot be read (a link, a folder, a pipe, another
+    // account's file) stops no save: its changes stay in it for a save that
+    // can read it, as a save that read nothing of it never empties it. Told.
+    auto readJournal = [&journal, &result](JournalPosition& pos, JournalRead& read) {
         pos = JournalPosition();
-        return journal.ReadNew(pos, read, error) || error.m_cause == CFileException::symbolicLink;
+        result.journalError = CFileException();
+        if (!journal.ReadNew(pos, read, result.journalError)) {
+            pos = JournalPosition();
+            read = JournalRead();
+        }
     };
     // Without the lock, only to see that there is nothing to merge: a list
     // without changes costs no wait for another copy's save.
     if (bOnlyIfChanged && changes.empty() && pending.empty()) {
         JournalRead read;
-        if (!readJournal(result.journal, read))
-            return ended(SuggestionSave::failed, error);
-        if (read.entries.empty())
+        readJournal(result.journal, read);
+        if (read.entries.empty() && read.nDamaged == 0)
             return ended(SuggestionSave::unchanged, CFileException());
     }
 
@@ -295,11 +304,11 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     if (!LockList(lock, strTarget, error))
         return ended(SuggestionSave::failed, error);
     JournalRead read;
-    if (!readJournal(result.journal, read))
-        return ended(SuggestionSave::failed, error);
+    readJournal(result.journal, read);
     changes.insert(changes.end(), read.entries.begin(), read.entries.end());
     changes.insert(changes.end(), pending.begin(), pending.end());
-    if (bOnlyIfChanged && changes.empty())
+    // Bytes of the journal that are no changes are set aside by the save.
+    if (bOnlyIfChanged && changes.empty() && read.nDamaged == 0)
         return ended(SuggestionSave::unchanged, CFileException());
     // Temporary files of writers that were killed while they saved; no
     // living writer can be between writing one and renaming it now.
@@ -337,7 +346,7 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::failed, e);
     }
     // Every copy learns from the journal that the list was replaced.
-    result.nSave = journal.ListSaved(result.journal);
+    result.nSave = journal.ListSaved(result.journal, read.nDamaged > 0, &result.strSetAside, &result.journalLeft);
     if (unsaved.IsOpen()) {
         try {
             unsaved.RemoveWhenClosed();

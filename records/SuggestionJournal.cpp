@@ -6,6 +6,8 @@
 #include "records/LockWait.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,8 +23,12 @@ constexpr ULONGLONG kLockOffset = 1ULL << 62;
 // often at most.
 constexpr int kReadTries = 3;
 
-// "#", 16 hexadecimal digits, CR LF.
-constexpr ULONGLONG kHeaderLength = 19;
+// "#", 16 hexadecimal digits, " crc32", CR LF: a filling whose change lines
+// each carry their checksum. An older writer's first line lacks " crc32".
+const char kCheckedTag[] = " crc32";
+constexpr ULONGLONG kHeaderLength = 25;
+// How far a first line is looked at for a header.
+constexpr ULONGLONG kTopProbe = 64;
 // The filling of a journal whose first line is no header.
 constexpr unsigned long long kUnknownFilling = ~0ULL;
 
@@ -42,17 +48,59 @@ std::string NumberLine(char chKind, unsigned long long n)
     return sz;
 }
 
+std::string HeaderLine(unsigned long long nFilling)
+{
+    char sz[48];
+    std::snprintf(sz, sizeof sz, "#%016llx%s\r\n", nFilling, kCheckedTag);
+    return sz;
+}
+
+// CRC-32 (as zip and PNG have it), continued from crc.
+uint32_t Crc32(uint32_t crc, std::string_view bytes)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (char ch : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// The checksum of a change: of its sign and its text.
+uint32_t ChangeSum(char chChange, std::string_view text)
+{
+    return Crc32(Crc32(0, std::string_view(&chChange, 1)), text);
+}
+
+// Lower-case hexadecimal digits, exactly nDigits of them; false for
+// anything else.
+bool ParseHex(std::string_view digits, size_t nDigits, unsigned long long& n)
+{
+    n = 0;
+    if (digits.size() != nDigits)
+        return false;
+    for (char ch : digits) {
+        int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+        if (nDigit < 0)
+            return false;
+        n = n << 4 | unsigned(nDigit);
+    }
+    return true;
+}
+
 // 16 lower-case hexadecimal digits; 0 for anything else.
 unsigned long long ParseNumber(std::string_view digits)
 {
     unsigned long long n = 0;
-    for (char ch : digits) {
-        int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-        if (nDigit < 0 || digits.size() != 16)
-            return 0;
-        n = n << 4 | unsigned(nDigit);
-    }
-    return n;
+    return ParseHex(digits, 16, n) ? n : 0;
 }
 
 std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
@@ -70,37 +118,70 @@ std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
     return bytes;
 }
 
-// The journal's first line: which filling, and where its changes begin.
+// The journal's first line: which filling, whether its changes carry
+// checksums, where they begin, and how many bytes of a first line that is
+// no header are no changes either.
 struct Top {
     unsigned long long nFilling = 0; // 0: an empty file
     ULONGLONG nBody = 0;
+    bool bChecked = true;
+    ULONGLONG nDamaged = 0;
 };
+
+bool HasNul(std::string_view bytes)
+{
+    return bytes.find('\0') != std::string_view::npos;
+}
 
 Top ReadTop(CFile& file, ULONGLONG nLength)
 {
     if (nLength == 0)
         return Top();
-    std::string first = ReadBytes(file, 0, std::min(nLength, kHeaderLength));
-    if (first.size() == kHeaderLength && first[0] == '#' && first.compare(17, 2, "\r\n") == 0) {
-        unsigned long long n = ParseNumber(std::string_view(first).substr(1, 16));
-        if (n != 0)
-            return {n, kHeaderLength};
-    }
-    // Not written by a journal's writer: its first line is skipped.
+    std::string first = ReadBytes(file, 0, std::min(nLength, kTopProbe));
     size_t nLf = first.find('\n');
-    ULONGLONG nBody = nLf == std::string::npos ? nLength : ULONGLONG(nLf + 1);
-    if (nLf == std::string::npos && nLength > kHeaderLength) {
-        std::string rest = ReadBytes(file, kHeaderLength, nLength);
-        size_t n = rest.find('\n');
-        nBody = n == std::string::npos ? nLength : kHeaderLength + n + 1;
+    if (nLf != std::string::npos && first[0] == '#') {
+        std::string_view line(first.data() + 1, nLf - 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        bool bChecked = line.size() > 16 && line.substr(16) == kCheckedTag;
+        unsigned long long n = ParseNumber(line.substr(0, bChecked ? 16 : line.size()));
+        if (n != 0 && n != kUnknownFilling)
+            return {n, nLf + 1, bChecked, 0};
     }
-    return {kUnknownFilling, nBody};
+    // Not written by a journal's writer: its first line is no change.
+    ULONGLONG nBody = nLf == std::string::npos ? nLength : ULONGLONG(nLf + 1);
+    if (nLf == std::string::npos && nLength > kTopProbe) {
+        std::string rest = ReadBytes(file, kTopProbe, nLength);
+        size_t n = rest.find('\n');
+        nBody = n == std::string::npos ? nLength : kTopProbe + n + 1;
+    }
+    // Without a line end it may be a header being written; NULs no writer
+    // writes.
+    bool bDamaged = nBody < nLength || nLf != std::string::npos || HasNul(first);
+    return {kUnknownFilling, nBody, true, bDamaged ? nBody : 0};
 }
 
 const char kSavedMark = '=';
 
+// "+" or "-", the checksum in 8 hexadecimal digits, a space, the text.
+bool ParseCheckedChange(std::string_view line, JournalRead& read)
+{
+    unsigned long long nSum = 0;
+    if (line.size() < 10 || (line[0] != '+' && line[0] != '-') || line[9] != ' ' ||
+        !ParseHex(line.substr(1, 8), 8, nSum))
+        return false;
+    std::string_view text = line.substr(10);
+    if (ChangeSum(line[0], text) != nSum)
+        return false;
+    read.entries.push_back({JournalEntry::Change(line[0]), CString(text)});
+    return true;
+}
+
 // The changes of the whole lines in bytes; returns the bytes they take.
-size_t ParseLines(std::string_view bytes, JournalRead& read)
+// A line that proves nothing (no checksum where the filling has them, a
+// wrong one, no change at all) is counted as damaged, and so is an
+// unfinished last line with NULs, which no writer writes.
+size_t ParseLines(std::string_view bytes, bool bChecked, JournalRead& read)
 {
     size_t nStart = 0;
     for (size_t nLf; (nLf = bytes.find('\n', nStart)) != std::string_view::npos; nStart = nLf + 1) {
@@ -109,9 +190,15 @@ size_t ParseLines(std::string_view bytes, JournalRead& read)
             line.remove_suffix(1);
         if (line.size() == 17 && line[0] == kSavedMark)
             read.saves.push_back(ParseNumber(line.substr(1)));
-        else if (!line.empty() && (line[0] == '+' || line[0] == '-'))
+        else if (ParseCheckedChange(line, read))
+            continue;
+        else if (!bChecked && !line.empty() && (line[0] == '+' || line[0] == '-'))
             read.entries.push_back({JournalEntry::Change(line[0]), CString(line.substr(1))});
+        else
+            read.nDamaged += nLf + 1 - nStart;
     }
+    if (HasNul(bytes.substr(nStart)))
+        read.nDamaged += bytes.size() - nStart;
     return nStart;
 }
 
@@ -125,41 +212,20 @@ void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& p
             read.saves.push_back(top.nFilling);
         }
         pos = {top.nFilling, top.nBody};
+        read.nDamaged += top.nDamaged;
     }
     if (pos.nOffset < nLength)
-        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), read);
+        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), top.bChecked, read);
 }
 
-// Takes the journal's lock, waiting while another copy holds it.
-BOOL LockJournal(CFile& file, CFileException& error)
+// Takes the journal's lock, waiting up to wait while another copy holds it.
+BOOL LockJournal(CFile& file, CFileException& error, std::chrono::milliseconds wait = kLockWait)
 {
-    if (RetryUntil(kLockWait, kLockRetry,
+    if (RetryUntil(wait, kLockRetry,
                    [&] { return file.LockRange(kLockOffset, 1) ? Attempt::done : Attempt::tryAgain; }) == Attempt::done)
         return TRUE;
     error = CFileException(CFileException::lockViolation, -1, file.GetFilePath());
     return FALSE;
-}
-
-// Under the lock: a last line without its line end was left by a writer
-// that died (or failed and could not cut it); it is cut off. Returns the
-// length after.
-ULONGLONG CutTornLine(CFile& file, ULONGLONG nLength)
-{
-    if (nLength == 0 || file.EndsWithLineEnd())
-        return nLength;
-    constexpr ULONGLONG kStep = 64 * 1024;
-    for (ULONGLONG nTo = nLength; nTo > 0;) {
-        ULONGLONG nFrom = nTo > kStep ? nTo - kStep : 0;
-        std::string bytes = ReadBytes(file, nFrom, nTo);
-        size_t nLf = bytes.rfind('\n');
-        if (nLf != std::string::npos) {
-            file.SetLength(nFrom + nLf + 1);
-            return nFrom + nLf + 1;
-        }
-        nTo = nFrom;
-    }
-    file.SetLength(0);
-    return 0;
 }
 
 void Write(CFile& file, const std::string& bytes)
@@ -167,7 +233,71 @@ void Write(CFile& file, const std::string& bytes)
     file.Write(bytes.data(), UINT(bytes.size()));
 }
 
+// Under the lock: a last line without its line end was left by a writer
+// that died (or failed and could not cut it); it is cut off. One with NULs
+// is what a crash left of the file, not of a line: it is ended instead, and
+// stays for the save that sets it aside. Returns the length after.
+ULONGLONG CutTornLine(CFile& file, ULONGLONG nLength)
+{
+    if (nLength == 0 || file.EndsWithLineEnd())
+        return nLength;
+    constexpr ULONGLONG kStep = 64 * 1024;
+    bool bNul = false;
+    for (ULONGLONG nTo = nLength; nTo > 0;) {
+        ULONGLONG nFrom = nTo > kStep ? nTo - kStep : 0;
+        std::string bytes = ReadBytes(file, nFrom, nTo);
+        size_t nLf = bytes.rfind('\n');
+        bNul = bNul || HasNul(std::string_view(bytes).substr(nLf == std::string::npos ? 0 : nLf + 1));
+        if (nLf != std::string::npos || nFrom == 0) {
+            ULONGLONG nCut = nLf == std::string::npos ? 0 : nFrom + nLf + 1;
+            if (bNul) {
+                file.Seek(LONGLONG(nLength), CFile::begin);
+                Write(file, "\r\n");
+                return nLength + 2;
+            }
+            file.SetLength(nCut);
+            return nCut;
+        }
+        nTo = nFrom;
+    }
+    return nLength;
+}
+
+// Copies the journal's bytes to a new file beside it, on the disk; its name.
+CString SetAside(CFile& journal, ULONGLONG nLength)
+{
+    char szSuffix[40];
+    std::snprintf(szSuffix, sizeof szSuffix, ".%016llx.damaged", NewFilling());
+    CString strName = journal.GetFilePath() + szSuffix;
+    CFile copy;
+    CFileException error;
+    if (!copy.Open(strName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::modeNoLink, &error))
+        CFileException::Throw(error.m_cause, error.m_lOsError, error.m_strFileName);
+    try {
+        Write(copy, ReadBytes(journal, 0, nLength));
+        copy.Flush();
+        copy.Close();
+        CFile::SyncFolder(strName);
+    } catch (const CFileException&) {
+        copy.Abort();
+        CFile::Remove(strName);
+        throw;
+    }
+    return strName;
+}
+
 } // namespace
+
+std::string JournalLine(const JournalEntry& entry)
+{
+    char szSum[16];
+    std::snprintf(szSum, sizeof szSum, "%c%08x ", char(entry.change),
+                  unsigned(ChangeSum(char(entry.change), entry.text.View())));
+    std::string line(szSum);
+    line.append(entry.text.View());
+    line.append("\r\n");
+    return line;
+}
 
 CString JournalFileName(LPCTSTR pszListName)
 {
@@ -244,6 +374,7 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileE
             read.entries.insert(read.entries.end(), got.entries.begin(), got.entries.end());
             read.bRefilled |= got.bRefilled;
             read.saves.insert(read.saves.end(), got.saves.begin(), got.saves.end());
+            read.nDamaged += got.nDamaged;
             break;
         }
     } catch (const CFileException& e) {
@@ -255,42 +386,32 @@ BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileE
 }
 
 BOOL CSuggestionJournal::Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others,
-                                CFileException& error)
+                                CFileException& error, std::chrono::milliseconds wait)
 {
     if (entry.text.View().find('\n') != std::string_view::npos) {
         // A line break would make two lines of one change.
         error = CFileException(CFileException::genericException, -1, CFile::GetFullPath(m_strName));
         return FALSE;
     }
-    std::string line(1, char(entry.change));
-    line.append(entry.text.View());
-    line.append("\r\n");
-    return AppendLine(line, pos, others, error);
+    return AppendLine(JournalLine(entry), pos, others, error, wait);
 }
 
 BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others,
-                                    CFileException& error)
+                                    CFileException& error, std::chrono::milliseconds wait)
 {
     CFile file;
-    // Others read and append while this copy has the file open; a link is
-    // refused, so that the changes go nowhere else.
-    if (!file.Open(m_strName,
-                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone |
-                       CFile::shareDelete | CFile::modeNoLink,
-                   &error))
+    if (!OpenLocked(file, error, wait))
         return FALSE;
     ULONGLONG nEnd = 0;
     bool bWriting = false;
     try {
-        if (!LockJournal(file, error))
-            return FALSE;
         nEnd = CutTornLine(file, file.GetLength());
         bWriting = true;
         Top top;
         if (nEnd == 0) {
-            top = {NewFilling(), kHeaderLength};
+            top = {NewFilling(), kHeaderLength, true, 0};
             file.Seek(0, CFile::begin);
-            Write(file, NumberLine('#', top.nFilling));
+            Write(file, HeaderLine(top.nFilling));
             nEnd = kHeaderLength;
         } else {
             top = ReadTop(file, nEnd);
@@ -315,25 +436,67 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
     return TRUE;
 }
 
-unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos) noexcept
+BOOL CSuggestionJournal::OpenLocked(CFile& file, CFileException& error, std::chrono::milliseconds wait)
 {
-    if (EmptyIfMerged(pos))
+    for (int nTry = 0;; ++nTry) {
+        // Others read and append while this copy has the file open; a link
+        // is refused, so that the changes go nowhere else.
+        if (!file.Open(m_strName,
+                       CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone |
+                           CFile::shareDelete | CFile::modeNoLink,
+                       &error))
+            return FALSE;
+        try {
+            if (!LockJournal(file, error, wait)) {
+                file.Abort();
+                return FALSE;
+            }
+            // A save that could not empty the journal may have removed it
+            // while this waited for its lock: a line appended to that file
+            // would reach no reader.
+            if (nTry == kReadTries || file.GetStamp().nFileId == CFile::GetStamp(m_strName).nFileId)
+                return TRUE;
+        } catch (const CFileException& e) {
+            error = e;
+            file.Abort();
+            return FALSE;
+        }
+        file.Abort();
+    }
+}
+
+unsigned long long CSuggestionJournal::ListSaved(JournalPosition& pos, bool bDamaged, CString* pSetAside,
+                                                 CFileException* pLeft) noexcept
+{
+    if (Retire(pos, bDamaged, pSetAside, false))
         return pos.nFilling;
     unsigned long long nSave = NewFilling();
     JournalRead others;
     CFileException error;
-    return AppendLine(NumberLine(kSavedMark, nSave), pos, others, error) ? nSave : 0;
+    if (AppendLine(NumberLine(kSavedMark, nSave), pos, others, error))
+        return nSave;
+    // Neither: a journal that another account made, which this one may not
+    // write. Merged, it must not be merged again over later changes (a
+    // removal undone): its name goes, where the folder lets this account.
+    if (pos.nFilling == 0)
+        return 0;
+    if (Retire(pos, bDamaged, pSetAside, true))
+        return 0;
+    if (pLeft)
+        *pLeft = error;
+    return 0;
 }
 
-BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
+BOOL CSuggestionJournal::Retire(JournalPosition& pos, bool bDamaged, CString* pSetAside, bool bRemove) noexcept
 {
     if (pos.nFilling == 0)
         return FALSE; // there was no journal: the mark makes one
     CFile file;
     CFileException error;
-    if (!file.Open(m_strName, CFile::modeReadWrite | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink,
-                   &error))
+    UINT nAccess = bRemove ? CFile::modeRead : CFile::modeReadWrite;
+    if (!file.Open(m_strName, nAccess | CFile::shareDenyNone | CFile::shareDelete | CFile::modeNoLink, &error))
         return FALSE;
+    CString strSetAside;
     try {
         if (!LockJournal(file, error))
             return FALSE;
@@ -343,18 +506,34 @@ BOOL CSuggestionJournal::EmptyIfMerged(JournalPosition& pos) noexcept
             return FALSE;
         // Changes after pos, unless they are only a line that was never
         // finished.
-        if (nLength > pos.nOffset && ReadBytes(file, pos.nOffset, nLength).find('\n') != std::string::npos)
+        std::string tail = nLength > pos.nOffset ? ReadBytes(file, pos.nOffset, nLength) : std::string();
+        if (tail.find('\n') != std::string::npos)
             return FALSE;
-        unsigned long long nFilling = NewFilling();
-        file.SetLength(0);
-        file.Seek(0, CFile::begin);
-        Write(file, NumberLine('#', nFilling));
-        file.Flush();
-        pos = {nFilling, kHeaderLength};
+        // Bytes that were no changes go nowhere without a copy.
+        if (bDamaged || HasNul(tail))
+            strSetAside = SetAside(file, nLength);
+        if (bRemove) {
+            // Under the lock: a writer that waits for it opens the journal
+            // again (OpenLocked).
+            if (!CFile::Remove(m_strName))
+                CFileException::Throw(CFileException::accessDenied, -1, file.GetFilePath());
+            pos = JournalPosition();
+        } else {
+            unsigned long long nFilling = NewFilling();
+            file.SetLength(0);
+            file.Seek(0, CFile::begin);
+            Write(file, HeaderLine(nFilling));
+            file.Flush();
+            pos = {nFilling, kHeaderLength};
+        }
     } catch (const CFileException&) {
         file.Abort();
+        if (!strSetAside.IsEmpty())
+            CFile::Remove(strSetAside); // the bytes stay where they were
         return FALSE;
     }
     file.Abort();
+    if (pSetAside)
+        *pSetAside = strSetAside;
     return TRUE;
 }

@@ -98,13 +98,37 @@ void CSuggestionSync::TakeIn(const JournalRead& read)
 BOOL CSuggestionSync::Record(const JournalEntry& change, CFileException& error)
 {
     std::lock_guard lock(m_mutex);
+    m_pending.push_back(change);
+    // Another copy that holds the journal's lock does not hold up the
+    // operator: the change waits, and the watcher stores it (StorePending).
+    // Once the lock was found held, one try, until it is let go.
+    return StorePendingLocked(m_bHeld ? std::chrono::milliseconds(0) : kEnterLockWait, error);
+}
+
+BOOL CSuggestionSync::StorePending(CFileException& error)
+{
+    std::lock_guard lock(m_mutex);
+    // One try: the UI thread waits for the mutex meanwhile, and the watcher
+    // comes again within a second.
+    return m_pending.empty() || StorePendingLocked(std::chrono::milliseconds(0), error);
+}
+
+std::chrono::milliseconds CSuggestionSync::PendingHeldFor()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_bHeld)
+        return std::chrono::milliseconds(0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_heldSince);
+}
+
+BOOL CSuggestionSync::StorePendingLocked(std::chrono::milliseconds wait, CFileException& error)
+{
     // Changes that the journal could not take before go first, once it can.
     // What others did before each is taken in before it.
-    m_pending.push_back(change);
     size_t nJournaled = 0;
     for (const JournalEntry& pending : m_pending) {
         JournalRead others;
-        BOOL bAppended = m_journal.Append(pending, m_pos, others, error);
+        BOOL bAppended = m_journal.Append(pending, m_pos, others, error, wait);
         TakeIn(others);
         if (!bAppended)
             break;
@@ -115,6 +139,10 @@ BOOL CSuggestionSync::Record(const JournalEntry& change, CFileException& error)
     m_pending.erase(m_pending.begin(), m_pending.begin() + ptrdiff_t(nJournaled));
     for (const JournalEntry& pending : m_pending)
         m_applied[std::string(pending.text.View())] = pending.change;
+    bool bHeld = !m_pending.empty() && error.m_cause == CFileException::lockViolation;
+    if (bHeld && !m_bHeld)
+        m_heldSince = std::chrono::steady_clock::now();
+    m_bHeld = bHeld;
     return m_pending.empty();
 }
 

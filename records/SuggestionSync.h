@@ -17,6 +17,7 @@
 #include "records/SuggestionFile.h"
 #include "records/SuggestionJournal.h"
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -39,10 +40,19 @@ public:
 
     // A change that the operator made and the box has made already. FALSE
     // when the journal could not take it: it is then kept for the save
-    // (HasPending), and error says why. Other copies' changes read on the
-    // way are queued: they came before this one, so the box takes them in
-    // and then makes this change again.
+    // (HasPending), and error says why; lockViolation when another copy
+    // held the journal's lock for longer than the operator may wait
+    // (kEnterLockWait). Other copies' changes read on the way are queued:
+    // they came before this one, so the box takes them in and then makes
+    // this change again.
     BOOL Record(const JournalEntry& change, CFileException& error);
+    // On the watcher's thread: stores in the journal the changes that it
+    // could not take before, when it can now (one try, no wait). TRUE when
+    // none is left waiting.
+    BOOL StorePending(CFileException& error);
+    // How long changes have been waiting because another copy holds the
+    // journal's lock; 0 when none waits for that.
+    std::chrono::milliseconds PendingHeldFor();
 
     // Looks for what other copies stored since the last look. TRUE when it
     // queued anything.
@@ -80,6 +90,9 @@ private:
 
     struct ListDiff;
 
+    // Appends the pending changes, in order, while the journal takes them
+    // (under m_mutex).
+    BOOL StorePendingLocked(std::chrono::milliseconds wait, CFileException& error);
     // Takes what was read of the journal into the queue (under m_mutex).
     void TakeIn(const JournalRead& read);
     // Makes newLines the list as read, queuing for each text whose presence
@@ -97,6 +110,9 @@ private:
     bool m_bListDue = false;
     std::vector<JournalEntry> m_queue;
     std::vector<JournalEntry> m_pending; // changes the journal could not take
+    // Since when they wait for another copy's lock of the journal.
+    bool m_bHeld = false;
+    std::chrono::steady_clock::time_point m_heldSince;
     // Since the list was last read: the last change of each text that the box
     // has made or has queued (m_applied), and the same for the changes that
     // the journal's present filling holds (m_filling).

@@ -23,13 +23,19 @@ std::vector<std::string> Texts(const std::vector<JournalEntry>& entries)
     return texts;
 }
 
+// The first line of a journal that an earlier version wrote, without
+// checksums.
 const std::string kHeader = "#0123456789abcdef\r\n";
+// Lines as the writer puts them, with the CRC-32 of sign and text (as zlib
+// computes it).
+const std::string kX = "+69771698 x\r\n";
+const std::string kMine = "+38dfe587 mine\r\n";
 
-// The journal's bytes with its first line, when it is a filling's, as
-// "#<filling>".
+// The journal's bytes with the number of its filling, when its first line
+// names one, as "<filling>".
 std::string WithoutFilling(std::string bytes)
 {
-    return std::regex_replace(bytes, std::regex("^#[0-9a-f]{16}\r\n"), "#<filling>\r\n");
+    return std::regex_replace(bytes, std::regex("^#[0-9a-f]{16}"), "#<filling>");
 }
 
 } // namespace
@@ -42,16 +48,20 @@ TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
         std::vector<std::string> others;
         std::string after; // with "#<filling>" for a new first line
     } rows[] = {
-        {"no journal yet", "<missing>", {}, "#<filling>\r\n+x\r\n"},
-        {"an empty file", "", {}, "#<filling>\r\n+x\r\n"},
-        {"after others' changes", kHeader + "+a\r\n-b\r\n", {"+a", "-b"}, kHeader + "+a\r\n-b\r\n+x\r\n"},
-        {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n+x\r\n"},
-        {"a first line left unfinished", "#0123", {}, "#<filling>\r\n+x\r\n"},
-        {"a first line that is no filling's", "kept apart\r\n+a\r\n", {"+a"}, "kept apart\r\n+a\r\n+x\r\n"},
+        {"no journal yet", "<missing>", {}, "#<filling> crc32\r\n" + kX},
+        {"an empty file", "", {}, "#<filling> crc32\r\n" + kX},
+        {"after others' changes", kHeader + "+a\r\n-b\r\n", {"+a", "-b"}, kHeader + "+a\r\n-b\r\n" + kX},
+        {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n" + kX},
+        {"a first line left unfinished", "#0123", {}, "#<filling> crc32\r\n" + kX},
+        {"an unfinished line of NULs is ended, not cut",
+         kHeader + std::string(3, '\0'),
+         {},
+         kHeader + std::string(3, '\0') + "\r\n" + kX},
+        {"a first line that is no filling's", "kept apart\r\n+a\r\n", {}, "kept apart\r\n+a\r\n" + kX},
         {"lines that are no changes are passed over",
          kHeader + "?\r\n\r\n+a\n",
          {"+a"},
-         kHeader + "?\r\n\r\n+a\n+x\r\n"},
+         kHeader + "?\r\n\r\n+a\n" + kX},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -106,7 +116,7 @@ TEST(SuggestionJournal, ReadersFollowEachOtherAndStartAgainAfterTheJournalWasEmp
     JournalPosition merged = readerPos;
     EXPECT_EQ(writer.ListSaved(merged), merged.nFilling);
     EXPECT_NE(merged.nFilling, readerPos.nFilling);
-    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling>\r\n");
+    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling> crc32\r\n");
     writerPos = merged;
     append(Change::added, "d");
     EXPECT_EQ(read(), std::vector<std::string>{"+d"});
@@ -139,7 +149,7 @@ TEST(SuggestionJournal, ChangesThatCameAfterTheSaveStayAndTheSaveIsMarked)
     // Only a line never finished after the save's place: nothing to keep.
     WriteAll(dir / "titles.txt.journal", ReadAll(dir / "titles.txt.journal") + "+unfin");
     EXPECT_EQ(journal.ListSaved(pos), pos.nFilling);
-    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling>\r\n");
+    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling> crc32\r\n");
 }
 
 // Another copy holds the journal's lock (it is writing a line): Append waits
@@ -170,7 +180,7 @@ TEST(SuggestionJournal, AppendWaitsWhileAnotherCopyHoldsTheLock)
     DisarmFileFault();
     holder.Abort();
     EXPECT_TRUE(bAppended);
-    EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), kHeader + "+theirs\r\n+mine\r\n");
+    EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), kHeader + "+theirs\r\n" + kMine);
 }
 
 // Readers take no lock: a save may empty the journal, and others append to
@@ -202,10 +212,17 @@ TEST(SuggestionJournal, AReaderNeverTakesPiecesOfANewFillingsLines)
         EXPECT_TRUE(reader.ReadNew(pos, read, error));
         const int nCalls = FileCallsSinceArmed();
         DisarmFileFault();
-        if (read.bRefilled)
-            EXPECT_EQ(Texts(read.entries), (std::vector<std::string>{"+Ana", "+AC-DC"}));
-        else
+        // The new filling's lines that were whole when the reader took the
+        // journal's length; the rest comes with the next read.
+        const std::vector<std::string> newLines{"+Ana", "+AC-DC"};
+        if (read.bRefilled) {
+            std::vector<std::string> texts = Texts(read.entries);
+            EXPECT_TRUE(texts.size() <= 2 && std::equal(texts.begin(), texts.end(), newLines.begin())) << texts.size();
+            EXPECT_TRUE(reader.ReadNew(pos, read, error));
+            EXPECT_EQ(Texts(read.entries), newLines);
+        } else {
             EXPECT_EQ(Texts(read.entries), std::vector<std::string>{"+drugi"});
+        }
         EXPECT_EQ(pos.nOffset, ReadAll(dir / "titles.txt.journal").size());
         if (nCalls < n)
             break;
