@@ -35,7 +35,7 @@ public:
         fs::create_directories(m_dir / "list");
         fs::create_directories(m_dir / "journal");
         std::string list = MakeTitleFile(kLines);
-        std::string journal = "#0123456789abcdef crc32\r\n";
+        std::string journal = "#0123456789abcdef\r\n";
         for (size_t nStart = 0, nEnd; (nEnd = list.find("\r\n", nStart)) != std::string::npos; nStart = nEnd + 2)
             journal += JournalLine({JournalEntry::Change::added, CString(list.substr(nStart, nEnd - nStart))});
         WriteFile(m_dir / "list" / "titles.txt", list);

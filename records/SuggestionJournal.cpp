@@ -23,12 +23,8 @@ constexpr ULONGLONG kLockOffset = 1ULL << 62;
 // often at most.
 constexpr int kReadTries = 3;
 
-// "#", 16 hexadecimal digits, " crc32", CR LF: a filling whose change lines
-// each carry their checksum. An older writer's first line lacks " crc32".
-const char kCheckedTag[] = " crc32";
-constexpr ULONGLONG kHeaderLength = 25;
-// How far a first line is looked at for a header.
-constexpr ULONGLONG kTopProbe = 64;
+// "#", 16 hexadecimal digits, CR LF.
+constexpr ULONGLONG kHeaderLength = 19;
 // The filling of a journal whose first line is no header.
 constexpr unsigned long long kUnknownFilling = ~0ULL;
 
@@ -45,13 +41,6 @@ std::string NumberLine(char chKind, unsigned long long n)
 {
     char sz[32];
     std::snprintf(sz, sizeof sz, "%c%016llx\r\n", chKind, n);
-    return sz;
-}
-
-std::string HeaderLine(unsigned long long nFilling)
-{
-    char sz[48];
-    std::snprintf(sz, sizeof sz, "#%016llx%s\r\n", nFilling, kCheckedTag);
     return sz;
 }
 
@@ -118,13 +107,11 @@ std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
     return bytes;
 }
 
-// The journal's first line: which filling, whether its changes carry
-// checksums, where they begin, and how many bytes of a first line that is
-// no header are no changes either.
+// The journal's first line: which filling, where its changes begin, and how
+// many bytes of a first line that is no header are no changes either.
 struct Top {
     unsigned long long nFilling = 0; // 0: an empty file
     ULONGLONG nBody = 0;
-    bool bChecked = true;
     ULONGLONG nDamaged = 0;
 };
 
@@ -137,69 +124,87 @@ Top ReadTop(CFile& file, ULONGLONG nLength)
 {
     if (nLength == 0)
         return Top();
-    std::string first = ReadBytes(file, 0, std::min(nLength, kTopProbe));
-    size_t nLf = first.find('\n');
-    if (nLf != std::string::npos && first[0] == '#') {
-        std::string_view line(first.data() + 1, nLf - 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        bool bChecked = line.size() > 16 && line.substr(16) == kCheckedTag;
-        unsigned long long n = ParseNumber(line.substr(0, bChecked ? 16 : line.size()));
+    std::string first = ReadBytes(file, 0, std::min(nLength, kHeaderLength));
+    if (first.size() == kHeaderLength && first[0] == '#' && first.compare(17, 2, "\r\n") == 0) {
+        unsigned long long n = ParseNumber(std::string_view(first).substr(1, 16));
         if (n != 0 && n != kUnknownFilling)
-            return {n, nLf + 1, bChecked, 0};
+            return {n, kHeaderLength, 0};
     }
     // Not written by a journal's writer: its first line is no change.
+    size_t nLf = first.find('\n');
     ULONGLONG nBody = nLf == std::string::npos ? nLength : ULONGLONG(nLf + 1);
-    if (nLf == std::string::npos && nLength > kTopProbe) {
-        std::string rest = ReadBytes(file, kTopProbe, nLength);
+    if (nLf == std::string::npos && nLength > kHeaderLength) {
+        std::string rest = ReadBytes(file, kHeaderLength, nLength);
         size_t n = rest.find('\n');
-        nBody = n == std::string::npos ? nLength : kTopProbe + n + 1;
+        nBody = n == std::string::npos ? nLength : kHeaderLength + n + 1;
     }
     // Without a line end it may be a header being written; NULs no writer
     // writes.
     bool bDamaged = nBody < nLength || nLf != std::string::npos || HasNul(first);
-    return {kUnknownFilling, nBody, true, bDamaged ? nBody : 0};
+    return {kUnknownFilling, nBody, bDamaged ? nBody : 0};
 }
 
 const char kSavedMark = '=';
 
-// "+" or "-", the checksum in 8 hexadecimal digits, a space, the text.
-bool ParseCheckedChange(std::string_view line, JournalRead& read)
+// "*" and the checksum in 8 hexadecimal digits: the proof of the change on
+// the next line. Copies of older versions skip it and write none.
+const char kProofMark = '*';
+constexpr size_t kProofLength = 9;
+
+bool IsChange(std::string_view line)
 {
-    unsigned long long nSum = 0;
-    if (line.size() < 10 || (line[0] != '+' && line[0] != '-') || line[9] != ' ' ||
-        !ParseHex(line.substr(1, 8), 8, nSum))
-        return false;
-    std::string_view text = line.substr(10);
-    if (ChangeSum(line[0], text) != nSum)
-        return false;
-    read.entries.push_back({JournalEntry::Change(line[0]), CString(text)});
+    return !line.empty() && (line[0] == '+' || line[0] == '-');
+}
+
+// What a change line of an older version's copy must look like to be taken
+// without a proof: text, as a box holds it (a tab or a Ctrl-Z that older
+// versions took from a paste included). Random bytes and NULs hold other
+// control characters, or bytes that code page 1250 leaves undefined, long
+// before their line ends.
+bool IsPlainText(std::string_view text)
+{
+    for (char ch : text) {
+        auto by = static_cast<unsigned char>(ch);
+        if ((by < 0x20 && by != '\t' && by != 0x1A) || by == 0x7F || by == 0x81 || by == 0x83 || by == 0x88 ||
+            by == 0x90 || by == 0x98)
+            return false;
+    }
     return true;
 }
 
 // The changes of the whole lines in bytes; returns the bytes they take.
-// A line that proves nothing (no checksum where the filling has them, a
-// wrong one, no change at all) is counted as damaged, and so is an
-// unfinished last line with NULs, which no writer writes.
-size_t ParseLines(std::string_view bytes, bool bChecked, JournalRead& read)
+// A change after its proof is taken when the proof holds. One without a
+// proof (an older version's) is taken in a journal with a header when it is
+// plain text. Everything else is counted as damaged: garbage, NULs, a line
+// torn in the middle, a change its proof does not match. A proof whose
+// change never came (its writer died) is passed over. A proof at the end
+// is left for the next read, to be read with its change.
+size_t ParseLines(std::string_view bytes, bool bHeader, JournalRead& read)
 {
     size_t nStart = 0;
+    size_t nProof = std::string_view::npos; // where the pending proof's line starts
+    unsigned long long nSum = 0;
     for (size_t nLf; (nLf = bytes.find('\n', nStart)) != std::string_view::npos; nStart = nLf + 1) {
         std::string_view line = bytes.substr(nStart, nLf - nStart);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        bool bProven = nProof != std::string_view::npos;
+        if (line.size() == kProofLength && line[0] == kProofMark && ParseHex(line.substr(1), 8, nSum)) {
+            nProof = nStart;
+            continue;
+        }
+        nProof = std::string_view::npos;
+        std::string_view text = IsChange(line) ? line.substr(1) : std::string_view();
         if (line.size() == 17 && line[0] == kSavedMark)
             read.saves.push_back(ParseNumber(line.substr(1)));
-        else if (ParseCheckedChange(line, read))
-            continue;
-        else if (!bChecked && !line.empty() && (line[0] == '+' || line[0] == '-'))
-            read.entries.push_back({JournalEntry::Change(line[0]), CString(line.substr(1))});
+        else if (IsChange(line) && (bProven ? ChangeSum(line[0], text) == nSum : bHeader && IsPlainText(text)))
+            read.entries.push_back({JournalEntry::Change(line[0]), CString(text)});
         else
             read.nDamaged += nLf + 1 - nStart;
     }
     if (HasNul(bytes.substr(nStart)))
         read.nDamaged += bytes.size() - nStart;
-    return nStart;
+    return nProof != std::string_view::npos ? nProof : nStart;
 }
 
 // Reads the changes after pos (from the top of the filling when pos is in
@@ -215,7 +220,7 @@ void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& p
         read.nDamaged += top.nDamaged;
     }
     if (pos.nOffset < nLength)
-        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), top.bChecked, read);
+        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), top.nFilling != kUnknownFilling, read);
 }
 
 // Takes the journal's lock, waiting up to wait while another copy holds it.
@@ -290,10 +295,11 @@ CString SetAside(CFile& journal, ULONGLONG nLength)
 
 std::string JournalLine(const JournalEntry& entry)
 {
-    char szSum[16];
-    std::snprintf(szSum, sizeof szSum, "%c%08x ", char(entry.change),
+    char szProof[16];
+    std::snprintf(szProof, sizeof szProof, "%c%08x\r\n", kProofMark,
                   unsigned(ChangeSum(char(entry.change), entry.text.View())));
-    std::string line(szSum);
+    std::string line(szProof);
+    line += char(entry.change);
     line.append(entry.text.View());
     line.append("\r\n");
     return line;
@@ -409,9 +415,9 @@ BOOL CSuggestionJournal::AppendLine(const std::string& line, JournalPosition& po
         bWriting = true;
         Top top;
         if (nEnd == 0) {
-            top = {NewFilling(), kHeaderLength, true, 0};
+            top = {NewFilling(), kHeaderLength, 0};
             file.Seek(0, CFile::begin);
-            Write(file, HeaderLine(top.nFilling));
+            Write(file, NumberLine('#', top.nFilling));
             nEnd = kHeaderLength;
         } else {
             top = ReadTop(file, nEnd);
@@ -522,7 +528,7 @@ BOOL CSuggestionJournal::Retire(JournalPosition& pos, bool bDamaged, CString* pS
             unsigned long long nFilling = NewFilling();
             file.SetLength(0);
             file.Seek(0, CFile::begin);
-            Write(file, HeaderLine(nFilling));
+            Write(file, NumberLine('#', nFilling));
             file.Flush();
             pos = {nFilling, kHeaderLength};
         }

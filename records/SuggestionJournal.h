@@ -11,9 +11,15 @@
 // The file is text in code page 1250 with CR LF line ends. Its first line is
 // "#" and 16 hexadecimal digits that name this filling of the journal: they
 // change each time the journal is emptied, so that a reader that keeps its
-// place knows when to start again from the top. Each further line is one
-// change: "+" and the text of a text added (to be added if the list lacks
-// it), "-" and the text of a text removed (every line of that spelling goes).
+// place knows when to start again from the top. Each change is two lines:
+// "*" and 8 hexadecimal digits, the CRC-32 of the next line's sign and text,
+// which proves it whole; then "+" and the text of a text added (to be added
+// if the list lacks it), or "-" and the text of a text removed (every line
+// of that spelling goes). Copies of older versions pass over the proof and
+// write changes without one; those are taken when they are plain text in a
+// journal whose first line is whole. Lines that prove nothing (garbage, NULs,
+// a change its proof does not match) are no changes: a save copies the
+// journal beside it before it empties it (ListSaved).
 // Changes made again give the same result, so a journal that a crash left
 // after its changes reached the list does no harm when it is merged again.
 //
@@ -65,8 +71,8 @@ struct JournalRead {
     ULONGLONG nDamaged = 0;
 };
 
-// The line that stores the change: its sign, its checksum, a space, its
-// text, CR LF.
+// The lines that store the change: its proof, then its sign and text, each
+// ending in CR LF.
 std::string JournalLine(const JournalEntry& entry);
 
 // The journal's file name for a list: the list's name + ".journal".

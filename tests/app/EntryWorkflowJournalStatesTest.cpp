@@ -17,13 +17,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The first line of a journal with checksums, and of one an earlier
-// version wrote.
-const std::string kHeader = "#0123456789abcdef crc32\r\n";
-const std::string kOldHeader = "#0123456789abcdef\r\n";
-// Changes with the CRC-32 of sign and text, as zlib computes it.
-const std::string kValid = "+cc0f17fb Valjan\r\n";
-const std::string kRemoveOld = "-30ad7900 stari\r\n";
+// A journal's first line.
+const std::string kHeader = "#0123456789abcdef\r\n";
+// Changes after their proof, the CRC-32 of sign and text as zlib computes it.
+const std::string kValid = "*cc0f17fb\r\n+Valjan\r\n";
+const std::string kRemoveOld = "*30ad7900\r\n-stari\r\n";
+const std::string kAna = "*e6e40733\r\n+Ana\r\n";
 
 // Bytes as a disk hands back after a crash: nothing a writer wrote, with a
 // few lines that look like changes.
@@ -61,12 +60,18 @@ TEST(EntryWorkflowJournalStates, ReadableChangesAreKeptAndTheRestIsSetAsideAndTo
         {"64 KiB of NULs", std::string(64 * 1024, '\0'), {"stari"}, true},
         {"256 KiB of random bytes", Garbage(256 * 1024), {"stari"}, true},
         {"garbage with valid changes between",
-         kHeader + kValid + "\x01\x02garbage\r\n+d1d2070f Krivo1\r\n+Krivo2\r\n" + kRemoveOld +
-             "+cc0f+cc0f17fb Valjan\r\n",
+         kHeader + kValid + "\x01\x02garbage\r\n*d1d2070f\r\n+Krivo1\r\n+Kri" + std::string(1, '\0') +
+             "vo2\r\n+Krivo\x1b"
+             "3\r\n" +
+             kRemoveOld + "*cc0f*cc0f17fb\r\n",
          {"Valjan"},
          true},
-        {"a torn last line is the one silent case", kHeader + kValid + "+e6e4", {"stari", "Valjan"}, false},
-        {"a journal of the earlier format is still read", kOldHeader + "+Valjan\r\n-stari\r\n", {"Valjan"}, false},
+        {"a torn last line is the one silent case", kHeader + kValid + "*e6e40733\r\n+An", {"stari", "Valjan"}, false},
+        {"a torn change's proof alone", kHeader + "*e6e40733\r\n" + kValid, {"stari", "Valjan"}, false},
+        {"an older version's changes, without proofs, are read",
+         kHeader + "+Stara\r\n" + kAna + "-stari\r\n",
+         {"Stara", "Ana"},
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,14 +135,14 @@ const OddRow kOddRows[] = {
      "stari\r\nNova\r\n"},
     {"the journal may not be read (mode 000)",
      [] {
-         WriteAll("titles.txt.journal", kHeader + "+e6e40733 Ana\r\n");
+         WriteAll("titles.txt.journal", kHeader + kAna);
          chmod("titles.txt.journal", 0);
      },
      {"stari", "Nova", "Ana"},
      "stari\r\nNova\r\n"},
     {"the journal may not be written (mode 444): a removal stays a removal",
      [] {
-         WriteAll("titles.txt.journal", kHeader + "+5d298843 Iz dnevnika\r\n");
+         WriteAll("titles.txt.journal", kHeader + "*5d298843\r\n+Iz dnevnika\r\n");
          chmod("titles.txt.journal", 0444);
      },
      {"stari", "Nova"},

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 using Change = JournalEntry::Change;
@@ -23,13 +24,12 @@ std::vector<std::string> Texts(const std::vector<JournalEntry>& entries)
     return texts;
 }
 
-// The first line of a journal that an earlier version wrote, without
-// checksums.
+// A journal's first line.
 const std::string kHeader = "#0123456789abcdef\r\n";
-// Lines as the writer puts them, with the CRC-32 of sign and text (as zlib
-// computes it).
-const std::string kX = "+69771698 x\r\n";
-const std::string kMine = "+38dfe587 mine\r\n";
+// Changes as the writer puts them, after their proof: the CRC-32 of sign and
+// text (as zlib computes it).
+const std::string kX = "*69771698\r\n+x\r\n";
+const std::string kMine = "*38dfe587\r\n+mine\r\n";
 
 // The journal's bytes with the number of its filling, when its first line
 // names one, as "<filling>".
@@ -48,11 +48,11 @@ TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
         std::vector<std::string> others;
         std::string after; // with "#<filling>" for a new first line
     } rows[] = {
-        {"no journal yet", "<missing>", {}, "#<filling> crc32\r\n" + kX},
-        {"an empty file", "", {}, "#<filling> crc32\r\n" + kX},
+        {"no journal yet", "<missing>", {}, "#<filling>\r\n" + kX},
+        {"an empty file", "", {}, "#<filling>\r\n" + kX},
         {"after others' changes", kHeader + "+a\r\n-b\r\n", {"+a", "-b"}, kHeader + "+a\r\n-b\r\n" + kX},
         {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n" + kX},
-        {"a first line left unfinished", "#0123", {}, "#<filling> crc32\r\n" + kX},
+        {"a first line left unfinished", "#0123", {}, "#<filling>\r\n" + kX},
         {"an unfinished line of NULs is ended, not cut",
          kHeader + std::string(3, '\0'),
          {},
@@ -79,6 +79,47 @@ TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
         EXPECT_EQ(WithoutFilling(after), WithoutFilling(row.after));
         EXPECT_EQ(pos.nOffset, after.size());
     }
+}
+
+// Copies of the previous version share the folder while a station's PCs are
+// updated one by one. They read a journal so: a first line of exactly "#",
+// 16 hexadecimal digits and CR LF, then every line that begins with "+" or
+// "-" is a change, and any other line is passed over.
+std::vector<std::string> AsThePreviousVersionReads(const std::string& bytes)
+{
+    std::vector<std::string> changes;
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("^#[0-9a-f]{16}\r\n")));
+    std::istringstream lines(bytes.substr(19));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && (line[0] == '+' || line[0] == '-'))
+            changes.push_back(line);
+    }
+    return changes;
+}
+
+TEST(SuggestionJournal, ThePreviousVersionReadsTheChangesThisOneWrites)
+{
+    CTempDir dir;
+    CSuggestionJournal journal(dir / "titles.txt");
+    JournalPosition pos;
+    JournalRead others;
+    CFileException error;
+    const std::vector<std::string> changes = {"+*NSYNC", "-12345678", "+\x8a\xe8\xe6 ", "+a\tb"};
+    for (const std::string& change : changes)
+        ASSERT_TRUE(journal.Append({Change(change[0]), CString(change.substr(1))}, pos, others, error));
+    EXPECT_EQ(AsThePreviousVersionReads(ReadAll(dir / "titles.txt.journal")), changes);
+
+    // And its lines, without proofs, between this version's.
+    WriteAll(dir / "titles.txt.journal", ReadAll(dir / "titles.txt.journal") + "+Stara\r\n");
+    ASSERT_TRUE(journal.Append({Change::added, "x"}, pos, others, error));
+    JournalPosition fromTop;
+    JournalRead read;
+    ASSERT_TRUE(journal.ReadNew(fromTop, read, error));
+    EXPECT_EQ(Texts(read.entries),
+              (std::vector<std::string>{"+*NSYNC", "-12345678", "+\x8a\xe8\xe6 ", "+a\tb", "+Stara", "+x"}));
+    EXPECT_EQ(read.nDamaged, 0u);
 }
 
 TEST(SuggestionJournal, ReadersFollowEachOtherAndStartAgainAfterTheJournalWasEmptied)
@@ -116,7 +157,7 @@ TEST(SuggestionJournal, ReadersFollowEachOtherAndStartAgainAfterTheJournalWasEmp
     JournalPosition merged = readerPos;
     EXPECT_EQ(writer.ListSaved(merged), merged.nFilling);
     EXPECT_NE(merged.nFilling, readerPos.nFilling);
-    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling> crc32\r\n");
+    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling>\r\n");
     writerPos = merged;
     append(Change::added, "d");
     EXPECT_EQ(read(), std::vector<std::string>{"+d"});
@@ -149,7 +190,7 @@ TEST(SuggestionJournal, ChangesThatCameAfterTheSaveStayAndTheSaveIsMarked)
     // Only a line never finished after the save's place: nothing to keep.
     WriteAll(dir / "titles.txt.journal", ReadAll(dir / "titles.txt.journal") + "+unfin");
     EXPECT_EQ(journal.ListSaved(pos), pos.nFilling);
-    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling> crc32\r\n");
+    EXPECT_EQ(WithoutFilling(ReadAll(dir / "titles.txt.journal")), "#<filling>\r\n");
 }
 
 // Another copy holds the journal's lock (it is writing a line): Append waits

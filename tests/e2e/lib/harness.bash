@@ -176,10 +176,12 @@ list_is() {
 journal_is() {
   local journal="$1.journal"; shift
   [ -f "$journal" ] || fail "$(basename "$journal"): no such file"
-  LC_ALL=C grep -qE '^#[0-9a-f]{16} crc32'$'\r''$' <(head -n 1 "$journal") ||
-    fail "$(basename "$journal"): its first line names no filling with checksums: $(head -n 1 "$journal" | od -c | head -2)"
-  # Each change with its checksum (CRC-32 of sign and text), compared without it.
-  tail -n +2 "$journal" | LC_ALL=C sed -E 's/^([+-])[0-9a-f]{8} /\1/' > "$E2E_GOT"
+  LC_ALL=C grep -qE '^#[0-9a-f]{16}'$'\r''$' <(head -n 1 "$journal") ||
+    fail "$(basename "$journal"): its first line names no filling: $(head -n 1 "$journal" | od -c | head -2)"
+  # Each change after its proof (its CRC-32), compared without the proofs.
+  tail -n +2 "$journal" | LC_ALL=C awk -v name="$(basename "$journal")" '
+    NR % 2 == 1 { if ($0 !~ /^\*[0-9a-f]{8}\r$/) { print name ": line " NR + 1 " is no proof: " $0 > "/dev/stderr"; exit 1 } next }
+    { print }' > "$E2E_GOT" || fail "$(basename "$journal"): a change without its proof"
   write_list "$E2E_WANT" "$@"
   same_bytes "$E2E_GOT" "$E2E_WANT" "$(basename "$journal") (line ${BASH_LINENO[0]} of $(basename "${BASH_SOURCE[1]}"))"
 }
