@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/RetryUntil.h"
 #include "records/LockWait.h"
+#include "records/TextNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,8 @@ constexpr int kReadTries = 3;
 
 // "#", 16 hexadecimal digits, CR LF.
 constexpr ULONGLONG kHeaderLength = 19;
+// How much of the journal is read at a time.
+constexpr ULONGLONG kReadPiece = 1 << 20;
 // The filling of a journal whose first line is no header.
 constexpr unsigned long long kUnknownFilling = ~0ULL;
 
@@ -44,22 +47,34 @@ std::string NumberLine(char chKind, unsigned long long n)
     return sz;
 }
 
-// CRC-32 (as zip and PNG have it), continued from crc.
+// CRC-32 (as zip and PNG have it), continued from crc. Four bytes a step,
+// through four tables (the byte's effect 0, 1, 2 and 3 bytes later): a
+// start with a long journal checks every change.
 uint32_t Crc32(uint32_t crc, std::string_view bytes)
 {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
+    static const auto tables = [] {
+        std::array<std::array<uint32_t, 256>, 4> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (size_t n = 1; n < 4; ++n)
+            for (uint32_t i = 0; i < 256; ++i)
+                t[n][i] = (t[n - 1][i] >> 8) ^ t[0][t[n - 1][i] & 0xFF];
         return t;
     }();
+    auto byteAt = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[i])); };
     crc = ~crc;
-    for (char ch : bytes)
-        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4) {
+        crc ^= byteAt(i) | byteAt(i + 1) << 8 | byteAt(i + 2) << 16 | byteAt(i + 3) << 24;
+        crc =
+            tables[3][crc & 0xFF] ^ tables[2][(crc >> 8) & 0xFF] ^ tables[1][(crc >> 16) & 0xFF] ^ tables[0][crc >> 24];
+    }
+    for (; i < bytes.size(); ++i)
+        crc = tables[0][(crc ^ byteAt(i)) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -92,9 +107,10 @@ unsigned long long ParseNumber(std::string_view digits)
     return ParseHex(digits, 16, n) ? n : 0;
 }
 
-std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
+// Into bytes, whose buffer a reader of many pieces uses again.
+void ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo, std::string& bytes)
 {
-    std::string bytes(size_t(nTo - nFrom), '\0');
+    bytes.resize(size_t(nTo - nFrom));
     file.Seek(LONGLONG(nFrom), CFile::begin);
     size_t nDone = 0;
     while (nDone < bytes.size()) {
@@ -104,6 +120,12 @@ std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
         nDone += nRead;
     }
     bytes.resize(nDone);
+}
+
+std::string ReadBytes(CFile& file, ULONGLONG nFrom, ULONGLONG nTo)
+{
+    std::string bytes;
+    ReadBytes(file, nFrom, nTo, bytes);
     return bytes;
 }
 
@@ -176,10 +198,11 @@ bool IsPlainText(std::string_view text)
 // A change after its proof is taken when the proof holds. One without a
 // proof (an older version's) is taken in a journal with a header when it is
 // plain text. Everything else is counted as damaged: garbage, NULs, a line
-// torn in the middle, a change its proof does not match. A proof whose
-// change never came (its writer died) is passed over. A proof at the end
-// is left for the next read, to be read with its change.
-size_t ParseLines(std::string_view bytes, bool bHeader, JournalRead& read)
+// torn in the middle, a change its proof does not match, and, at the
+// journal's end (bEnd), an unfinished line with NULs. A proof whose change
+// never came (its writer died) is passed over. A proof at the end is left
+// for the next read, to be read with its change.
+size_t ParseLines(std::string_view bytes, bool bHeader, bool bEnd, JournalRead& read)
 {
     size_t nStart = 0;
     size_t nProof = std::string_view::npos; // where the pending proof's line starts
@@ -202,7 +225,7 @@ size_t ParseLines(std::string_view bytes, bool bHeader, JournalRead& read)
         else
             read.nDamaged += nLf + 1 - nStart;
     }
-    if (HasNul(bytes.substr(nStart)))
+    if (bEnd && HasNul(bytes.substr(nStart)))
         read.nDamaged += bytes.size() - nStart;
     return nProof != std::string_view::npos ? nProof : nStart;
 }
@@ -219,8 +242,20 @@ void ReadBody(CFile& file, const Top& top, ULONGLONG nLength, JournalPosition& p
         pos = {top.nFilling, top.nBody};
         read.nDamaged += top.nDamaged;
     }
-    if (pos.nOffset < nLength)
-        pos.nOffset += ParseLines(ReadBytes(file, pos.nOffset, nLength), top.nFilling != kUnknownFilling, read);
+    // In pieces: a long journal is never in memory whole.
+    std::string bytes;
+    ULONGLONG nPiece = kReadPiece;
+    while (pos.nOffset < nLength) {
+        ULONGLONG nTo = std::min(nLength, pos.nOffset + nPiece);
+        ReadBytes(file, pos.nOffset, nTo, bytes);
+        bool bEnd = nTo == nLength || bytes.size() < nTo - pos.nOffset;
+        size_t nTaken = ParseLines(bytes, top.nFilling != kUnknownFilling, bEnd, read);
+        pos.nOffset += nTaken;
+        if (bEnd)
+            break;
+        if (nTaken == 0)
+            nPiece *= 2; // a line longer than a piece
+    }
 }
 
 // Takes the journal's lock, waiting up to wait while another copy holds it.
@@ -314,24 +349,34 @@ CStringArray ApplyJournalEntries(const CStringArray& lines, const std::vector<Jo
 {
     if (entries.empty())
         return lines;
-    // Where each text that a change names stands; the rest is only copied.
-    std::unordered_map<std::string_view, std::vector<size_t>> where;
+    // Each text that a change names gets a number, looked up once per change
+    // and once per line; then where it stands: its last line, and from each
+    // line the one before of the same spelling. The rest is only copied.
+    constexpr size_t kNone = ~size_t(0);
+    CTextNumbers number(entries.size());
+    std::vector<size_t> ofEntry;
+    ofEntry.reserve(entries.size());
     for (const JournalEntry& entry : entries)
-        where.emplace(entry.text.View(), std::vector<size_t>());
+        ofEntry.push_back(number.Add(entry.text.View()));
+    std::vector<size_t> last(number.GetCount(), kNone);
     std::vector<CString> out(lines.begin(), lines.end());
+    std::vector<size_t> before(out.size(), kNone);
     for (size_t i = 0; i < out.size(); ++i)
-        if (auto it = where.find(out[i].View()); it != where.end())
-            it->second.push_back(i);
+        if (size_t n = number.Find(out[i].View()); n != CTextNumbers::npos) {
+            before[i] = last[n];
+            last[n] = i;
+        }
     std::vector<bool> gone(out.size());
-    for (const JournalEntry& entry : entries) {
-        std::vector<size_t>& at = where[entry.text.View()];
-        if (entry.change == JournalEntry::Change::removed) {
-            for (size_t i : at)
+    for (size_t n = 0; n < entries.size(); ++n) {
+        size_t& at = last[ofEntry[n]];
+        if (entries[n].change == JournalEntry::Change::removed) {
+            for (size_t i = at; i != kNone; i = before[i])
                 gone[i] = true;
-            at.clear();
-        } else if (at.empty()) {
-            at.push_back(out.size());
-            out.push_back(entry.text);
+            at = kNone;
+        } else if (at == kNone) {
+            at = out.size();
+            out.push_back(entries[n].text);
+            before.push_back(kNone);
             gone.push_back(false);
         }
     }

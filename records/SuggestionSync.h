@@ -86,9 +86,29 @@ public:
 
 private:
     using Change = JournalEntry::Change;
-    using LastChanges = std::unordered_map<std::string, Change>;
+    // Keyed by the texts' own strings, which copies share: a journal of a
+    // million changes costs no copy of its texts here.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+        size_t operator()(const CString& text) const noexcept { return (*this)(text.View()); }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        static std::string_view View(std::string_view text) noexcept { return text; }
+        static std::string_view View(const CString& text) noexcept { return text.View(); }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept
+        {
+            return View(a) == View(b);
+        }
+    };
+    using LastChanges = std::unordered_map<CString, Change, TextHash, TextEqual>;
 
     struct ListDiff;
+
+    // The last change of each text that the changes name.
+    static LastChanges LastChangesOf(const std::vector<JournalEntry>& changes);
 
     // Appends the pending changes, in order, while the journal takes them
     // (under m_mutex).
@@ -114,13 +134,16 @@ private:
     bool m_bHeld = false;
     std::chrono::steady_clock::time_point m_heldSince;
     // Since the list was last read: the last change of each text that the box
-    // has made or has queued (m_applied), and the same for the changes that
-    // the journal's present filling holds (m_filling).
+    // has made or has queued.
     LastChanges m_applied;
-    LastChanges m_filling;
+    // The changes that the journal's present filling holds, in order: only
+    // when another copy's save replaces the list are their last changes
+    // needed, so a start with a long journal does not look each one up.
+    std::vector<JournalEntry> m_filling;
 
-    // The list file as last read or saved (the watcher's, or the UI
-    // thread's before and after the watcher runs).
+    // What the box held when the list file was last read or saved: the
+    // list, with the journal's changes made when the start read both (the
+    // watcher's, or the UI thread's before and after the watcher runs).
     CStringArray m_snapshot;
     FileStamp m_stamp;
 };

@@ -122,6 +122,33 @@ TEST(SuggestionJournal, ThePreviousVersionReadsTheChangesThisOneWrites)
     EXPECT_EQ(read.nDamaged, 0u);
 }
 
+// A journal of megabytes is read in pieces: no change is lost or split where
+// a piece ends, a line longer than a piece included, and a proof whose change
+// is not finished yet is read again with it.
+TEST(SuggestionJournal, ALongJournalReadsWhole)
+{
+    CTempDir dir;
+    std::string bytes = kHeader;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 3u << 20; ++i) {
+        std::string text = "naslov " + std::to_string(i) + std::string(size_t(i % 97), 'x');
+        if (i == 20000)
+            text = std::string(5u << 19, 'd'); // 2.5 MiB
+        Change change = i % 5 == 0 ? Change::removed : Change::added;
+        bytes += JournalLine({change, CString(text)});
+        expected.push_back(char(change) + text);
+    }
+    WriteAll(dir / "titles.txt.journal", bytes + "*0badc0de\r\n+unfini");
+    CSuggestionJournal journal(dir / "titles.txt");
+    JournalPosition pos;
+    JournalRead read;
+    CFileException error;
+    ASSERT_TRUE(journal.ReadNew(pos, read, error));
+    EXPECT_EQ(Texts(read.entries), expected);
+    EXPECT_EQ(read.nDamaged, 0u);
+    EXPECT_EQ(pos.nOffset, bytes.size());
+}
+
 TEST(SuggestionJournal, ReadersFollowEachOtherAndStartAgainAfterTheJournalWasEmptied)
 {
     CTempDir dir;
