@@ -56,8 +56,10 @@ BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
     CString strLock = CString(pszName) + ".lock";
     UINT nFlags =
         CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink;
-    if (OpenLocked(lock, strLock, nFlags, error))
+    if (OpenLocked(lock, strLock, nFlags, error)) {
+        lock.ShareAccessWith(pszName); // every account that saves the list takes it
         return TRUE;
+    }
     if (error.m_cause != CFileException::accessDenied)
         return FALSE;
     return OpenLocked(lock, strLock, CFile::modeRead | CFile::shareExclusive | CFile::modeNoLink, error);
@@ -380,6 +382,20 @@ CString UnsavedFileName(LPCTSTR pszName)
     return CString(pszName) + ".unsaved";
 }
 
+std::vector<JournalEntry> UnsavedEntries(LPCTSTR pszName)
+{
+    std::vector<JournalEntry> entries;
+    CFile file;
+    CFileException error;
+    if (!file.Open(UnsavedFileName(pszName), CFile::modeRead | CFile::shareDenyWrite | CFile::modeNoLink, &error))
+        return entries;
+    if (!ReadUnsaved(file, entries, error))
+        entries.clear();
+    file.Abort(); // only read
+    WithoutCtrlZ(entries);
+    return entries;
+}
+
 BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error)
 {
     // Copies that cannot save their lists at the same moment all come here:
@@ -390,8 +406,10 @@ BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException
     if (!OpenWaiting(file, strUnsaved,
                      CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive |
                          CFile::modeNoLink,
-                     error) ||
-        !WriteLines(file, lines, error))
+                     error))
+        return FALSE;
+    file.ShareAccessWith(pszName); // a save of any account merges it
+    if (!WriteLines(file, lines, error))
         return FALSE;
     try {
         CFile::SyncFolder(strUnsaved);

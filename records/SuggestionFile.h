@@ -122,6 +122,12 @@ CString OneLine(const CString& text);
 // name + ".unsaved", beside it.
 CString UnsavedFileName(LPCTSTR pszName);
 
+// What ".unsaved" holds, as additions, for a start to offer: the entries of
+// sessions whose lists could not be saved, until a save merges them. Read
+// without waiting: when another copy writes there at that moment, or it
+// cannot be read, none (the save that merges it tells).
+std::vector<JournalEntry> UnsavedEntries(LPCTSTR pszName);
+
 // Appends the lines, in the list's own format, to UnsavedFileName(pszName),
 // and puts them on the disk, waiting while another copy of the tool writes
 // there (or merges them into the list). A .unsaved that is a symbolic link

@@ -388,7 +388,10 @@ CStringArray ApplyJournalEntries(const CStringArray& lines, const std::vector<Jo
     return result;
 }
 
-CSuggestionJournal::CSuggestionJournal(LPCTSTR pszListName) : m_strName(JournalFileName(pszListName)) {}
+CSuggestionJournal::CSuggestionJournal(LPCTSTR pszListName)
+    : m_strListName(pszListName), m_strName(JournalFileName(pszListName))
+{
+}
 
 BOOL CSuggestionJournal::ReadNew(JournalPosition& pos, JournalRead& read, CFileException& error)
 {
@@ -497,6 +500,8 @@ BOOL CSuggestionJournal::OpenLocked(CFile& file, CFileException& error, std::chr
                            CFile::shareDelete | CFile::modeNoLink,
                        &error))
             return FALSE;
+        // Whoever may write the list may write the journal this creates.
+        file.ShareAccessWith(m_strListName);
         try {
             if (!LockJournal(file, error, wait)) {
                 file.Abort();

@@ -129,5 +129,6 @@ private:
     // after pos, setting aside what was no changes.
     BOOL Retire(JournalPosition& pos, bool bDamaged, CString* pSetAside, bool bRemove) noexcept;
 
+    CString m_strListName;
     CString m_strName;
 };

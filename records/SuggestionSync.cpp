@@ -80,7 +80,15 @@ SuggestionLoad CSuggestionSync::Load(CStringArray& lines, CFileException& listEr
         m_pos = pos;
         // The box gets the changes with the lines: none is queued, and what
         // it holds is the snapshot, with no change made since.
-        lines = ApplyJournalEntries(list, read.entries);
+        // What .unsaved keeps is offered too, before the journal's changes,
+        // in the order a save merges them.
+        std::vector<JournalEntry> changes = UnsavedEntries(m_strName);
+        if (changes.empty()) {
+            lines = ApplyJournalEntries(list, read.entries);
+        } else {
+            changes.insert(changes.end(), read.entries.begin(), read.entries.end());
+            lines = ApplyJournalEntries(list, changes);
+        }
         m_filling = std::move(read.entries);
         m_applied.clear();
         m_queue.clear();

@@ -104,6 +104,25 @@ TEST(EntryWorkflowJournalStates, ReadableChangesAreKeptAndTheRestIsSetAsideAndTo
     }
 }
 
+// A session whose list could not be saved kept its entries in .unsaved; the
+// next start offers them whether or not its own save merges them, in the
+// order that save makes the changes.
+TEST(EntryWorkflowJournalStates, WhatUnsavedKeepsIsOfferedAtTheStart)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    WriteAll("titles.txt", "stari\r\n");
+    WriteAll("titles.txt.unsaved", "Sa\x1a"
+                                   "cuvano\r\nstari\r\n");
+    WriteAll("titles.txt.journal", kHeader + kRemoveOld);
+    ToolCopy copy;
+    EXPECT_EQ(copy.Titles(), Texts{"Sacuvano"});
+    copy.workflow.MergeLeftovers();
+    copy.workflow.TakeInChanges();
+    EXPECT_EQ(copy.Titles(), Texts{"Sacuvano"});
+    EXPECT_EQ(ReadAll("titles.txt"), "Sacuvano\r\n");
+}
+
 #ifndef _WIN32
 #include <cstdlib>
 #include <sys/stat.h>
