@@ -2,6 +2,7 @@
 // failed for a long while), against the start with a list of 1,000,000 lines
 // and no journal: CSuggestionSync::Load, what the box is given, and the heap
 // that both hold afterwards.
+#include "bench/BenchJournal.h"
 #include "bench/BenchTitles.h"
 #include "records/SuggestionSync.h"
 
@@ -35,9 +36,7 @@ public:
         fs::create_directories(m_dir / "list");
         fs::create_directories(m_dir / "journal");
         std::string list = MakeTitleFile(kLines);
-        std::string journal = "#0123456789abcdef\r\n";
-        for (size_t nStart = 0, nEnd; (nEnd = list.find("\r\n", nStart)) != std::string::npos; nStart = nEnd + 2)
-            journal += JournalLine({JournalEntry::Change::added, CString(list.substr(nStart, nEnd - nStart))});
+        std::string journal = MakeJournalOf(list);
         WriteFile(m_dir / "list" / "titles.txt", list);
         WriteFile(m_dir / "journal" / "titles.txt.journal", journal);
         ::malloc_trim(0);

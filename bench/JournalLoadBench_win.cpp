@@ -3,9 +3,9 @@
 // of 1,000,000 lines and no journal: CSuggestionSync::Load, timed with the
 // performance counter (the median of five), and the memory the process holds
 // for what it loaded (its working set after, less before).
+#include "bench/BenchJournal.h"
 #include "bench/BenchTitles.h"
 #include "bench/WinBenchClock.h"
-#include "records/SuggestionJournal.h"
 #include "records/SuggestionSync.h"
 
 #include <windows.h>
@@ -68,9 +68,7 @@ int main()
     fs::create_directories(dir / "list");
     fs::create_directories(dir / "journal");
     std::string list = MakeTitleFile(kLines);
-    std::string journal = "#0123456789abcdef\r\n";
-    for (size_t nStart = 0, nEnd; (nEnd = list.find("\r\n", nStart)) != std::string::npos; nStart = nEnd + 2)
-        journal += JournalLine({JournalEntry::Change::added, CString(list.substr(nStart, nEnd - nStart))});
+    std::string journal = MakeJournalOf(list);
     WriteFile(dir / "list" / "titles.txt", list);
     WriteFile(dir / "journal" / "titles.txt.journal", journal);
     list.clear();
