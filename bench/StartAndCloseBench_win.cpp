@@ -5,6 +5,9 @@
 // were typed and the dropdown showed. The sizes alternate from start to
 // start, so that a busy machine slows both alike. Prints medians, and what
 // the 1,000,000-title case adds to the 200-title one. Needs a display (Xvfb).
+// On a display without a window manager (Xvfb) every exit of both sizes
+// also holds some 2 s, while Wine waits in vain for one to withdraw the
+// hidden dialog; the difference between the sizes is what the list adds.
 // Usage: StartAndCloseBench_win.exe [title set: 0 words, 3 names, 4 tokens]
 //        [starts per size] [path of entry.exe]
 #include "res/resource.h"
@@ -128,8 +131,8 @@ CStarted Start(const std::wstring& strEntry, const std::wstring& strFolder, doub
     CStarted started;
     std::wstring strCommand = L"\"" + strEntry + L"\"";
     const double t = Now();
-    if (!::CreateProcessW(strEntry.c_str(), strCommand.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          strFolder.c_str(), &si, &started.pi))
+    if (!::CreateProcessW(strEntry.c_str(), strCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, strFolder.c_str(),
+                          &si, &started.pi))
         Fail("starting entry.exe");
     g_hTool = started.pi.hProcess;
     WaitFor("the window", [&] { return (started.hDialog = VisibleWindowOf(started.pi.dwProcessId)) != nullptr; });
@@ -179,8 +182,7 @@ double PeakAfterTyping(CStarted& started, HWND hEdit, const std::wstring& strTit
         WaitFor("the dropdown", [&] { return TextOf(hEdit) == strTitle.substr(0, n) && dropdownShows(); });
     }
     Key(hEdit, WM_CHAR, VK_BACK);
-    WaitFor("the dropdown after Backspace",
-            [&] { return TextOf(hEdit) == strTitle.substr(0, 1) && dropdownShows(); });
+    WaitFor("the dropdown after Backspace", [&] { return TextOf(hEdit) == strTitle.substr(0, 1) && dropdownShows(); });
     PROCESS_MEMORY_COUNTERS pmc{};
     pmc.cb = sizeof pmc;
     if (!::GetProcessMemoryInfo(started.pi.hProcess, &pmc, sizeof pmc))
@@ -227,7 +229,8 @@ int main(int argc, char** argv)
             fileBytes[k] = (static_cast<long long>(fad.nFileSizeHigh) << 32) | fad.nFileSizeLow;
     }
 
-    std::vector<double> windows[2], closes[2], peaks[2];
+    std::vector<double> windows[2], closes[2];
+    double peaks[2] = {};
     for (int i = 0; i <= nRuns; ++i) {
         for (int k = 0; k < 2; ++k) {
             double msWindow = 0;
@@ -237,7 +240,7 @@ int main(int argc, char** argv)
                 Fail("finding the title box");
             // The last start of each size types; the others close at once.
             if (i == nRuns) {
-                peaks[k].push_back(PeakAfterTyping(started, hEdit, firstTitles[k]));
+                peaks[k] = PeakAfterTyping(started, hEdit, firstTitles[k]);
                 Close(started, hEdit);
                 continue;
             }
@@ -246,14 +249,13 @@ int main(int argc, char** argv)
         }
     }
     std::printf("entry.exe, %s titles, medians of %d starts      start to window   Esc to exit   peak memory "
-                "after typing\n",
+                "after typing (one start)\n",
                 TitleSetName(nSet), nRuns);
     for (int k = 0; k < 2; ++k)
         std::printf("%8d titles (titles.txt %7.1f MB)              %9.1f ms   %9.1f ms   %9.1f MB\n", sizes[k],
-                    double(fileBytes[k]) / (1024.0 * 1024.0), Median(windows[k]), Median(closes[k]),
-                    Median(peaks[k]));
+                    double(fileBytes[k]) / (1024.0 * 1024.0), Median(windows[k]), Median(closes[k]), peaks[k]);
     const double nListMB = double(fileBytes[1] - fileBytes[0]) / (1024.0 * 1024.0);
-    const double nPeakMB = Median(peaks[1]) - Median(peaks[0]);
+    const double nPeakMB = peaks[1] - peaks[0];
     std::printf("1000000 over 200                                          %+9.1f ms   %+9.1f ms   %+9.1f MB "
                 "(%.1fx the list's bytes)\n",
                 Median(windows[1]) - Median(windows[0]), Median(closes[1]) - Median(closes[0]), nPeakMB,
