@@ -362,7 +362,7 @@ bool CEntryWorkflow::MergeLeftovers()
     for (List& list : m_lists) {
         // Failures are told at close, when the session's own changes are
         // at stake too.
-        SuggestionSaveResult saved = list.sync.Save(true, false);
+        SuggestionSaveResult saved = list.sync.Save(SaveWhen::onlyIfChanged, CSuggestionSync::PendingChanges::leftOut);
         bAny |= TellMerged(list, saved);
         bAny |= list.sync.HasQueued();
     }
@@ -389,7 +389,7 @@ void CEntryWorkflow::Save(List& list)
     // merge into it; a whole one is written each time, as it was loaded.
     bool bReadWhole = list.load == SuggestionLoad::loaded || list.load == SuggestionLoad::missing;
     bool bPending = list.sync.HasPending();
-    SuggestionSaveResult saved = list.sync.SaveAtClose(!bReadWhole);
+    SuggestionSaveResult saved = list.sync.SaveAtClose(bReadWhole ? SaveWhen::always : SaveWhen::onlyIfChanged);
     CString strPath = CFile::GetFullPath(list.pszName);
     CString strText;
     switch (saved.outcome) {

@@ -240,8 +240,9 @@ SuggestionLoad ReadSuggestionLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, C
     return load;
 }
 
-SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<JournalEntry>& pending, bool bOnlyIfChanged)
+SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<JournalEntry>& pending, SaveWhen when)
 {
+    const bool bOnlyIfChanged = when == SaveWhen::onlyIfChanged;
     SuggestionSaveResult result;
     auto ended = [&result](SuggestionSave outcome, const CFileException& error) {
         result.outcome = outcome;

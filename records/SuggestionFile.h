@@ -109,14 +109,15 @@ CString OneLine(const CString& text);
 // (ApplyJournalEntries), and the texts that ".unsaved" holds (a change whose
 // text has a Ctrl-Z byte is made with OneLine's text); empties the
 // journal when nothing came after what was merged, and removes ".unsaved".
-// bOnlyIfChanged: when there is nothing to merge, the file is left as it is
-// (unchanged); otherwise it is written even then (with CR LF throughout, and
-// created when missing). A file that is a symbolic link stays one: the file
+// SaveWhen::onlyIfChanged: when there is nothing to merge, the file is left
+// as it is (unchanged); SaveWhen::always writes it even then (with CR LF
+// throughout, and created when missing). A file that is a symbolic link stays one: the file
 // it names is replaced; a link that names nothing is not replaced (failed,
 // brokenLink). Under the lock, temporary files that killed writers left
 // beside the file are removed.
+enum class SaveWhen { always, onlyIfChanged };
 [[nodiscard]] SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<JournalEntry>& pending = {},
-                                                      bool bOnlyIfChanged = false);
+                                                      SaveWhen when = SaveWhen::always);
 
 // Where the entries of a list that could not be saved are kept: the file's
 // name + ".unsaved", beside it.

@@ -273,14 +273,14 @@ bool CSuggestionSync::JournalHoldsChanges()
     return !m_filling.empty();
 }
 
-SuggestionSaveResult CSuggestionSync::Save(bool bOnlyIfChanged, bool bPending)
+SuggestionSaveResult CSuggestionSync::Save(SaveWhen when, PendingChanges withPending)
 {
     std::vector<JournalEntry> pending;
-    if (bPending) {
+    if (withPending == PendingChanges::mergedIn) {
         std::lock_guard lock(m_mutex);
         pending = m_pending;
     }
-    SuggestionSaveResult result = SaveSuggestionFile(m_strName, pending, bOnlyIfChanged);
+    SuggestionSaveResult result = SaveSuggestionFile(m_strName, pending, when);
     if (result.outcome != SuggestionSave::saved && result.outcome != SuggestionSave::savedUnconfirmed)
         return result;
     // The list now holds what the box holds, and what the journal held up to
@@ -301,7 +301,7 @@ SuggestionSaveResult CSuggestionSync::Save(bool bOnlyIfChanged, bool bPending)
     return result;
 }
 
-SuggestionSaveResult CSuggestionSync::SaveAtClose(bool bOnlyIfChanged)
+SuggestionSaveResult CSuggestionSync::SaveAtClose(SaveWhen when)
 {
-    return SaveSuggestionFile(m_strName, Pending(), bOnlyIfChanged);
+    return SaveSuggestionFile(m_strName, Pending(), when);
 }

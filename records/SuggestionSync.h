@@ -67,14 +67,16 @@ public:
     // The queued changes, oldest first; the queue is then empty.
     std::vector<JournalEntry> TakeChanges();
 
-    // Merges the journal, the changes it could not take (with bPending) and
-    // .unsaved into the list (SaveSuggestionFile); when saved, what the list
-    // now holds counts as read. Not while Poll runs on another thread.
-    SuggestionSaveResult Save(bool bOnlyIfChanged, bool bPending);
+    // Merges the journal and .unsaved into the list (SaveSuggestionFile),
+    // with the changes the journal could not take (PendingChanges::mergedIn)
+    // or without them; when saved, what the list now holds counts as read.
+    // Not while Poll runs on another thread.
+    enum class PendingChanges { leftOut, mergedIn };
+    SuggestionSaveResult Save(SaveWhen when, PendingChanges pending);
     // The same with the pending changes, at close: the box goes, so what the
     // list now holds is not compared with it (at a million lines that takes
     // a while of the session's end), and nothing counts as read.
-    SuggestionSaveResult SaveAtClose(bool bOnlyIfChanged);
+    SuggestionSaveResult SaveAtClose(SaveWhen when);
 
     // Whether changes are waiting for the save because the journal could not
     // take them, and which.

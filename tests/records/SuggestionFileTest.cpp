@@ -298,10 +298,10 @@ TEST(SuggestionFile, UnsavedLinesWaitForAnotherCopyWritingThere)
 // calls it makes while it holds the lock, they would only wait for it).
 TEST(SuggestionFile, SaveMergesTheJournalAsItIsOnceItHoldsTheLock)
 {
-    for (bool bOnlyIfChanged : {false, true}) {
+    for (SaveWhen when : {SaveWhen::always, SaveWhen::onlyIfChanged}) {
         for (int n = 1;; ++n) {
-            SCOPED_TRACE(std::string(bOnlyIfChanged ? "only if changed" : "always") + ", before call " +
-                         std::to_string(n));
+            SCOPED_TRACE(std::string(when == SaveWhen::onlyIfChanged ? "only if changed" : "always") +
+                         ", before call " + std::to_string(n));
             CTempDir dir;
             const CString strName = dir / "titles.txt";
             WriteAll(strName, "a\r\n");
@@ -322,7 +322,7 @@ TEST(SuggestionFile, SaveMergesTheJournalAsItIsOnceItHoldsTheLock)
                 ASSERT_TRUE(journal.Append({JournalEntry::Change::removed, "X"}, pos, others, error));
                 EXPECT_EQ(SaveSuggestionFile(strName).outcome, SuggestionSave::saved);
             });
-            SuggestionSave outcome = SaveSuggestionFile(strName, {}, bOnlyIfChanged).outcome;
+            SuggestionSave outcome = SaveSuggestionFile(strName, {}, when).outcome;
             const int nCalls = FileCallsSinceArmed();
             DisarmFileFault();
             EXPECT_NE(outcome, SuggestionSave::failed);

@@ -106,7 +106,8 @@ TEST(SuggestionSync, ChangesSavedBeforeACopyReadThemStillReachIt)
         saver.Do(Change::removed, "Y");
         if (row.bReadFirst)
             other.Poll();
-        EXPECT_EQ(saver.sync.Save(false, true).outcome, SuggestionSave::saved);
+        EXPECT_EQ(saver.sync.Save(SaveWhen::always, CSuggestionSync::PendingChanges::mergedIn).outcome,
+                  SuggestionSave::saved);
         saver.TakeIn();
         EXPECT_EQ(ReadAll(dir / "titles.txt"), "a\r\nn\r\n");
         other.Poll();
@@ -150,7 +151,8 @@ TEST(SuggestionSync, CopiesInAnyOrderOfferWhatTheFolderHolds)
             case 6:
             case 7: copy.Poll(); break;
             case 8:
-                EXPECT_EQ(copy.sync.Save(false, true).outcome, SuggestionSave::saved);
+                EXPECT_EQ(copy.sync.Save(SaveWhen::always, CSuggestionSync::PendingChanges::mergedIn).outcome,
+                          SuggestionSave::saved);
                 copy.TakeIn();
                 break;
             case 9: copies[pick(copies.size())] = std::make_unique<Copy>(strList); break;
@@ -165,7 +167,8 @@ TEST(SuggestionSync, CopiesInAnyOrderOfferWhatTheFolderHolds)
         }
         std::set<std::string> stored = Stored(strList);
         for (auto& each : copies) {
-            EXPECT_EQ(each->sync.Save(false, true).outcome, SuggestionSave::saved);
+            EXPECT_EQ(each->sync.Save(SaveWhen::always, CSuggestionSync::PendingChanges::mergedIn).outcome,
+                      SuggestionSave::saved);
             each->TakeIn();
             EXPECT_EQ(each->Offers(), stored);
         }
