@@ -203,31 +203,29 @@ void ShortAnywhere(benchmark::State& state)
 // Another copy's removal (or the operator's Shift+Delete) taken in at a
 // million word titles, for a text that stands in the list once and for one
 // that stands there 5,000 times, spread over it; with the next keystroke
-// ('s' at the start, or 'ija' anywhere) when asked. Between the runs the
-// copies are put back and the index made ready again (not measured).
+// ('s' at the start, or 'ija' anywhere) when asked. Before each run the
+// list is filled afresh and indexed (not measured): copies put back by
+// appending would stand at its end, in the index's unmerged tail, which a
+// removal takes out far more cheaply than copies spread over the index.
 void Removal(benchmark::State& state)
 {
     const int nCopies = int(state.range(0));
     const int nNext = int(state.range(1)); // 0: none, 1: prefix, 2: anywhere
-    static std::map<int, std::unique_ptr<CSuggestionList>> lists;
+    static std::map<int, CStringArray> filled;
     const CString strGone = "Pjesma koja odlazi";
-    auto& p = lists[nCopies];
-    if (!p) {
-        p = std::make_unique<CSuggestionList>(g_view);
+    CStringArray& arrFilled = filled[nCopies];
+    if (arrFilled.IsEmpty()) {
         CBenchTitles titles(kWordTitles);
-        CStringArray arrTitles;
         const int nTitles = 1000000, nEvery = nTitles / nCopies;
         for (int i = 0; i < nTitles; ++i)
-            arrTitles.Add(i % nEvery == nEvery / 2 ? strGone : titles.Next());
-        p->ReplaceSearchList(std::move(arrTitles));
+            arrFilled.Add(i % nEvery == nEvery / 2 ? strGone : titles.Next());
     }
-    CSuggestionList& list = *p;
+    CSuggestionList list(g_view);
     list.SetMode(nNext == 2 ? int(AC_MODE_ANYWHERE) : 0);
     const char* pszNext = nNext == 2 ? "ija" : "s";
     for (auto _ : state) {
         state.PauseTiming();
-        while (list.Contains(strGone) == FALSE || list.m_arrSearch.GetSize() < 1000000)
-            list.AddString(strGone);
+        list.ReplaceSearchList(CStringArray(arrFilled));
         list.ShowMatches(pszNext);
         WaitForIndex(list);
         list.ShowMatches(pszNext);
