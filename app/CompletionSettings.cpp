@@ -3,7 +3,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/OsError.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +12,7 @@ namespace {
 
 const char kFileName[] = "entry.ini";
 const char kSection[] = "Completion";
+const char kSectionLine[] = "[Completion]";
 const char kIgnoreMarks[] = "IgnoreMarks";
 const char kNotSaved[] = "Izbor \204Tra\236i i bez kva\350ica\223 nije mogu\346e spremiti: ";
 const char kHoldsForSession[] = "Izbor vrijedi do zatvaranja programa.";
@@ -86,6 +87,7 @@ struct KeyPlace {
     size_t nLine = 0;
     bool bFound = false;
     bool bSection = false;
+    std::string_view value; // the key's, when found
 };
 
 KeyPlace FindKey(const std::vector<std::string>& lines)
@@ -94,7 +96,7 @@ KeyPlace FindKey(const std::vector<std::string>& lines)
     place.nLine = lines.size();
     bool bInSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string_view name, value;
+        std::string_view name;
         if (IsSectionLine(lines[i], name)) {
             if (bInSection)
                 break;
@@ -102,7 +104,7 @@ KeyPlace FindKey(const std::vector<std::string>& lines)
             place.bSection = place.bSection || bInSection;
             if (bInSection)
                 place.nLine = i + 1;
-        } else if (bInSection && IsKeyLine(lines[i], kIgnoreMarks, value)) {
+        } else if (bInSection && IsKeyLine(lines[i], kIgnoreMarks, place.value)) {
             place.nLine = i;
             place.bFound = true;
             return place;
@@ -122,10 +124,11 @@ CCompletionSettings::CCompletionSettings()
     if (!ReadLines(lines, error))
         return;
     KeyPlace place = FindKey(lines);
-    std::string_view value;
-    // As GetPrivateProfileInt reads it: the leading digits of the value.
-    m_bIgnoreMarks = place.bFound && IsKeyLine(lines[place.nLine], kIgnoreMarks, value) &&
-                     std::atoi(std::string(value).c_str()) == 1;
+    // As GetPrivateProfileInt reads it: the number the value begins with.
+    int nValue = 0;
+    const char* pszEnd = place.value.data() + place.value.size();
+    m_bIgnoreMarks =
+        place.bFound && std::from_chars(place.value.data(), pszEnd, nValue).ec == std::errc() && nValue == 1;
 }
 
 CString CCompletionSettings::SetIgnoreMarks(bool bIgnoreMarks)
@@ -142,7 +145,7 @@ CString CCompletionSettings::SetIgnoreMarks(bool bIgnoreMarks)
     else if (place.bSection)
         lines.insert(lines.begin() + ptrdiff_t(place.nLine), keyLine);
     else
-        lines.insert(lines.end(), {"[" + std::string(kSection) + "]", keyLine});
+        lines.insert(lines.end(), {kSectionLine, keyLine});
     try {
         CFileException syncError;
         // Replaced whole, or not at all; a folder entry the system did not
