@@ -37,6 +37,9 @@ const char kJournalNotRead[] = "Promjene popisa nije mogu\346e pro\350itati: ";
 const char kJournalNotReadNote[] = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
 const char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti: ";
 const char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
+const char kJournalHeld[] = "Promjene popisa \350ekaju jer datoteku dr\236i druga kopija programa: ";
+const char kJournalHeldNote[] =
+    "Bit \346e spremljene \350im je ona pusti, a najkasnije u popis pri zatvaranju programa.";
 const char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
 const char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
 const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preuzeti: ";
@@ -52,6 +55,17 @@ const char kCorrectionFailed[] = "Zapis nije mogu\346e promijeniti u dnevniku: "
 const char kLogUnchanged[] = "Dnevnik je ostao kakav je bio.";
 const char kTrailFailed[] = "Promjenu nije mogu\346e upisati u trag ispravaka, pa zapis nije promijenjen: ";
 const char kCorrectionUnconfirmed[] = "Dnevnik je promijenjen, ali sustav nije potvrdio da je na disku: ";
+const char kJournalSetAside[] = "Dio promjena popisa nije mogu\346e pro\350itati; spremljen je u ";
+const char kJournalSetAsideNote[] =
+    "Ti retci nisu cjelovite promjene (kontrolni zbroj ne odgovara); ostale promjene upisane su u popis.";
+const char kSavedWithoutJournal[] = "Popis je spremljen bez promjena koje nije mogu\346e pro\350itati iz ";
+const char kSavedWithoutJournalNote[] =
+    "Te promjene ostaju u toj datoteci i bit \346e upisane u popis \350im ih bude mogu\346e pro\350itati.";
+const char kJournalLeft[] = "Popis je spremljen, ali promjene nije mogu\346e ukloniti iz ";
+const char kJournalLeftNote[] =
+    "Pri sljede\346em pokretanju mogle bi se ponovno primijeniti (i vratiti uklonjene prijedloge).";
+const char kUnsavedNotRead[] = "Unose koji se ranije nisu mogli spremiti nije mogu\346e pro\350itati: ";
+const char kUnsavedNotReadNote[] = "Ostaju u toj datoteci; popis je spremljen bez njih.";
 const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
@@ -154,8 +168,10 @@ void CEntryWorkflow::Load(List& list)
         Tell(Told(kListNotRead, error) + "\n" + kListNotReadNote);
     else if (list.load == SuggestionLoad::cutAtCtrlZ)
         Tell(Told(kListNotRead, CFile::GetFullPath(list.pszName), kCtrlZ) + "\n" + kListNotReadNote);
-    if (journalError.m_cause != CFileException::none)
+    if (journalError.m_cause != CFileException::none) {
+        list.bJournalUnreadTold = true;
         Tell(Told(kJournalNotRead, journalError) + "\n" + kJournalNotReadNote);
+    }
 }
 
 void CEntryWorkflow::ShowTodaysEntries()
@@ -244,7 +260,10 @@ void CEntryWorkflow::Remember(List& list, const CString& text)
 void CEntryWorkflow::Store(List& list, const JournalEntry& change)
 {
     CFileException error;
-    if (!list.sync.Record(change, error) && !list.bJournalFailureTold) {
+    // Another copy that holds the journal's lock is told only when it holds
+    // it long (PollChanges): the watcher stores the change once it lets go.
+    if (!list.sync.Record(change, error) && !list.bJournalFailureTold &&
+        error.m_cause != CFileException::lockViolation) {
         list.bJournalFailureTold = true;
         Tell(Told(kJournalNotWritten, error) + "\n" + kJournalNotWrittenNote);
     }
@@ -309,8 +328,15 @@ void CEntryWorkflow::TakeInChanges()
 bool CEntryWorkflow::PollChanges()
 {
     bool bChanged = false;
-    for (List& list : m_lists)
+    for (List& list : m_lists) {
+        CFileException error;
+        if (!list.sync.StorePending(error) && !list.bHeldTold && list.sync.PendingHeldFor() >= kHeldTooLong) {
+            list.bHeldTold = true;
+            Tell(Told(kJournalHeld, CFile::GetFullPath(list.sync.GetJournalName()), kJournalHeldNote));
+            bChanged = true;
+        }
         bChanged |= list.sync.Poll();
+    }
     return bChanged;
 }
 
@@ -412,7 +438,26 @@ bool CEntryWorkflow::TellMerged(const List& list, const SuggestionSaveResult& sa
         Tell(kUnsavedMerged + strPath + "\n" + Quoted(saved.fromUnsaved));
     if (!saved.cleaned.IsEmpty())
         Tell(kCtrlZEntries + strPath + "\n" + Quoted(saved.cleaned));
-    return !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty();
+    if (!saved.strSetAside.IsEmpty())
+        Tell(Told(kJournalSetAside, CFile::GetFullPath(saved.strSetAside), kJournalSetAsideNote));
+    bool bTold = !saved.fromUnsaved.IsEmpty() || !saved.cleaned.IsEmpty() || !saved.strSetAside.IsEmpty();
+    // What the save had to leave out or behind. A journal that the start
+    // could not read was told then.
+    if (saved.outcome != SuggestionSave::saved && saved.outcome != SuggestionSave::savedUnconfirmed)
+        return bTold;
+    if (saved.journalError.m_cause != CFileException::none && !list.bJournalUnreadTold) {
+        Tell(Told(kSavedWithoutJournal, saved.journalError) + "\n" + kSavedWithoutJournalNote);
+        bTold = true;
+    }
+    if (saved.journalLeft.m_cause != CFileException::none) {
+        Tell(Told(kJournalLeft, saved.journalLeft) + "\n" + kJournalLeftNote);
+        bTold = true;
+    }
+    if (saved.unsavedError.m_cause != CFileException::none) {
+        Tell(Told(kUnsavedNotRead, saved.unsavedError) + "\n" + kUnsavedNotReadNote);
+        bTold = true;
+    }
+    return bTold;
 }
 
 void CEntryWorkflow::Tell(const CString& strText)

@@ -68,8 +68,10 @@ public:
     // then up to date for programs that read it). TRUE when there is
     // something to take in or to tell.
     bool MergeLeftovers();
-    // On the watcher's thread, when the folder changed: looks for what
-    // other copies stored. TRUE when there is something to take in.
+    // On the watcher's thread, when the folder changed and at least every
+    // second: stores the changes that waited for the journal, and looks
+    // for what other copies stored. TRUE when there is something to take
+    // in or to tell.
     bool PollChanges();
     // On the UI thread: makes in the boxes what other copies changed.
     void TakeInChanges();
@@ -91,6 +93,8 @@ private:
         SuggestionLoad load = SuggestionLoad::unreadable;
         CSuggestionSync sync;
         bool bJournalFailureTold = false;
+        bool bHeldTold = false;          // the journal's lock held long by another copy
+        bool bJournalUnreadTold = false; // at start
     };
 
     void Load(List& list);
@@ -107,8 +111,9 @@ private:
     // did before it is taken in first, then the change is made (again).
     void Store(List& list, const JournalEntry& change);
     void Save(List& list);
-    // What a save merged from .unsaved, and the entries it merged without
-    // their Ctrl-Z. TRUE when it told anything.
+    // What a save merged from .unsaved, the entries it merged without their
+    // Ctrl-Z, and what it had to leave out or behind. TRUE when it told
+    // anything.
     bool TellMerged(const List& list, const SuggestionSaveResult& saved);
     void Tell(const CString& strText);
     // Tells what went wrong in a correction or removal; TRUE when nothing

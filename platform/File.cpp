@@ -206,6 +206,11 @@ void CFile::RemoveWhenClosed()
         ThrowOsError(lError);
 }
 
+void CFile::ShareAccessWith(LPCTSTR pszModel) noexcept
+{
+    osfile::ShareAccess(m_hFile, pszModel);
+}
+
 FileStamp CFile::GetStamp(LPCTSTR pszFileName) noexcept
 {
     FileStamp stamp;

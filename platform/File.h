@@ -96,6 +96,13 @@ public:
     // file that this open keeps others out of can be emptied into another
     // and removed without a moment in which another could write to it.
     void RemoveWhenClosed();
+    // A file that this open has just created, empty, may be written by
+    // whoever may write pszModel: a journal, a lock file or ".unsaved"
+    // beside a list that several accounts share. Under Windows the file has
+    // its folder's inherited rights already; under POSIX it takes the
+    // model's permission bits. Nothing happens to a file that holds bytes or
+    // is another account's, or when pszModel does not exist.
+    void ShareAccessWith(LPCTSTR pszModel) noexcept;
 
     bool IsOpen() const noexcept { return m_hFile != kInvalid; }
     const CString& GetFilePath() const noexcept { return m_strFilePath; }

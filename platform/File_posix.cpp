@@ -202,6 +202,15 @@ LONG RemoveOnClose(Handle, LPCTSTR pszPath)
     return ::unlink(NativePath(pszPath)) == 0 ? 0 : errno;
 }
 
+void ShareAccess(Handle hFile, LPCTSTR pszModel) noexcept
+{
+    struct stat own;
+    struct stat model;
+    if (::fstat(int(hFile), &own) == 0 && own.st_size == 0 && own.st_uid == ::geteuid() &&
+        ::stat(NativePath(pszModel), &model) == 0 && S_ISREG(model.st_mode))
+        ::fchmod(int(hFile), model.st_mode & 0666);
+}
+
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
     CString strTarget = NativePath(pszTarget);

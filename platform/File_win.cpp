@@ -173,6 +173,11 @@ LONG RemoveOnClose(Handle hFile, LPCTSTR)
     return 0;
 }
 
+void ShareAccess(Handle, LPCTSTR) noexcept
+{
+    // Created with the default security: the folder's inherited rights.
+}
+
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
     std::wstring strReplacement = ToWide(pszReplacement);

@@ -53,6 +53,10 @@ bool IsLockHeld(LONG lError);
 LONG Stamp(Handle hFile, FileStamp& stamp);
 // The file (opened removable, as pszPath) goes when the handle closes.
 LONG RemoveOnClose(Handle hFile, LPCTSTR pszPath);
+// A file this account has just created (empty, its own) gets the access
+// that pszModel gives: under POSIX its permission bits; under Windows a new
+// file has its folder's inherited rights already, as the model has.
+void ShareAccess(Handle hFile, LPCTSTR pszModel) noexcept;
 // Renames pszReplacement over pszTarget in one step, refusing a read-only
 // target, with the target's permissions.
 LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget);

@@ -47,8 +47,10 @@ BOOL LockList(CFile& lock, LPCTSTR pszName, CFileException& error)
     CString strLock = CString(pszName) + ".lock";
     UINT nFlags =
         CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink;
-    if (OpenLocked(lock, strLock, nFlags, error))
+    if (OpenLocked(lock, strLock, nFlags, error)) {
+        lock.ShareAccessWith(pszName); // every account that saves the list takes it
         return TRUE;
+    }
     if (error.m_cause != CFileException::accessDenied)
         return FALSE;
     return OpenLocked(lock, strLock, CFile::modeRead | CFile::shareExclusive | CFile::modeNoLink, error);
@@ -260,25 +262,34 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     std::vector<JournalEntry> changes;
     CFile unsaved;
     CFileException error;
-    if (!OpenUnsaved(unsaved, pszName, error))
-        return ended(SuggestionSave::failed, error);
+    // Another copy that writes there is waited for; a .unsaved that is no
+    // file (a folder, a pipe) or cannot be opened stops no save: told.
+    if (!OpenUnsaved(unsaved, pszName, error)) {
+        if (error.m_cause == CFileException::sharingViolation)
+            return ended(SuggestionSave::failed, error);
+        result.unsavedError = error;
+        error = CFileException();
+    }
     if (unsaved.IsOpen() && !ReadUnsaved(unsaved, changes, error))
         return ended(SuggestionSave::failed, error);
     const size_t nFromUnsaved = changes.size();
-    // A journal that is a link was told at start and is left as it is;
-    // any other that cannot be read keeps the list from being saved without
-    // its changes.
-    auto readJournal = [&journal, &error](JournalPosition& pos, JournalRead& read) {
+    // A journal that cannot be read (a link, a folder, a pipe, another
+    // account's file) stops no save: its changes stay in it for a save that
+    // can read it, as a save that read nothing of it never empties it. Told.
+    auto readJournal = [&journal, &result](JournalPosition& pos, JournalRead& read) {
         pos = JournalPosition();
-        return journal.ReadNew(pos, read, error) || error.m_cause == CFileException::symbolicLink;
+        result.journalError = CFileException();
+        if (!journal.ReadNew(pos, read, result.journalError)) {
+            pos = JournalPosition();
+            read = JournalRead();
+        }
     };
     // Without the lock, only to see that there is nothing to merge: a list
     // without changes costs no wait for another copy's save.
     if (bOnlyIfChanged && changes.empty() && pending.empty()) {
         JournalRead read;
-        if (!readJournal(result.journal, read))
-            return ended(SuggestionSave::failed, error);
-        if (read.entries.empty())
+        readJournal(result.journal, read);
+        if (read.entries.empty() && read.nDamaged == 0)
             return ended(SuggestionSave::unchanged, CFileException());
     }
 
@@ -287,11 +298,11 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
     if (!LockList(lock, strTarget, error))
         return ended(SuggestionSave::failed, error);
     JournalRead read;
-    if (!readJournal(result.journal, read))
-        return ended(SuggestionSave::failed, error);
+    readJournal(result.journal, read);
     changes.insert(changes.end(), read.entries.begin(), read.entries.end());
     changes.insert(changes.end(), pending.begin(), pending.end());
-    if (bOnlyIfChanged && changes.empty())
+    // Bytes of the journal that are no changes are set aside by the save.
+    if (bOnlyIfChanged && changes.empty() && read.nDamaged == 0)
         return ended(SuggestionSave::unchanged, CFileException());
     // Temporary files of writers that were killed while they saved; no
     // living writer can be between writing one and renaming it now.
@@ -329,7 +340,7 @@ SuggestionSaveResult SaveSuggestionFile(LPCTSTR pszName, const std::vector<Journ
         return ended(SuggestionSave::failed, e);
     }
     // Every copy learns from the journal that the list was replaced.
-    result.nSave = journal.ListSaved(result.journal);
+    result.nSave = journal.ListSaved(result.journal, read.nDamaged > 0, &result.strSetAside, &result.journalLeft);
     if (unsaved.IsOpen()) {
         try {
             unsaved.RemoveWhenClosed();
@@ -363,6 +374,20 @@ CString UnsavedFileName(LPCTSTR pszName)
     return CString(pszName) + ".unsaved";
 }
 
+std::vector<JournalEntry> UnsavedEntries(LPCTSTR pszName)
+{
+    std::vector<JournalEntry> entries;
+    CFile file;
+    CFileException error;
+    if (!file.Open(UnsavedFileName(pszName), CFile::modeRead | CFile::shareDenyWrite | CFile::modeNoLink, &error))
+        return entries;
+    if (!ReadUnsaved(file, entries, error))
+        entries.clear();
+    file.Abort(); // only read
+    WithoutCtrlZ(entries);
+    return entries;
+}
+
 BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException& error)
 {
     // Copies that cannot save their lists at the same moment all come here:
@@ -373,8 +398,10 @@ BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException
     if (!OpenWaiting(file, strUnsaved,
                      CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive |
                          CFile::modeNoLink,
-                     kLockWait, error) ||
-        !WriteLines(file, lines, error))
+                     kLockWait, error))
+        return FALSE;
+    file.ShareAccessWith(pszName); // a save of any account merges it
+    if (!WriteLines(file, lines, error))
         return FALSE;
     try {
         CFile::SyncFolder(strUnsaved);

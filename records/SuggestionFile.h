@@ -85,6 +85,17 @@ struct SuggestionSaveResult {
     // How readers of the journal know this save (JournalRead::saves); 0 when
     // only by the list's stamp.
     unsigned long long nSave = 0;
+    // The file that the journal's bytes went to before it was emptied, when
+    // some were no changes (CSuggestionJournal::ListSaved); else empty.
+    CString strSetAside;
+    // Why the journal could not be read, when it could not: the list was
+    // saved without its changes, which stay in it (cause none otherwise).
+    CFileException journalError;
+    // Why the journal, merged, could be neither emptied, marked nor removed:
+    // its changes would be made again over later ones (cause none otherwise).
+    CFileException journalLeft;
+    // Why .unsaved could not be opened (no file, say): it was left out.
+    CFileException unsavedError;
 };
 
 // The text as a browser's single-line box takes a paste: each line break
@@ -110,6 +121,12 @@ CString OneLine(const CString& text);
 // Where the entries of a list that could not be saved are kept: the file's
 // name + ".unsaved", beside it.
 CString UnsavedFileName(LPCTSTR pszName);
+
+// What ".unsaved" holds, as additions, for a start to offer: the entries of
+// sessions whose lists could not be saved, until a save merges them. Read
+// without waiting: when another copy writes there at that moment, or it
+// cannot be read, none (the save that merges it tells).
+std::vector<JournalEntry> UnsavedEntries(LPCTSTR pszName);
 
 // Appends the lines, in the list's own format, to UnsavedFileName(pszName),
 // and puts them on the disk, waiting while another copy of the tool writes

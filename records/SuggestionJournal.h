@@ -11,9 +11,15 @@
 // The file is text in code page 1250 with CR LF line ends. Its first line is
 // "#" and 16 hexadecimal digits that name this filling of the journal: they
 // change each time the journal is emptied, so that a reader that keeps its
-// place knows when to start again from the top. Each further line is one
-// change: "+" and the text of a text added (to be added if the list lacks
-// it), "-" and the text of a text removed (every line of that spelling goes).
+// place knows when to start again from the top. Each change is two lines:
+// "*" and 8 hexadecimal digits, the CRC-32 of the next line's sign and text,
+// which proves it whole; then "+" and the text of a text added (to be added
+// if the list lacks it), or "-" and the text of a text removed (every line
+// of that spelling goes). Copies of older versions pass over the proof and
+// write changes without one; those are taken when they are plain text in a
+// journal whose first line is whole. Lines that prove nothing (garbage, NULs,
+// a change its proof does not match) are no changes: a save copies the
+// journal beside it before it empties it (ListSaved).
 // Changes made again give the same result, so a journal that a crash left
 // after its changes reached the list does no harm when it is merged again.
 //
@@ -25,8 +31,10 @@
 // meanwhile puts new lines where the old ones were.
 #pragma once
 
+#include "platform/File.h"
 #include "platform/FileException.h"
 #include "platform/StringArray.h"
+#include "records/LockWait.h"
 
 #include <string>
 #include <vector>
@@ -54,11 +62,18 @@ struct JournalPosition {
 // the journal was emptied since (it then read the new filling from the top),
 // and the saves that replaced the list in between: the number of the filling
 // a save emptied the journal into, or the one its mark names.
+// nDamaged: the bytes of the lines read that were taken as no change,
+// because they prove nothing (garbage, NULs, a line torn in the middle).
 struct JournalRead {
     std::vector<JournalEntry> entries;
     bool bRefilled = false;
     std::vector<unsigned long long> saves;
+    ULONGLONG nDamaged = 0;
 };
+
+// The lines that store the change: its proof, then its sign and text, each
+// ending in CR LF.
+std::string JournalLine(const JournalEntry& entry);
 
 // The journal's file name for a list: the list's name + ".journal".
 CString JournalFileName(LPCTSTR pszListName);
@@ -83,22 +98,37 @@ public:
     // Appends the change and puts it on the disk. Under the journal's lock it
     // first reads what others appended after pos (into others, as ReadNew
     // does, even when the append fails), so that pos ends right after this
-    // change. Waits while another copy holds the lock, up to 10 s. FALSE
-    // when the change is not in the journal; error says why (a part of the
-    // line that got in is cut off again, or by the next writer).
-    BOOL Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others, CFileException& error);
+    // change. Waits while another copy holds the lock, up to wait (then
+    // fails with lockViolation). FALSE when the change is not in the
+    // journal; error says why (a part of the line that got in is cut off
+    // again, or by the next writer).
+    BOOL Append(const JournalEntry& entry, JournalPosition& pos, JournalRead& others, CFileException& error,
+                std::chrono::milliseconds wait = kLockWait);
 
     // After the list was replaced by a save with every change up to pos:
     // empties the journal, or, when changes came after pos, marks the save
     // ("="). pos then stands where the journal ends. Returns the number by
     // which readers know this save (JournalRead::saves), 0 when neither could
     // be done (readers then have only the list's file time to go by).
-    unsigned long long ListSaved(JournalPosition& pos) noexcept;
+    // bDamaged: the save read bytes that were no changes (JournalRead::
+    // nDamaged); the journal is emptied only once they are copied to a
+    // file of their own beside it (its name + "." + 16 hexadecimal digits
+    // + ".damaged"), whose name pSetAside gets; it stays empty otherwise.
+    // A journal that this account may not write (another's) is removed
+    // instead, when nothing came after pos; when even that fails, pLeft
+    // gets why: its changes, merged, would be merged again.
+    unsigned long long ListSaved(JournalPosition& pos, bool bDamaged = false, CString* pSetAside = nullptr,
+                                 CFileException* pLeft = nullptr) noexcept;
 
 private:
-    BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error);
-    // Empties the journal when nothing came after pos.
-    BOOL EmptyIfMerged(JournalPosition& pos) noexcept;
+    BOOL AppendLine(const std::string& line, JournalPosition& pos, JournalRead& others, CFileException& error,
+                    std::chrono::milliseconds wait = kLockWait);
+    // Opens the journal to append and takes its lock.
+    BOOL OpenLocked(CFile& file, CFileException& error, std::chrono::milliseconds wait);
+    // Empties the journal (or, with bRemove, removes it) when nothing came
+    // after pos, setting aside what was no changes.
+    BOOL Retire(JournalPosition& pos, bool bDamaged, CString* pSetAside, bool bRemove) noexcept;
 
+    CString m_strListName;
     CString m_strName;
 };

@@ -46,6 +46,14 @@ struct CSuggestionSync::ListDiff {
     }
 };
 
+CSuggestionSync::LastChanges CSuggestionSync::LastChangesOf(const std::vector<JournalEntry>& changes)
+{
+    LastChanges last;
+    for (const JournalEntry& change : changes)
+        last.insert_or_assign(change.text, change.change);
+    return last;
+}
+
 CSuggestionSync::CSuggestionSync(LPCTSTR pszListName) : m_strName(pszListName), m_journal(pszListName) {}
 
 SuggestionLoad CSuggestionSync::Load(CStringArray& lines, CFileException& listError, CFileException& journalError)
@@ -70,13 +78,22 @@ SuggestionLoad CSuggestionSync::Load(CStringArray& lines, CFileException& listEr
             read = JournalRead();
         std::lock_guard lock(m_mutex);
         m_pos = pos;
+        // The box gets the changes with the lines: none is queued, and what
+        // it holds is the snapshot, with no change made since.
+        // What .unsaved keeps is offered too, before the journal's changes,
+        // in the order a save merges them.
+        std::vector<JournalEntry> changes = UnsavedEntries(m_strName);
+        if (changes.empty()) {
+            lines = ApplyJournalEntries(list, read.entries);
+        } else {
+            changes.insert(changes.end(), read.entries.begin(), read.entries.end());
+            lines = ApplyJournalEntries(list, changes);
+        }
+        m_filling = std::move(read.entries);
         m_applied.clear();
-        m_filling.clear();
-        TakeIn(read);
-        m_queue.clear(); // the box gets them with the lines
+        m_queue.clear();
         m_bListDue = false;
-        lines = ApplyJournalEntries(list, read.entries);
-        m_snapshot = std::move(list);
+        m_snapshot = lines;
         return load;
     }
 }
@@ -86,9 +103,8 @@ void CSuggestionSync::TakeIn(const JournalRead& read)
     if (read.bRefilled)
         m_filling.clear();
     for (const JournalEntry& entry : read.entries) {
-        std::string text(entry.text.View());
-        m_applied[text] = entry.change;
-        m_filling[std::move(text)] = entry.change;
+        m_applied.insert_or_assign(entry.text, entry.change);
+        m_filling.push_back(entry);
         m_queue.push_back(entry);
     }
     if (!read.saves.empty())
@@ -98,23 +114,51 @@ void CSuggestionSync::TakeIn(const JournalRead& read)
 BOOL CSuggestionSync::Record(const JournalEntry& change, CFileException& error)
 {
     std::lock_guard lock(m_mutex);
+    m_pending.push_back(change);
+    // Another copy that holds the journal's lock does not hold up the
+    // operator: the change waits, and the watcher stores it (StorePending).
+    // Once the lock was found held, one try, until it is let go.
+    return StorePendingLocked(m_bHeld ? std::chrono::milliseconds(0) : kEnterLockWait, error);
+}
+
+BOOL CSuggestionSync::StorePending(CFileException& error)
+{
+    std::lock_guard lock(m_mutex);
+    // One try: the UI thread waits for the mutex meanwhile, and the watcher
+    // comes again within a second.
+    return m_pending.empty() || StorePendingLocked(std::chrono::milliseconds(0), error);
+}
+
+std::chrono::milliseconds CSuggestionSync::PendingHeldFor()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_bHeld)
+        return std::chrono::milliseconds(0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_heldSince);
+}
+
+BOOL CSuggestionSync::StorePendingLocked(std::chrono::milliseconds wait, CFileException& error)
+{
     // Changes that the journal could not take before go first, once it can.
     // What others did before each is taken in before it.
-    m_pending.push_back(change);
     size_t nJournaled = 0;
     for (const JournalEntry& pending : m_pending) {
         JournalRead others;
-        BOOL bAppended = m_journal.Append(pending, m_pos, others, error);
+        BOOL bAppended = m_journal.Append(pending, m_pos, others, error, wait);
         TakeIn(others);
         if (!bAppended)
             break;
-        m_filling[std::string(pending.text.View())] = pending.change;
-        m_applied[std::string(pending.text.View())] = pending.change;
+        m_filling.push_back(pending);
+        m_applied.insert_or_assign(pending.text, pending.change);
         ++nJournaled;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + ptrdiff_t(nJournaled));
     for (const JournalEntry& pending : m_pending)
-        m_applied[std::string(pending.text.View())] = pending.change;
+        m_applied.insert_or_assign(pending.text, pending.change);
+    bool bHeld = !m_pending.empty() && error.m_cause == CFileException::lockViolation;
+    if (bHeld && !m_bHeld)
+        m_heldSince = std::chrono::steady_clock::now();
+    m_bHeld = bHeld;
     return m_pending.empty();
 }
 
@@ -172,33 +216,32 @@ void CSuggestionSync::Replace(const ListDiff& diff, CStringArray& newLines, cons
     // list), else the last change still waiting for the save, else the new
     // list. Only texts that some change names or whose presence the lists
     // differ in can differ.
-    LastChanges pending;
-    for (const JournalEntry& change : m_pending)
-        pending[std::string(change.text.View())] = change.change;
-    auto holdsNow = [&](const std::string& text) {
-        if (auto it = m_filling.find(text); it != m_filling.end())
+    LastChanges filling = LastChangesOf(m_filling);
+    LastChanges pending = LastChangesOf(m_pending);
+    auto holdsNow = [&](std::string_view text) {
+        if (auto it = filling.find(text); it != filling.end())
             return it->second == Change::added;
         if (auto it = pending.find(text); it != pending.end())
             return it->second == Change::added;
         return Holds(diff.after, text);
     };
-    auto holdsBefore = [&](const std::string& text) {
+    auto holdsBefore = [&](std::string_view text) {
         if (auto it = m_applied.find(text); it != m_applied.end())
             return it->second == Change::added;
         return Holds(diff.before, text);
     };
-    auto settle = [&](const std::string& text) {
+    auto settle = [&](std::string_view text, const CString& strText) {
         bool bNow = holdsNow(text);
         if (bNow != holdsBefore(text))
-            m_queue.push_back({bNow ? Change::added : Change::removed, CString(std::string_view(text))});
+            m_queue.push_back({bNow ? Change::added : Change::removed, strText});
     };
     for (std::string_view text : diff.changed)
-        if (!m_applied.count(std::string(text)))
-            settle(std::string(text));
+        if (!m_applied.count(text))
+            settle(text, CString(text));
     for (const auto& [text, change] : m_applied)
-        settle(text);
+        settle(text.View(), text);
     // From now on the box holds the new list and the changes not in it.
-    m_applied = m_filling;
+    m_applied = std::move(filling);
     for (const auto& [text, change] : pending)
         m_applied.emplace(text, change);
     m_snapshot = std::move(newLines);

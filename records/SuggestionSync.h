@@ -17,6 +17,7 @@
 #include "records/SuggestionFile.h"
 #include "records/SuggestionJournal.h"
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -39,10 +40,19 @@ public:
 
     // A change that the operator made and the box has made already. FALSE
     // when the journal could not take it: it is then kept for the save
-    // (HasPending), and error says why. Other copies' changes read on the
-    // way are queued: they came before this one, so the box takes them in
-    // and then makes this change again.
+    // (HasPending), and error says why; lockViolation when another copy
+    // held the journal's lock for longer than the operator may wait
+    // (kEnterLockWait). Other copies' changes read on the way are queued:
+    // they came before this one, so the box takes them in and then makes
+    // this change again.
     BOOL Record(const JournalEntry& change, CFileException& error);
+    // On the watcher's thread: stores in the journal the changes that it
+    // could not take before, when it can now (one try, no wait). TRUE when
+    // none is left waiting.
+    BOOL StorePending(CFileException& error);
+    // How long changes have been waiting because another copy holds the
+    // journal's lock; 0 when none waits for that.
+    std::chrono::milliseconds PendingHeldFor();
 
     // Looks for what other copies stored since the last look. TRUE when it
     // queued anything.
@@ -76,10 +86,33 @@ public:
 
 private:
     using Change = JournalEntry::Change;
-    using LastChanges = std::unordered_map<std::string, Change>;
+    // Keyed by the texts' own strings, which copies share: a journal of a
+    // million changes costs no copy of its texts here.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+        size_t operator()(const CString& text) const noexcept { return (*this)(text.View()); }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        static std::string_view View(std::string_view text) noexcept { return text; }
+        static std::string_view View(const CString& text) noexcept { return text.View(); }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept
+        {
+            return View(a) == View(b);
+        }
+    };
+    using LastChanges = std::unordered_map<CString, Change, TextHash, TextEqual>;
 
     struct ListDiff;
 
+    // The last change of each text that the changes name.
+    static LastChanges LastChangesOf(const std::vector<JournalEntry>& changes);
+
+    // Appends the pending changes, in order, while the journal takes them
+    // (under m_mutex).
+    BOOL StorePendingLocked(std::chrono::milliseconds wait, CFileException& error);
     // Takes what was read of the journal into the queue (under m_mutex).
     void TakeIn(const JournalRead& read);
     // Makes newLines the list as read, queuing for each text whose presence
@@ -97,14 +130,20 @@ private:
     bool m_bListDue = false;
     std::vector<JournalEntry> m_queue;
     std::vector<JournalEntry> m_pending; // changes the journal could not take
+    // Since when they wait for another copy's lock of the journal.
+    bool m_bHeld = false;
+    std::chrono::steady_clock::time_point m_heldSince;
     // Since the list was last read: the last change of each text that the box
-    // has made or has queued (m_applied), and the same for the changes that
-    // the journal's present filling holds (m_filling).
+    // has made or has queued.
     LastChanges m_applied;
-    LastChanges m_filling;
+    // The changes that the journal's present filling holds, in order: only
+    // when another copy's save replaces the list are their last changes
+    // needed, so a start with a long journal does not look each one up.
+    std::vector<JournalEntry> m_filling;
 
-    // The list file as last read or saved (the watcher's, or the UI
-    // thread's before and after the watcher runs).
+    // What the box held when the list file was last read or saved: the
+    // list, with the journal's changes made when the start read both (the
+    // watcher's, or the UI thread's before and after the watcher runs).
     CStringArray m_snapshot;
     FileStamp m_stamp;
 };

@@ -198,3 +198,38 @@ TEST(EntryWorkflowSharing, AListWrittenAnewByAnotherProgramReachesTheBox)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(titles, expected);
 }
+
+// Another copy hangs while it holds the journal's lock (a PC frozen on the
+// share): this copy's Enters do not wait for it, and their titles reach the
+// journal, and the list, once each, when it lets go.
+TEST(EntryWorkflowSharing, EntersDoNotWaitForACopyThatHoldsTheJournalsLock)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    ToolCopy hung;
+    ToolCopy copy;
+    hung.Enter("prvi");
+    CFile holder;
+    ASSERT_TRUE(holder.Open("titles.txt.journal", CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(holder.LockRange(1ULL << 62, 1));
+    const std::string journal = ReadAll("titles.txt.journal");
+
+    copy.Enter("A");
+    copy.Enter("B");
+    copy.Enter("A");
+    EXPECT_EQ(copy.workflow.TakeMessages(), "") << "a short hold is no failure to tell";
+    EXPECT_EQ(copy.Titles(), (std::vector<std::string>{"prvi", "A", "B"}));
+    copy.workflow.PollChanges();
+    EXPECT_EQ(ReadAll("titles.txt.journal"), journal) << "still held: the titles wait";
+
+    holder.UnlockRange(1ULL << 62, 1);
+    holder.Abort();
+    copy.workflow.PollChanges();
+    ASSERT_TRUE(hung.workflow.PollChanges());
+    hung.workflow.TakeInChanges();
+    EXPECT_EQ(hung.Titles(), (std::vector<std::string>{"prvi", "A", "B"}));
+    copy.workflow.OnDestroy();
+    hung.workflow.OnDestroy();
+    EXPECT_EQ(copy.workflow.TakeMessages() + hung.workflow.TakeMessages(), "");
+    EXPECT_EQ(ReadAll("titles.txt"), "prvi\r\nA\r\nB\r\n");
+}

@@ -499,7 +499,7 @@ TEST(EntryWorkflow, LinksInTheFolderAreRefusedAndTold)
         {".unsaved is a link", "titles.txt.unsaved", true,
          "Promjene popisa nije mogu\346e pro\350itati: <dir>titles.txt.journal\nIs a directory\n" + kNotThere,
          "Promjenu popisa nije mogu\346e odmah spremiti: <dir>titles.txt.journal\nIs a directory\n" + kAtClose +
-             "\n\nPopis nije mogu\346e spremiti: <dir>titles.txt.journal\nIs a directory\n"
+             "\n\nPopis nije mogu\346e spremiti: <dir>titles.txt\nPermission denied\n"
              "Novi unosi ove sesije nisu spremljeni ni u <dir>titles.txt.unsaved\n" +
              kIsLink,
          "<link>"},

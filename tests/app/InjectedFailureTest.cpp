@@ -186,8 +186,11 @@ TEST_F(InjectedFailureTest, SaveLeavesTheOldOrTheNewListAndTellsWhichFailed)
         }
         // After the list was saved, a journal that could not say so leaves
         // the other copies only the list's file time to go by: no save is
-        // known to them by a number then.
-        EXPECT_EQ(saved.outcome != SuggestionSave::saved || saved.nSave == 0, bTouched)
+        // known to them by a number then. A journal or .unsaved that could
+        // not be read stops no save; the result says so.
+        bool bJournalUnread =
+            saved.journalError.m_cause != CFileException::none || saved.unsavedError.m_cause != CFileException::none;
+        EXPECT_EQ(saved.outcome != SuggestionSave::saved || saved.nSave == 0 || bJournalUnread, bTouched)
             << "a failure went by unnoticed, or nothing failed";
         size_t nFiles = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path().GetString()))
@@ -309,12 +312,19 @@ TEST_F(InjectedFailureTest, CloseKeepsOrTellsEveryNewEntryAndTheClosingRecord)
             EXPECT_EQ(titles, "old\r\n");
             EXPECT_TRUE(Contains(told, "titles.txt")) << told;
         } else if (Contains(told, "titles.txt")) {
-            // Saved, though the system did not confirm it: told as that.
-            EXPECT_TRUE(Contains(told, "Popis je spremljen, ali sustav nije potvrdio")) << told;
+            // Saved, though the system did not confirm it, or without a
+            // journal or .unsaved that could not be read (which keep their
+            // lines), or with a journal that could not be emptied (merged
+            // again later): told as that.
+            EXPECT_TRUE(Contains(told, "Popis je spremljen, ali sustav nije potvrdio") ||
+                        Contains(told, "nije mogu\346e pro\350itati") ||
+                        Contains(told, "Popis je spremljen, ali promjene nije mogu\346e ukloniti"))
+                << told;
         }
         std::string performers = ReadAll("performers.txt");
         if (performers != "new\r\n") {
-            EXPECT_EQ(performers, "<missing>");
+            // Not written, or written without the journal it could not read.
+            EXPECT_TRUE(performers == "<missing>" || performers == "") << performers;
             EXPECT_TRUE(Contains(told, "performers.txt")) << told;
         }
         // Saved, or still in the journal: the next start offers both.

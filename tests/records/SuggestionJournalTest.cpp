@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 using Change = JournalEntry::Change;
@@ -23,13 +24,18 @@ std::vector<std::string> Texts(const std::vector<JournalEntry>& entries)
     return texts;
 }
 
+// A journal's first line.
 const std::string kHeader = "#0123456789abcdef\r\n";
+// Changes as the writer puts them, after their proof: the CRC-32 of sign and
+// text (as zlib computes it).
+const std::string kX = "*69771698\r\n+x\r\n";
+const std::string kMine = "*38dfe587\r\n+mine\r\n";
 
-// The journal's bytes with its first line, when it is a filling's, as
-// "#<filling>".
+// The journal's bytes with the number of its filling, when its first line
+// names one, as "<filling>".
 std::string WithoutFilling(std::string bytes)
 {
-    return std::regex_replace(bytes, std::regex("^#[0-9a-f]{16}\r\n"), "#<filling>\r\n");
+    return std::regex_replace(bytes, std::regex("^#[0-9a-f]{16}"), "#<filling>");
 }
 
 } // namespace
@@ -42,16 +48,20 @@ TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
         std::vector<std::string> others;
         std::string after; // with "#<filling>" for a new first line
     } rows[] = {
-        {"no journal yet", "<missing>", {}, "#<filling>\r\n+x\r\n"},
-        {"an empty file", "", {}, "#<filling>\r\n+x\r\n"},
-        {"after others' changes", kHeader + "+a\r\n-b\r\n", {"+a", "-b"}, kHeader + "+a\r\n-b\r\n+x\r\n"},
-        {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n+x\r\n"},
-        {"a first line left unfinished", "#0123", {}, "#<filling>\r\n+x\r\n"},
-        {"a first line that is no filling's", "kept apart\r\n+a\r\n", {"+a"}, "kept apart\r\n+a\r\n+x\r\n"},
+        {"no journal yet", "<missing>", {}, "#<filling>\r\n" + kX},
+        {"an empty file", "", {}, "#<filling>\r\n" + kX},
+        {"after others' changes", kHeader + "+a\r\n-b\r\n", {"+a", "-b"}, kHeader + "+a\r\n-b\r\n" + kX},
+        {"a line a dead writer left unfinished is cut", kHeader + "+a\r\n+unfin", {"+a"}, kHeader + "+a\r\n" + kX},
+        {"a first line left unfinished", "#0123", {}, "#<filling>\r\n" + kX},
+        {"an unfinished line of NULs is ended, not cut",
+         kHeader + std::string(3, '\0'),
+         {},
+         kHeader + std::string(3, '\0') + "\r\n" + kX},
+        {"a first line that is no filling's", "kept apart\r\n+a\r\n", {}, "kept apart\r\n+a\r\n" + kX},
         {"lines that are no changes are passed over",
          kHeader + "?\r\n\r\n+a\n",
          {"+a"},
-         kHeader + "?\r\n\r\n+a\n+x\r\n"},
+         kHeader + "?\r\n\r\n+a\n" + kX},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -69,6 +79,74 @@ TEST(SuggestionJournal, AppendsALineAfterWholeLinesOnly)
         EXPECT_EQ(WithoutFilling(after), WithoutFilling(row.after));
         EXPECT_EQ(pos.nOffset, after.size());
     }
+}
+
+// Copies of the previous version share the folder while a station's PCs are
+// updated one by one. They read a journal so: a first line of exactly "#",
+// 16 hexadecimal digits and CR LF, then every line that begins with "+" or
+// "-" is a change, and any other line is passed over.
+std::vector<std::string> AsThePreviousVersionReads(const std::string& bytes)
+{
+    std::vector<std::string> changes;
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("^#[0-9a-f]{16}\r\n")));
+    std::istringstream lines(bytes.substr(19));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && (line[0] == '+' || line[0] == '-'))
+            changes.push_back(line);
+    }
+    return changes;
+}
+
+TEST(SuggestionJournal, ThePreviousVersionReadsTheChangesThisOneWrites)
+{
+    CTempDir dir;
+    CSuggestionJournal journal(dir / "titles.txt");
+    JournalPosition pos;
+    JournalRead others;
+    CFileException error;
+    const std::vector<std::string> changes = {"+*NSYNC", "-12345678", "+\x8a\xe8\xe6 ", "+a\tb"};
+    for (const std::string& change : changes)
+        ASSERT_TRUE(journal.Append({Change(change[0]), CString(change.substr(1))}, pos, others, error));
+    EXPECT_EQ(AsThePreviousVersionReads(ReadAll(dir / "titles.txt.journal")), changes);
+
+    // And its lines, without proofs, between this version's.
+    WriteAll(dir / "titles.txt.journal", ReadAll(dir / "titles.txt.journal") + "+Stara\r\n");
+    ASSERT_TRUE(journal.Append({Change::added, "x"}, pos, others, error));
+    JournalPosition fromTop;
+    JournalRead read;
+    ASSERT_TRUE(journal.ReadNew(fromTop, read, error));
+    EXPECT_EQ(Texts(read.entries),
+              (std::vector<std::string>{"+*NSYNC", "-12345678", "+\x8a\xe8\xe6 ", "+a\tb", "+Stara", "+x"}));
+    EXPECT_EQ(read.nDamaged, 0u);
+}
+
+// A journal of megabytes is read in pieces: no change is lost or split where
+// a piece ends, a line longer than a piece included, and a proof whose change
+// is not finished yet is read again with it.
+TEST(SuggestionJournal, ALongJournalReadsWhole)
+{
+    CTempDir dir;
+    std::string bytes = kHeader;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 3u << 20; ++i) {
+        std::string text = "naslov " + std::to_string(i) + std::string(size_t(i % 97), 'x');
+        if (i == 20000)
+            text = std::string(5u << 19, 'd'); // 2.5 MiB
+        Change change = i % 5 == 0 ? Change::removed : Change::added;
+        bytes += JournalLine({change, CString(text)});
+        expected.push_back(char(change) + text);
+    }
+    WriteAll(dir / "titles.txt.journal", bytes + "*0badc0de\r\n+unfini");
+    CSuggestionJournal journal(dir / "titles.txt");
+    JournalPosition pos;
+    JournalRead read;
+    CFileException error;
+    ASSERT_TRUE(journal.ReadNew(pos, read, error));
+    EXPECT_EQ(Texts(read.entries), expected);
+    EXPECT_EQ(read.nDamaged, 0u);
+    EXPECT_EQ(pos.nOffset, bytes.size());
 }
 
 TEST(SuggestionJournal, ReadersFollowEachOtherAndStartAgainAfterTheJournalWasEmptied)
@@ -170,7 +248,7 @@ TEST(SuggestionJournal, AppendWaitsWhileAnotherCopyHoldsTheLock)
     DisarmFileFault();
     holder.Abort();
     EXPECT_TRUE(bAppended);
-    EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), kHeader + "+theirs\r\n+mine\r\n");
+    EXPECT_EQ(ReadAll(dir / "titles.txt.journal"), kHeader + "+theirs\r\n" + kMine);
 }
 
 // Readers take no lock: a save may empty the journal, and others append to
@@ -202,10 +280,17 @@ TEST(SuggestionJournal, AReaderNeverTakesPiecesOfANewFillingsLines)
         EXPECT_TRUE(reader.ReadNew(pos, read, error));
         const int nCalls = FileCallsSinceArmed();
         DisarmFileFault();
-        if (read.bRefilled)
-            EXPECT_EQ(Texts(read.entries), (std::vector<std::string>{"+Ana", "+AC-DC"}));
-        else
+        // The new filling's lines that were whole when the reader took the
+        // journal's length; the rest comes with the next read.
+        const std::vector<std::string> newLines{"+Ana", "+AC-DC"};
+        if (read.bRefilled) {
+            std::vector<std::string> texts = Texts(read.entries);
+            EXPECT_TRUE(texts.size() <= 2 && std::equal(texts.begin(), texts.end(), newLines.begin())) << texts.size();
+            EXPECT_TRUE(reader.ReadNew(pos, read, error));
+            EXPECT_EQ(Texts(read.entries), newLines);
+        } else {
             EXPECT_EQ(Texts(read.entries), std::vector<std::string>{"+drugi"});
+        }
         EXPECT_EQ(pos.nOffset, ReadAll(dir / "titles.txt.journal").size());
         if (nCalls < n)
             break;

@@ -178,7 +178,15 @@ journal_is() {
   [ -f "$journal" ] || fail "$(basename "$journal"): no such file"
   LC_ALL=C grep -qE '^#[0-9a-f]{16}'$'\r''$' <(head -n 1 "$journal") ||
     fail "$(basename "$journal"): its first line names no filling: $(head -n 1 "$journal" | od -c | head -2)"
-  tail -n +2 "$journal" > "$E2E_GOT"
+  # Each change after its proof (its CRC-32), compared without the proofs.
+  tail -n +2 "$journal" | LC_ALL=C awk -v name="$(basename "$journal")" '
+    NR % 2 == 1 {
+      if (length($0) != 10 || substr($0, 1, 1) != "*" || substr($0, 2, 8) !~ /^[0-9a-f]+$/ || substr($0, 10) != "\r") {
+        print name ": line " NR + 1 " is no proof: " $0 > "/dev/stderr"; exit 1
+      }
+      next
+    }
+    { print }' > "$E2E_GOT" || fail "$(basename "$journal"): a change without its proof"
   write_list "$E2E_WANT" "$@"
   same_bytes "$E2E_GOT" "$E2E_WANT" "$(basename "$journal") (line ${BASH_LINENO[0]} of $(basename "${BASH_SOURCE[1]}"))"
 }
