@@ -1,5 +1,7 @@
 #include "app/CompletionSettings.h"
 
+#include "app/OperatorTexts.h"
+
 #include "platform/AtomicFileWrite.h"
 #include "platform/OsError.h"
 
@@ -14,8 +16,6 @@ const char kFileName[] = "entry.ini";
 const char kSection[] = "Completion";
 const char kSectionLine[] = "[Completion]";
 const char kIgnoreMarks[] = "IgnoreMarks";
-const char kNotSaved[] = "Izbor \204Tra\236i i bez kva\350ica\223 nije mogu\346e spremiti: ";
-const char kHoldsForSession[] = "Izbor vrijedi do zatvaranja programa.";
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -74,10 +74,10 @@ bool ReadLines(std::vector<std::string>& lines, CFileException& error)
 // The message for a file that could not be written.
 CString NotSaved(const CFileException& error)
 {
-    CString strText = kNotSaved + CFile::GetFullPath(kFileName) + "\n";
+    CString strText = kIgnoreMarksNotSaved + CFile::GetFullPath(kFileName) + "\n";
     if (error.m_lOsError > 0)
         strText += OsErrorText(error.m_lOsError) + "\n";
-    return strText + kHoldsForSession;
+    return strText + kIgnoreMarksHoldsForSession;
 }
 
 // Where the key's line of the section is (or would go: after the section's

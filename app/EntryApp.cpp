@@ -2,6 +2,7 @@
 #include "app/EntryApp.h"
 
 #include "app/EntryDlg.h"
+#include "app/OperatorTexts.h"
 #include "platform/File.h"
 #include "platform/OsError.h"
 #include "platform/RetryUntil.h"
@@ -61,8 +62,8 @@ bool EnterRestartFolder()
                 return Attempt::tryAgain;
             }) == Attempt::done)
             return true;
-        std::wstring strText = L"Mapu nije mogu\u0107e otvoriti: " + CFile::GetFullPath(strFolder) + L"\n" +
-                               ToWide(OsErrorText(LONG(dwError)));
+        std::wstring strText =
+            kFolderNotOpened + CFile::GetFullPath(strFolder) + L"\n" + ToWide(OsErrorText(LONG(dwError)));
         if (AfxMessageBox(strText, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return false;
     }

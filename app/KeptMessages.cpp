@@ -1,5 +1,7 @@
 #include "app/KeptMessages.h"
 
+#include "app/OperatorTexts.h"
+
 #include "platform/AccountFolder.h"
 #include "platform/Clock.h"
 #include "platform/FolderNames.h"
@@ -74,13 +76,12 @@ CString AccountFile(bool bMake)
 BOOL KeepForNextStart(const CString& strText)
 {
     CString strWhen = FormatCurrentTime("%Y.%m.%d %H:%M:%S");
-    const CString strIntro = "Pri odjavi ili isklju\350ivanju ra\350unala (" + strWhen + ") program je";
-    if (Append(kKeptMessagesFile, strIntro + " javio:", strText))
+    if (Append(kKeptMessagesFile, KeptMessageIntro(strWhen), strText))
         return TRUE;
     CString strFolder = CFile::GetFullPath(kKeptMessagesFile);
     strFolder = strFolder.Left(FolderPartLength(strFolder) - 1);
     CString strAccountFile = AccountFile(true);
-    return !strAccountFile.IsEmpty() && Append(strAccountFile, strIntro + " u mapi " + strFolder + " javio:", strText);
+    return !strAccountFile.IsEmpty() && Append(strAccountFile, KeptMessageIntro(strWhen, strFolder), strText);
 }
 
 CString TakeKeptMessages()
