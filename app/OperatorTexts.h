@@ -29,19 +29,23 @@ inline constexpr char kLinkToNothing[] = "Simboli\350ka veza ne pokazuje ni na j
 inline constexpr char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: ";
 inline constexpr char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\232 teksta.";
 inline constexpr char kJournalNotRead[] = "Promjene popisa nije mogu\346e pro\350itati: ";
-inline constexpr char kJournalNotReadNote[] = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
+inline constexpr char kJournalNotReadNote[] =
+    "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
 inline constexpr char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti: ";
-inline constexpr char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
+inline constexpr char kJournalNotWrittenNote[] =
+    "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
 inline constexpr char kJournalHeld[] = "Promjene popisa \350ekaju jer datoteku dr\236i druga kopija programa: ";
 inline constexpr char kJournalHeldNote[] =
     "Bit \346e spremljene \350im je ona pusti, a najkasnije u popis pri zatvaranju programa.";
 inline constexpr char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
 inline constexpr char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
 inline constexpr char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preuzeti: ";
-inline constexpr char kWatchFailedNote[] = "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
+inline constexpr char kWatchFailedNote[] =
+    "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
 inline constexpr char kNoMemory[] = "Nema dovoljno memorije.";
 inline constexpr char kUnknownFailure[] = "Nepoznata pogre\232ka.";
-inline constexpr char kLogOfOtherCopy[] = "Zapis je u dnevniku koji pi\232e druga pokrenuta kopija programa; ne mijenja se: ";
+inline constexpr char kLogOfOtherCopy[] =
+    "Zapis je u dnevniku koji pi\232e druga pokrenuta kopija programa; ne mijenja se: ";
 inline constexpr char kLineChanged[] =
     "Zapisa vi\232e nema u dnevniku kakav je bio (dnevnik je promijenjen ili ga nema); ne mijenja se: ";
 inline constexpr char kLogInUse[] = "Dnevnik dr\236i otvorenim drugi program, pa zapis nije promijenjen: ";
@@ -110,8 +114,7 @@ inline CString RemoveRecordQuestion(const CString& strTime, const CString& strTi
 // (U+<code>) u polju <box> nije moguće zapisati u evidenciju, …".
 inline constexpr wchar_t kTitleBox[] = L"Naziv skladbe";
 inline constexpr wchar_t kPerformerBox[] = L"Izvo\u0111a\u010D";
-inline std::wstring UnwritableCharacter(const std::wstring& strCharacter, const wchar_t* pszCode,
-                                        const wchar_t* pszBox)
+inline std::wstring UnwritableCharacter(const std::wstring& strCharacter, const wchar_t* pszCode, const wchar_t* pszBox)
 {
     return L"Znak \u201E" + strCharacter + L"\u201C (" + pszCode + L") u polju " + pszBox +
            L" nije mogu\u0107e zapisati u evidenciju, koja se vodi u srednjoeuropskoj kodnoj "
