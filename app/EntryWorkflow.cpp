@@ -4,12 +4,12 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "records/LastChanges.h"
 #include "records/PlayLogReader.h"
 
 #include <ctime>
 #include <new>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -246,23 +246,21 @@ void CEntryWorkflow::MakeAll(const List& list, const std::vector<JournalEntry>& 
     // What each text ends as, made in one pass over the box's list: a
     // list replaced with thousands of new lines must not be looked up a
     // thousand times.
-    std::unordered_map<std::string_view, JournalEntry::Change> last;
-    for (const JournalEntry& change : changes)
-        last[change.text.View()] = change.change;
+    LastChanges last = LastChangeOfEach(changes);
     std::unordered_set<std::string_view> held; // views of the changes' texts
     for (const CString& entry : m_screen.GetSearchList(list.box))
         if (auto it = last.find(entry.View()); it != last.end())
-            held.insert(it->first);
+            held.insert(it->first.View());
     std::vector<CString> removed;
     for (const auto& [text, change] : last)
-        if (change == JournalEntry::Change::removed && held.count(text))
-            removed.emplace_back(text);
+        if (change == JournalEntry::Change::removed && held.count(text.View()))
+            removed.push_back(text);
     m_screen.RemoveStrings(list.box, removed);
     for (const JournalEntry& change : changes) {
         auto it = last.find(change.text.View());
         if (it == last.end() || it->second != JournalEntry::Change::added)
             continue;
-        if (!held.count(it->first))
+        if (!held.count(it->first.View()))
             m_screen.AddString(list.box, change.text);
         last.erase(it); // once
     }

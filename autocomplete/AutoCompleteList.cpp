@@ -111,8 +111,17 @@ void CAutoCompleteList::PlaceScrollBar()
     GetClientRect(rc);
     int cx = Metric(SM_CYVSCROLL);
     // The bar stops SM_CYHSCROLL above the bottom, leaving the grip free.
-    m_wndScrollBar.MoveWindow(rc.Width() - cx, -1, cx, rc.bottom - Metric(SM_CYHSCROLL) + 1, TRUE);
-    m_wndScrollBar.SetScrollPos(m_suggestions.TopIndex(), TRUE);
+    const CRect rcBar(rc.Width() - cx, -1, rc.Width(), rc.bottom - Metric(SM_CYHSCROLL));
+    // Every keystroke places the bar; under Wine a move, even to where it
+    // is, costs milliseconds, and so does each synchronous redraw, so the
+    // bar only moves when it must and is painted once, with the dropdown.
+    CRect rcNow;
+    m_wndScrollBar.GetWindowRect(rcNow);
+    ScreenToClient(rcNow);
+    if (rcNow != rcBar)
+        m_wndScrollBar.MoveWindow(rcBar, TRUE);
+    m_wndScrollBar.SetScrollPos(m_suggestions.TopIndex(), FALSE);
+    m_wndScrollBar.Invalidate(FALSE);
 }
 
 void CAutoCompleteList::UpdateScrollInfo()
@@ -124,14 +133,15 @@ void CAutoCompleteList::UpdateScrollInfo()
     GetWindowRect(rcWindow);
     const int nRows = rcWindow.Height() / m_suggestions.ItemHeight();
     m_suggestions.SetVisibleRows(nRows);
-    m_wndScrollBar.SetScrollRange(0, nCount - 1, TRUE);
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE;
     si.nMin = 0;
     si.nMax = nCount - 1;
     si.nPage = UINT(nRows);
-    m_wndScrollBar.SetScrollInfo(&si, TRUE);
+    // Drawn with the next paint, not here (see PlaceScrollBar).
+    m_wndScrollBar.SetScrollInfo(&si, FALSE);
+    m_wndScrollBar.Invalidate(FALSE);
     m_wndScrollBar.ShowScrollBar(nCount - 1 >= nRows);
     m_suggestions.ClampTopIndex();
 }
@@ -143,8 +153,6 @@ void CAutoCompleteList::ShowBelowOwner()
     m_pOwner->GetWindowRect(rcOwner);
     PlaceScrollBar();
     UpdateScrollInfo();
-    ShowWindow(SW_SHOWNORMAL);
-    Invalidate();
 
     int nRows = std::min(m_suggestions.ItemCount(), kMaxRowsWithoutResize);
     int cx = rcOwner.Width();
@@ -154,7 +162,19 @@ void CAutoCompleteList::ShowBelowOwner()
         cx = m_rcUser.Width();
         cy = m_rcUser.Height();
     }
-    SetWindowPos(&wndTopMost, rcOwner.left, rcOwner.bottom, cx, cy, 0);
+    // Placed before it shows, and only when it is not where it belongs:
+    // under Wine a move, even to where it is, costs milliseconds, and
+    // most keystrokes leave the dropdown where it is. Hidden, it keeps its
+    // place and its topmost band.
+    const bool bShown = (GetStyle() & WS_VISIBLE) != 0;
+    CRect rcNow;
+    GetWindowRect(rcNow);
+    if (rcNow != CRect(rcOwner.left, rcOwner.bottom, rcOwner.left + cx, rcOwner.bottom + cy) ||
+        !(GetExStyle() & WS_EX_TOPMOST))
+        SetWindowPos(&wndTopMost, rcOwner.left, rcOwner.bottom, cx, cy, SWP_NOACTIVATE);
+    if (!bShown)
+        ShowWindow(SW_SHOWNORMAL);
+    Invalidate();
 }
 
 void CAutoCompleteList::RefreshView()

@@ -5,12 +5,12 @@
 #include "platform/PackedStrings.h"
 #include "platform/RetryUntil.h"
 #include "platform/StdioFile.h"
+#include "records/LastChanges.h"
 #include "records/LockWait.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -209,9 +209,7 @@ CStringArray WithoutCtrlZ(std::vector<JournalEntry>& changes)
     CStringArray cleaned;
     if (texts.empty())
         return cleaned;
-    std::unordered_map<std::string_view, JournalEntry::Change> last;
-    for (const JournalEntry& change : changes)
-        last[change.text.View()] = change.change;
+    LastChanges last = LastChangeOfEach(changes);
     for (const std::string& text : texts)
         if (auto it = last.find(text); it != last.end() && it->second == JournalEntry::Change::added) {
             cleaned.Add(CString(std::string_view(text)));

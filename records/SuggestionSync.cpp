@@ -46,14 +46,6 @@ struct CSuggestionSync::ListDiff {
     }
 };
 
-CSuggestionSync::LastChanges CSuggestionSync::LastChangesOf(const std::vector<JournalEntry>& changes)
-{
-    LastChanges last;
-    for (const JournalEntry& change : changes)
-        last.insert_or_assign(change.text, change.change);
-    return last;
-}
-
 CSuggestionSync::CSuggestionSync(LPCTSTR pszListName) : m_strName(pszListName), m_journal(pszListName) {}
 
 SuggestionLoad CSuggestionSync::Load(CStringArray& lines, CFileException& listError, CFileException& journalError)
@@ -216,8 +208,8 @@ void CSuggestionSync::Replace(const ListDiff& diff, CStringArray& newLines, cons
     // list), else the last change still waiting for the save, else the new
     // list. Only texts that some change names or whose presence the lists
     // differ in can differ.
-    LastChanges filling = LastChangesOf(m_filling);
-    LastChanges pending = LastChangesOf(m_pending);
+    LastChanges filling = LastChangeOfEach(m_filling);
+    LastChanges pending = LastChangeOfEach(m_pending);
     auto holdsNow = [&](std::string_view text) {
         if (auto it = filling.find(text); it != filling.end())
             return it->second == Change::added;

@@ -14,6 +14,7 @@
 // takes in its own changes first and does not see them again.
 #pragma once
 
+#include "records/LastChanges.h"
 #include "records/SuggestionFile.h"
 #include "records/SuggestionJournal.h"
 
@@ -86,29 +87,7 @@ public:
 
 private:
     using Change = JournalEntry::Change;
-    // Keyed by the texts' own strings, which copies share: a journal of a
-    // million changes costs no copy of its texts here.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
-        size_t operator()(const CString& text) const noexcept { return (*this)(text.View()); }
-    };
-    struct TextEqual {
-        using is_transparent = void;
-        static std::string_view View(std::string_view text) noexcept { return text; }
-        static std::string_view View(const CString& text) noexcept { return text.View(); }
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const noexcept
-        {
-            return View(a) == View(b);
-        }
-    };
-    using LastChanges = std::unordered_map<CString, Change, TextHash, TextEqual>;
-
     struct ListDiff;
-
-    // The last change of each text that the changes name.
-    static LastChanges LastChangesOf(const std::vector<JournalEntry>& changes);
 
     // Appends the pending changes, in order, while the journal takes them
     // (under m_mutex).
