@@ -6,7 +6,7 @@ namespace {
 
 uint32_t HashOf(std::string_view text) noexcept
 {
-    size_t n = std::hash<std::string_view>()(text);
+    uint64_t n = std::hash<std::string_view>()(text); // only 32 bits in the x86 build
     return uint32_t(n ^ (n >> 32));
 }
 
