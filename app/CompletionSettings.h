@@ -4,12 +4,13 @@
 //   IgnoreMarks=1
 // A missing or unreadable file, or any other value, means off. The file is
 // written only when the operator changes the choice, so a folder where the
-// choice was never made stays as it is.
+// choice was never made stays as it is. Read as Windows' profile functions
+// read it (names in any case, spaces around them ignored); written whole
+// and at once, so that a crash leaves the old file or the new one, with
+// its other sections and lines as they were.
 #pragma once
 
 #include "platform/String.h"
-
-#include <string>
 
 class CCompletionSettings {
 public:
@@ -24,6 +25,5 @@ public:
     CString SetIgnoreMarks(bool bIgnoreMarks);
 
 private:
-    std::wstring m_strPath;
     bool m_bIgnoreMarks = false;
 };

@@ -2,12 +2,13 @@
 #include "app/EntryApp.h"
 
 #include "app/EntryDlg.h"
+#include "app/OperatorTexts.h"
+#include "platform/File.h"
 #include "platform/OsError.h"
 #include "platform/RetryUntil.h"
 #include "platform/WideText.h"
 #include "platform/win32/MessageBox.h"
 
-#include <iterator>
 #include <string>
 
 CEntryApp theApp;
@@ -18,14 +19,6 @@ namespace {
 // seconds after the logon that started the tool again.
 constexpr std::chrono::milliseconds kFolderWait{10000};
 constexpr std::chrono::milliseconds kFolderRetry{250};
-
-// The folder's full path, as the system names it.
-std::wstring FullPath(const std::wstring& strFolder)
-{
-    wchar_t szFull[MAX_PATH * 4];
-    DWORD nLength = ::GetFullPathNameW(strFolder.c_str(), DWORD(std::size(szFull)), szFull, nullptr);
-    return nLength == 0 || nLength >= std::size(szFull) ? strFolder : std::wstring(szFull, nLength);
-}
 
 // Windows restarts the tool after an update with the command line it
 // registered: /folder "<the working folder>" (the quotes may be left out of
@@ -70,7 +63,7 @@ bool EnterRestartFolder()
             }) == Attempt::done)
             return true;
         std::wstring strText =
-            L"Mapu nije mogu\u0107e otvoriti: " + FullPath(strFolder) + L"\n" + ToWide(OsErrorText(LONG(dwError)));
+            kFolderNotOpened + CFile::GetFullPath(strFolder) + L"\n" + ToWide(OsErrorText(LONG(dwError)));
         if (AfxMessageBox(strText, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return false;
     }

@@ -3,6 +3,7 @@
 #include "app/EntryDlg.h"
 
 #include "app/KeptMessages.h"
+#include "app/OperatorTexts.h"
 #include "platform/WideText.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/PaintDC.h"
@@ -19,9 +20,6 @@ constexpr UINT WM_SHOW_START_MESSAGES = WM_APP + 1;
 // Posted by the watcher's thread: other copies' changes to take in.
 constexpr UINT WM_LISTS_CHANGED = WM_APP + 2;
 
-// The default button's text while a history row is corrected.
-const wchar_t kCorrectButton[] = L"Ispravi zapis (ENTER)";
-
 // The system menu's item for matching without marks. The system keeps the
 // low four bits of a command for itself, and its own commands from 0xF000.
 constexpr UINT IDM_IGNORE_MARKS = 0x0010;
@@ -33,7 +31,7 @@ struct Column {
     const char* pszHeading;
     int nWidthAt96;
 };
-const Column kColumns[] = {{"Vrijeme", 100}, {"Naziv", 300}, {"Izvo\360a\350", 300}};
+const Column kColumns[] = {{kTimeHeading, 100}, {kTitleHeading, 300}, {kPerformerHeading, 300}};
 
 // The working folder's full path, as the system names it.
 std::wstring CurrentFolderWide()
@@ -98,8 +96,8 @@ BOOL CEntryDlg::OnInitDialog()
     HMENU hSystemMenu = ::GetSystemMenu(m_hWnd, FALSE);
     ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(hSystemMenu, MF_STRING | (m_completion.IgnoreMarks() ? MF_CHECKED : MF_UNCHECKED), IDM_IGNORE_MARKS,
-                  L"&Tra\u017Ei i bez kva\u010Dica");
-    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUT, L"&O programu\u2026");
+                  kIgnoreMarksItem);
+    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUT, kAboutItem);
 
     m_strEnterButton = GetDlgItem(IDC_ENTER_BUTTON)->GetWindowTextWide();
     m_listHistory.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -170,8 +168,7 @@ void CEntryDlg::ShowAbout()
 {
     // The working folder is where the lists and play logs are: a shortcut
     // or an installation may have chosen it for the operator.
-    std::wstring strText =
-        L"Ru\u010Dni unos pjesama\nVerzija " ENTRY_VERSION_TEXT L"\n\nPopisi i dnevnici spremaju se u mapu:\n";
+    std::wstring strText = kAboutName + std::wstring(L"" ENTRY_VERSION_TEXT) + kAboutFolder;
     AfxMessageBox(strText + CurrentFolderWide(), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -212,7 +209,7 @@ HCURSOR CEntryDlg::OnQueryDragIcon()
 
 void CEntryDlg::OnBnClickedEnter()
 {
-    if (RefuseUnwritable(m_editTitle, L"Naziv skladbe") || RefuseUnwritable(m_editPerformer, L"Izvo\u0111a\u010D"))
+    if (RefuseUnwritable(m_editTitle, kTitleBox) || RefuseUnwritable(m_editPerformer, kPerformerBox))
         return;
     if (m_nCorrecting < 0) {
         m_workflow.OnBnClickedEnter();
@@ -297,8 +294,8 @@ void CEntryDlg::AskToRemove(int nRow)
         return;
     // The rows below a removed one move up: correcting stops first.
     StopCorrecting();
-    CString strQuestion = "Obrisati zapis " + m_listHistory.GetItemText(nRow, 0) + " \204" + pRecord->strTitle +
-                          "\223 \226 \204" + pRecord->strPerformer + "\223 iz dnevnika emitiranja?";
+    CString strQuestion =
+        RemoveRecordQuestion(m_listHistory.GetItemText(nRow, 0), pRecord->strTitle, pRecord->strPerformer);
     if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         m_listHistory.SetFocus();
         return;
@@ -333,10 +330,7 @@ bool CEntryDlg::RefuseUnwritable(CAutoCompleteEdit& edit, const wchar_t* pszBoxN
                                        : unsigned(strText[nAt]);
     wchar_t szCode[16];
     std::swprintf(szCode, 16, L"U+%04X", nCodePoint);
-    std::wstring strMessage = L"Znak \u201E" + strText.substr(nAt, nLength) + L"\u201C (" + szCode + L") u polju " +
-                              pszBoxName +
-                              L" nije mogu\u0107e zapisati u evidenciju, koja se vodi u srednjoeuropskoj kodnoj "
-                              L"stranici (1250). Zamijenite ga ili izbri\u0161ite.";
+    std::wstring strMessage = UnwritableCharacter(strText.substr(nAt, nLength), szCode, pszBoxName);
     AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
     edit.SetFocus();
     edit.SendMessage(EM_SETSEL, WPARAM(nAt), LPARAM(nAt + nLength));
@@ -383,7 +377,7 @@ LRESULT CEntryDlg::OnEndSession(WPARAM wParam, LPARAM)
     if (!wParam)
         return 0; // another program kept the session alive
     // Windows shows this while it waits for the tool.
-    ::ShutdownBlockReasonCreate(m_hWnd, L"Spremam popise pjesama\u2026");
+    ::ShutdownBlockReasonCreate(m_hWnd, kSavingAtSessionEnd);
     CString strTold = Close();
     if (!strTold.IsEmpty())
         KeepForNextStart(strTold);

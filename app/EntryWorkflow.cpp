@@ -1,5 +1,7 @@
 #include "app/EntryWorkflow.h"
 
+#include "app/OperatorTexts.h"
+
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "records/LastChanges.h"
@@ -14,59 +16,6 @@ namespace {
 
 const char kTitlesFile[] = "titles.txt";
 const char kPerformersFile[] = "performers.txt";
-
-// The texts for the operator, in code page 1250; each is followed by the
-// full path and, on a line of its own, the system's reason.
-const char kPlayLogNotOpened[] = "Dnevnik nije mogu\346e otvoriti: ";
-const char kPlayLogNotSynced[] = "Novi dnevnik nije mogu\346e trajno upisati u mapu: ";
-const char kRecordTorn[] = "Zapis nije mogu\346e upisati u dnevnik: ";
-const char kRecordTornNote[] = "Zapis je mo\236da ostao u dnevniku nepotpun.";
-const char kClosingRecordFailed[] = "Zapis o zatvaranju nije mogu\346e upisati u dnevnik: ";
-const char kListNotRead[] = "Popis nije mogu\346e pro\350itati: ";
-const char kListNotReadNote[] = "Novi unosi ove sesije bit \346e dodani u taj popis pri zatvaranju.";
-const char kListNotSaved[] = "Popis nije mogu\346e spremiti: ";
-const char kListKeptIn[] = "Novi unosi ove sesije spremljeni su u ";
-const char kListLost[] = "Novi unosi ove sesije nisu spremljeni ni u ";
-const char kRemovalsKept[] = "Prijedlozi uklonjeni u ovoj sesiji ostaju u popisu.";
-const char kListUnconfirmed[] = "Popis je spremljen, ali sustav nije potvrdio da je na disku: ";
-const char kIsLink[] = "Datoteka je simboli\350ka veza; u nju se ne pi\232e.";
-const char kLinkToNothing[] = "Simboli\350ka veza ne pokazuje ni na jednu datoteku.";
-const char kCtrlZEntries[] = "Unosi sa znakom Ctrl-Z upisani su u popis bez kontrolnih znakova: ";
-const char kCtrlZ[] = "Iza znaka Ctrl-Z u datoteci ima jo\232 teksta.";
-const char kJournalNotRead[] = "Promjene popisa nije mogu\346e pro\350itati: ";
-const char kJournalNotReadNote[] = "Prijedlozi koje su druge kopije programa dodale ili uklonile mo\236da nisu tu.";
-const char kJournalNotWritten[] = "Promjenu popisa nije mogu\346e odmah spremiti: ";
-const char kJournalNotWrittenNote[] = "Promjene ove sesije bit \346e upisane u popis pri zatvaranju programa.";
-const char kJournalHeld[] = "Promjene popisa \350ekaju jer datoteku dr\236i druga kopija programa: ";
-const char kJournalHeldNote[] =
-    "Bit \346e spremljene \350im je ona pusti, a najkasnije u popis pri zatvaranju programa.";
-const char kChangesInJournal[] = "Promjene popisa sa\350uvane su u ";
-const char kChangesInJournalNote[] = " i bit \346e upisane u popis \350im ga bude mogu\346e spremiti.";
-const char kWatchFailed[] = "Promjene drugih kopija programa nije mogu\346e preuzeti: ";
-const char kWatchFailedNote[] = "Program ih i dalje poku\232ava preuzeti; unosi ove kopije spremaju se kao i prije.";
-const char kNoMemory[] = "Nema dovoljno memorije.";
-const char kUnknownFailure[] = "Nepoznata pogre\232ka.";
-const char kLogOfOtherCopy[] = "Zapis je u dnevniku koji pi\232e druga pokrenuta kopija programa; ne mijenja se: ";
-const char kLineChanged[] =
-    "Zapisa vi\232e nema u dnevniku kakav je bio (dnevnik je promijenjen ili ga nema); ne mijenja se: ";
-const char kLogInUse[] = "Dnevnik dr\236i otvorenim drugi program, pa zapis nije promijenjen: ";
-const char kLogInUseNote[] = "Poku\232ajte ponovo kad ga program zatvori.";
-const char kCorrectionFailed[] = "Zapis nije mogu\346e promijeniti u dnevniku: ";
-const char kLogUnchanged[] = "Dnevnik je ostao kakav je bio.";
-const char kTrailFailed[] = "Promjenu nije mogu\346e upisati u trag ispravaka, pa zapis nije promijenjen: ";
-const char kCorrectionUnconfirmed[] = "Dnevnik je promijenjen, ali sustav nije potvrdio da je na disku: ";
-const char kJournalSetAside[] = "Dio promjena popisa nije mogu\346e pro\350itati; spremljen je u ";
-const char kJournalSetAsideNote[] =
-    "Ti retci nisu cjelovite promjene (kontrolni zbroj ne odgovara); ostale promjene upisane su u popis.";
-const char kSavedWithoutJournal[] = "Popis je spremljen bez promjena koje nije mogu\346e pro\350itati iz ";
-const char kSavedWithoutJournalNote[] =
-    "Te promjene ostaju u toj datoteci i bit \346e upisane u popis \350im ih bude mogu\346e pro\350itati.";
-const char kJournalLeft[] = "Popis je spremljen, ali promjene nije mogu\346e ukloniti iz ";
-const char kJournalLeftNote[] =
-    "Pri sljede\346em pokretanju mogle bi se ponovno primijeniti (i vratiti uklonjene prijedloge).";
-const char kUnsavedNotRead[] = "Unose koji se ranije nisu mogli spremiti nije mogu\346e pro\350itati: ";
-const char kUnsavedNotReadNote[] = "Ostaju u toj datoteci; popis je spremljen bez njih.";
-const char kUnsavedMerged[] = "Unosi koji se ranije nisu mogli spremiti sada su upisani u popis: ";
 
 // Ours for a link, else the system's words for the error, or the
 // framework's where it has none.
@@ -99,7 +48,7 @@ CString Quoted(const CStringArray& texts)
         strList += (i ? ", \204" : "\204") + texts[i] + "\223";
     if (texts.GetSize() > kShown) {
         CString strMore;
-        strMore.Format(" i jo\232 %lld", (long long)(texts.GetSize() - kShown));
+        strMore.Format(kAndMore, (long long)(texts.GetSize() - kShown));
         strList += strMore;
     }
     return strList + ".";

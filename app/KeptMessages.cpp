@@ -1,9 +1,11 @@
 #include "app/KeptMessages.h"
 
+#include "app/OperatorTexts.h"
+
 #include "platform/AccountFolder.h"
 #include "platform/Clock.h"
 #include "platform/FolderNames.h"
-#include "platform/RetryUntil.h"
+#include "platform/OpenWaiting.h"
 #include "platform/StdioFile.h"
 
 #include <chrono>
@@ -16,22 +18,15 @@ namespace {
 // At the end of a session Windows waits only seconds; two copies that end
 // together write one after the other.
 constexpr std::chrono::milliseconds kWait{2000};
-constexpr std::chrono::milliseconds kRetry{10};
-
-BOOL OpenWaiting(CStdioFile& file, LPCTSTR pszName, UINT nFlags)
-{
-    CFileException error;
-    return RetryUntil(kWait, kRetry, [&] {
-               if (file.Open(pszName, nFlags | CFile::shareExclusive | CFile::modeNoLink, &error))
-                   return Attempt::done;
-               return error.m_cause == CFileException::sharingViolation ? Attempt::tryAgain : Attempt::giveUp;
-           }) == Attempt::done;
-}
+// Each copy appends or takes the file whole, with no other in it.
+constexpr UINT kAlone = CFile::shareExclusive | CFile::modeNoLink;
 
 BOOL Append(LPCTSTR pszName, const CString& strIntro, const CString& strText)
 {
     CStdioFile file;
-    if (!OpenWaiting(file, pszName, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
+    CFileException error;
+    if (!OpenWaiting(file, pszName, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | kAlone, kWait,
+                     error))
         return FALSE;
     try {
         if (!file.EndsWithLineEnd())
@@ -51,7 +46,8 @@ BOOL Append(LPCTSTR pszName, const CString& strIntro, const CString& strText)
 CString Take(LPCTSTR pszName)
 {
     CStdioFile file;
-    if (!OpenWaiting(file, pszName, CFile::modeReadWrite | CFile::modeRemovable))
+    CFileException error;
+    if (!OpenWaiting(file, pszName, CFile::modeReadWrite | CFile::modeRemovable | kAlone, kWait, error))
         return CString();
     CString strText;
     try {
@@ -80,13 +76,12 @@ CString AccountFile(bool bMake)
 BOOL KeepForNextStart(const CString& strText)
 {
     CString strWhen = FormatCurrentTime("%Y.%m.%d %H:%M:%S");
-    const CString strIntro = "Pri odjavi ili isklju\350ivanju ra\350unala (" + strWhen + ") program je";
-    if (Append(kKeptMessagesFile, strIntro + " javio:", strText))
+    if (Append(kKeptMessagesFile, KeptMessageIntro(strWhen), strText))
         return TRUE;
     CString strFolder = CFile::GetFullPath(kKeptMessagesFile);
     strFolder = strFolder.Left(FolderPartLength(strFolder) - 1);
     CString strAccountFile = AccountFile(true);
-    return !strAccountFile.IsEmpty() && Append(strAccountFile, strIntro + " u mapi " + strFolder + " javio:", strText);
+    return !strAccountFile.IsEmpty() && Append(strAccountFile, KeptMessageIntro(strWhen, strFolder), strText);
 }
 
 CString TakeKeptMessages()

@@ -18,7 +18,6 @@
 #include "autocomplete/SuggestionRemoval.h"
 #include "platform/win32/Wnd.h"
 
-#include <cstdlib>
 #include <vector>
 
 // What CN_REMOVED comes with; the removal lives while the parent handles it.
@@ -76,10 +75,6 @@ public:
     bool m_bBusy = false;
     Kind m_kind = Kind::unattached;
     HWND m_hInnerEdit = nullptr;
-    char m_szDrive[_MAX_DRIVE] = {};
-    char m_szDir[_MAX_DIR] = {};
-    char m_szFname[_MAX_FNAME] = {};
-    char m_szExt[_MAX_EXT] = {};
     // What the operator typed, as the dropdown was last filtered by it, with
     // the caret; and whether a key or a click has written a suggestion over it.
     CString m_strTyped;

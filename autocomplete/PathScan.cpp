@@ -11,6 +11,7 @@
 #include "platform/win32/FileFind.h"
 #include "platform/win32/WaitCursor.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -65,13 +66,17 @@ void CAutoCompleteEdit::ScanDirectory(CString strText)
     if (EndsInBackslash(strText)) {
         strDir = strText;
     } else {
-        SplitPath(strText, m_szDrive, m_szDir, m_szFname, m_szExt);
+        char szDrive[_MAX_DRIVE] = {};
+        char szDir[_MAX_DIR] = {};
+        char szName[_MAX_FNAME] = {};
+        char szExt[_MAX_EXT] = {};
+        SplitPath(strText, szDrive, szDir, szName, szExt);
         // No folder part: a bare name in the working folder, or "C:name"
         // relative to a drive's current folder. Appending a backslash would
         // list a root the text does not name, so there is nothing to list.
-        if (m_szDir[0] == '\0')
+        if (szDir[0] == '\0')
             return;
-        strDir.Format("%s%s", m_szDrive, m_szDir);
+        strDir.Format("%s%s", szDrive, szDir);
     }
     // Drive letters are offered in capitals however they were typed.
     if (strDir[0] >= 'a' && strDir[0] <= 'z') {

@@ -240,6 +240,11 @@ CString CFile::GetFullPath(LPCTSTR pszFileName)
     return osfile::FullPath(pszFileName);
 }
 
+std::wstring CFile::GetFullPath(const std::wstring& strFileName)
+{
+    return osfile::FullPath(strFileName);
+}
+
 void CFile::ReplaceFile(LPCTSTR pszReplacement, LPCTSTR pszTarget)
 {
     LONG lError = InjectedFileFault();

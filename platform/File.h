@@ -12,6 +12,8 @@
 #include "platform/FileException.h"
 #include "platform/String.h"
 
+#include <string>
+
 // What tells one state of a file from the next: its size, the time of its
 // last write and which file of its folder it is (a file put in its place is
 // another one). Equal stamps: nothing was written or replaced in between,
@@ -107,6 +109,9 @@ public:
 
     // The full path of a file name relative to the working folder.
     static CString GetFullPath(LPCTSTR pszFileName);
+    // The same in UTF-16, for a name that the code page cannot hold (a
+    // folder named in Chinese on the command line).
+    static std::wstring GetFullPath(const std::wstring& strFileName);
     // Replaces pszTarget by pszReplacement in one step. The replacement takes
     // over the target's permissions; a read-only target is not replaced.
     // Raises CFileException with the target's full path on failure. The

@@ -3,6 +3,7 @@
 
 #include "platform/File.h"
 #include "platform/NativePath_posix.h"
+#include "platform/WideText.h"
 
 #include <cerrno>
 #include <climits>
@@ -250,6 +251,11 @@ CString FullPath(LPCTSTR pszFileName)
     if (strFull.GetLength() > 1)
         strFull += '/';
     return strFull + strPath;
+}
+
+std::wstring FullPath(const std::wstring& strFileName)
+{
+    return ToWide(FullPath(FromWide(strFileName)));
 }
 
 CString LinkTarget(LPCTSTR pszFileName)

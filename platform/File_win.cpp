@@ -214,11 +214,16 @@ LONG SyncFolder(LPCTSTR)
 // to open a file.
 CString FullPath(LPCTSTR pszFileName)
 {
+    return FromWide(FullPath(ToWide(pszFileName)));
+}
+
+std::wstring FullPath(const std::wstring& strFileName)
+{
     wchar_t szFull[MAX_PATH * 4];
-    DWORD n = GetFullPathNameW(ToWide(pszFileName).c_str(), DWORD(MAX_PATH * 4), szFull, nullptr);
+    DWORD n = GetFullPathNameW(strFileName.c_str(), DWORD(MAX_PATH * 4), szFull, nullptr);
     if (n == 0 || n >= MAX_PATH * 4)
-        return CString(pszFileName);
-    return FromWide(std::wstring_view(szFull, n));
+        return strFileName;
+    return std::wstring(szFull, n);
 }
 
 CString LinkTarget(LPCTSTR pszFileName)

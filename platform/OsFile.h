@@ -7,6 +7,8 @@
 
 #include "platform/String.h"
 
+#include <string>
+
 struct FileStamp;
 
 namespace osfile {
@@ -61,6 +63,7 @@ LONG Replace(LPCTSTR pszReplacement, LPCTSTR pszTarget);
 LONG SyncFolder(LPCTSTR pszFileName);
 
 CString FullPath(LPCTSTR pszFileName);
+std::wstring FullPath(const std::wstring& strFileName);
 CString LinkTarget(LPCTSTR pszFileName);
 bool IsLinkToNothing(LPCTSTR pszFileName);
 // false when the file's last write is no more than nMs ago, or unknown.

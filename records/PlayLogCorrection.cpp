@@ -3,6 +3,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/Clock.h"
 #include "platform/FolderNames.h"
+#include "platform/OpenWaiting.h"
 #include "platform/RetryUntil.h"
 
 #include <set>
@@ -77,18 +78,6 @@ CString TrailLine(const CString& strLog, const CString& strOld, const CString& s
     strLine += strNew;
     strLine += "\n";
     return strLine;
-}
-
-// Opens the trail for appending, waiting while another copy appends.
-bool OpenTrail(const CString& strTrail, CStdioFile& trail, CFileException& error)
-{
-    Attempt result = RetryUntil(kTrailWait, CPlayLogCorrection::kHeldRetry, [&] {
-        if (trail.Open(strTrail, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite,
-                       &error))
-            return Attempt::done;
-        return IsHeld(error) ? Attempt::tryAgain : Attempt::giveUp;
-    });
-    return result == Attempt::done;
 }
 
 } // namespace
@@ -194,7 +183,9 @@ CorrectionResult CPlayLogCorrection::Rewrite(const PlayLogEntry& record, const C
     // fails takes it out again.
     CString strTrail = record.strLogName.Left(FolderPartLength(record.strLogName)) + kTrailName;
     CStdioFile trail;
-    if (!OpenTrail(strTrail, trail, result.error)) {
+    if (!OpenWaiting(trail, strTrail,
+                     CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite, kTrailWait,
+                     result.error)) {
         result.outcome = CorrectionOutcome::trailFailed;
         return result;
     }

@@ -1,6 +1,7 @@
 #include "records/SuggestionFile.h"
 
 #include "platform/AtomicFileWrite.h"
+#include "platform/OpenWaiting.h"
 #include "platform/PackedStrings.h"
 #include "platform/RetryUntil.h"
 #include "platform/StdioFile.h"
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Opens the file, waiting while another copy of the tool holds it.
-BOOL OpenWaiting(CFile& file, LPCTSTR pszName, UINT nFlags, CFileException& error)
-{
-    return RetryUntil(kLockWait, kLockRetry, [&] {
-               if (file.Open(pszName, nFlags, &error))
-                   return Attempt::done;
-               return error.m_cause == CFileException::sharingViolation ? Attempt::tryAgain : Attempt::giveUp;
-           }) == Attempt::done;
-}
 
 // Opens the lock file and keeps others out of it, waiting while another
 // copy of the tool holds it: by its share mode, and by a lock of a byte,
@@ -170,7 +161,8 @@ SuggestionLoad ReadLines(LPCTSTR pszName, void (*pfnAdd)(void* pBox, CString& li
 BOOL OpenUnsaved(CFile& file, LPCTSTR pszName, CFileException& error)
 {
     if (OpenWaiting(file, UnsavedFileName(pszName),
-                    CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink | CFile::modeRemovable, error))
+                    CFile::modeReadWrite | CFile::shareExclusive | CFile::modeNoLink | CFile::modeRemovable, kLockWait,
+                    error))
         return TRUE;
     return error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::symbolicLink;
 }
@@ -405,7 +397,7 @@ BOOL KeepUnsavedLines(LPCTSTR pszName, const CStringArray& lines, CFileException
     if (!OpenWaiting(file, strUnsaved,
                      CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive |
                          CFile::modeNoLink,
-                     error))
+                     kLockWait, error))
         return FALSE;
     file.ShareAccessWith(pszName); // a save of any account merges it
     if (!WriteLines(file, lines, error))

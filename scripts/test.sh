@@ -88,6 +88,7 @@ windows_tests() (
   cleanup() {
     [ "$mounted" = 1 ] && umount "$smalldisk" 2>/dev/null || true
     rmdir "$smalldisk" 2>/dev/null || true
+    rm -f "${spec:-}"
     for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for prefix in "${prefixes[@]}"; do
       WINEPREFIX="$prefix" "${WINESERVER:-wineserver}" -k 2>/dev/null || true
@@ -105,10 +106,26 @@ windows_tests() (
   # Tests that open windows run on desktops of their own, one test at a time
   # on each (tests/desktop.bash, tests/desktops.json): a private Xvfb server
   # and a Wine prefix per desktop. The other tests, which run side by side,
-  # share a further display and prefix.
+  # share a further display and prefix. Only what the chosen tests need is
+  # started: a desktop for one test that holds one, two for more (or for one
+  # that holds two), the shared ones for any test that holds none.
+  listing="$(ctest --preset "$preset" -N --show-only=json-v1 "$@")"
+  chosen="$(grep -c '^ *"backtrace" :' <<<"$listing" || true)"
+  on_desktops="$(grep -c '"name" : "RESOURCE_GROUPS"' <<<"$listing" || true)"
+  held="$(grep -c '"requirements" :' <<<"$listing" || true)"
+  desktops=2
+  [ "$on_desktops" -gt 1 ] || desktops="$held"
+  shared=0
+  [ "$chosen" -le "$on_desktops" ] || shared=1
+  echo "$chosen tests: $desktops desktops$([ "$shared" = 0 ] || echo " and the shared prefix")"
+  spec="$(mktemp /tmp/entry-desktops.XXXXXX)"
+  spec_desktops=()
+  for id in $(seq 0 $((desktops - 1))); do spec_desktops+=("{ \"id\": \"$id\", \"slots\": 1 }"); done
+  (IFS=,; printf '{ "version": { "major": 1, "minor": 0 }, "local": [ { "desktops": [ %s ] } ] }\n' \
+    "${spec_desktops[*]}") >"$spec"
   source tests/desktop.bash
-  desktops=2 displays=()
-  for id in $(seq 0 "$desktops"); do
+  displays=()
+  for id in $(seq 0 $((desktops + shared - 1))); do
     start_xvfb
     displays+=("$XVFB_DISPLAY")
     xvfb_pids+=("$XVFB_PID")
@@ -117,10 +134,12 @@ windows_tests() (
       export "ENTRY_DESKTOP_${id}_DISPLAY=$XVFB_DISPLAY" "ENTRY_DESKTOP_${id}_WINEPREFIX=${prefixes[$id]}"
   done
   # The last display and prefix made are the shared ones.
-  export WINEPREFIX="${prefixes[$desktops]}" DISPLAY="${displays[$desktops]}"
+  if [ "$shared" = 1 ]; then
+    export WINEPREFIX="${prefixes[$desktops]}" DISPLAY="${displays[$desktops]}"
+  fi
   source scripts/wine-env.sh
   boots=()
-  for id in $(seq 0 "$desktops"); do
+  for id in $(seq 0 $((desktops + shared - 1))); do
     # Each prefix boots on its own display: wineboot's explorer.exe holds the
     # prefix's desktop window, and keeps it for the test programs that start
     # within a second of the last one's end. On another display its windows are
@@ -133,7 +152,7 @@ windows_tests() (
      "$WINESERVER" -p 2>/dev/null || true) &
     boots+=($!)
   done
-  wait "${boots[@]}"
+  [ ${#boots[@]} = 0 ] || wait "${boots[@]}"
   # Wine's own processes (services.exe, explorer.exe and the rest) are started
   # by the first program of a prefix, inherit its error output and last until
   # the prefix's last program ends. Were a test program of the shared prefix
@@ -142,14 +161,16 @@ windows_tests() (
   # command interpreter that reads from this script for the whole run starts
   # them instead, with its output elsewhere; it ends when this script does.
   # (A desktop runs one test at a time, so its prefix empties after each.)
-  ready="$(mktemp -u /tmp/entry-ready.XXXXXX)"
-  exec {keeper}> >("$WINE" cmd /k >/dev/null 2>&1)
-  echo "type nul > Z:${ready//\//\\}" >&"$keeper"
-  deadline=$((SECONDS + 180))
-  until [ -e "$ready" ] || [ $SECONDS -ge $deadline ]; do sleep 0.2; done
-  [ -e "$ready" ] || echo "note: Wine's own processes did not start within 180 s"
-  rm -f "$ready"
-  ctest --preset "$preset" -j "$jobs" "$@"
+  if [ "$shared" = 1 ]; then
+    ready="$(mktemp -u /tmp/entry-ready.XXXXXX)"
+    exec {keeper}> >("$WINE" cmd /k >/dev/null 2>&1)
+    echo "type nul > Z:${ready//\//\\}" >&"$keeper"
+    deadline=$((SECONDS + 180))
+    until [ -e "$ready" ] || [ $SECONDS -ge $deadline ]; do sleep 0.2; done
+    [ -e "$ready" ] || echo "note: Wine's own processes did not start within 180 s"
+    rm -f "$ready"
+  fi
+  ctest --preset "$preset" -j "$jobs" --resource-spec-file "$spec" "$@"
 )
 
 # Each build's tests keep about four cores busy (two desktops, Wine's own

@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
 // The window property that holds the bound object.
 const wchar_t kObjectProp[] = L"platform.CWnd";
-
-// The message being handled on this thread, for Default().
-thread_local MSG t_currentMsg{};
 
 // Wrappers for windows without an object (the desktop, a dialog's plain
 // controls); they only hold the handle and never destroy anything.
@@ -129,7 +127,9 @@ BOOL CWnd::PreTranslateMessage(MSG*)
 
 LRESULT CWnd::Default()
 {
-    return DefWindowProc(t_currentMsg.message, t_currentMsg.wParam, t_currentMsg.lParam);
+    if (!m_pCurrentMsg) // not inside one of this window's handlers
+        return 0;
+    return DefWindowProc(m_pCurrentMsg->message, m_pCurrentMsg->wParam, m_pCurrentMsg->lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -230,15 +230,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DispatchSafely(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG previous = t_currentMsg;
-    t_currentMsg = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
+    // A handler may send this window another message before it calls
+    // Default(): that message's handling puts this one back when it ends.
+    const MSG msg{hWnd, message, wParam, lParam, 0, {0, 0}};
+    const MSG* pPrevious = std::exchange(pWnd->m_pCurrentMsg, &msg);
     LRESULT lResult = 0;
     try {
         lResult = pWnd->WindowProc(message, wParam, lParam);
     } catch (...) {
         AfxReportCurrentException();
     }
-    t_currentMsg = previous;
+    pWnd->m_pCurrentMsg = pPrevious;
     // The window is gone after its last message: let go of it.
     if (message == WM_NCDESTROY && pWnd->m_hWnd == hWnd)
         pWnd->Detach();

@@ -59,7 +59,8 @@ public:
 
     // Routes a message before the dialog manager sees it; TRUE when handled.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
-    // The previous window procedure for the message being handled.
+    // The previous window procedure for the message this window is handling;
+    // 0 outside its handlers.
     LRESULT Default();
 
     // The text in code page 1250; a character the code page cannot hold is
@@ -154,6 +155,9 @@ private:
     void BindHandle(HWND hWnd);
 
     WNDPROC m_pfnSuper = nullptr;
+    // The message this window's handler is running for, handed over by
+    // DispatchSafely, for Default().
+    const MSG* m_pCurrentMsg = nullptr;
 };
 
 // Registers (once) a window class with StdWndProc and returns its generated

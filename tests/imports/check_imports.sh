@@ -2,7 +2,8 @@
 # Checks that entry.exe starts on Windows 7 SP1: it imports no function that
 # is not on the list of those Windows 7 SP1 has (windows7_sp1.txt, and for
 # the x86 build windows7_sp1_x86.txt too), and its header asks for no newer
-# system than Windows 7 (6.1).
+# system than Windows 7 (6.1). An x86 entry.exe's header also says it is
+# large address aware (4 GB on a 64-bit Windows).
 # Usage: check_imports.sh ENTRY_EXE
 set -euo pipefail
 exe="$1"
@@ -30,4 +31,8 @@ for kind in OSystem Subsystem; do
   major="$(version "Major${kind}Version")" minor="$(version "Minor${kind}Version")"
   [ $((major * 100 + minor)) -le 601 ] || { echo "FAIL: the header asks for $kind version $major.$minor, newer than Windows 7 (6.1)" >&2; exit 1; }
 done
+if [ "${#lists[@]}" -gt 1 ] && ! grep -q 'large address aware' <<<"$header"; then
+  echo "FAIL: the x86 entry.exe is not large address aware" >&2
+  exit 1
+fi
 echo "PASS: $(wc -l <<<"$imports") imports, all in Windows 7 SP1"

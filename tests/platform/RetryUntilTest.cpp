@@ -1,28 +1,12 @@
 #include "platform/RetryUntil.h"
 
+#include "tests/platform/StepClock.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// A clock that only moves when told: each attempt and each pause advance it
-// by what the test says they take.
-class CStepClock : public CWaitClock {
-public:
-    mutable time_point m_now{};
-    mutable std::vector<std::chrono::milliseconds> m_pauses;
-    time_point Now() const override { return m_now; }
-    void Pause(std::chrono::milliseconds pause) const override
-    {
-        m_pauses.push_back(pause);
-        m_now += pause;
-    }
-};
-
-} // namespace
 
 TEST(RetryUntil, TheDeadlineHoldsWhenEveryAttemptTakesLong)
 {

@@ -1,4 +1,5 @@
 #include "platform/StdioFile.h"
+#include "platform/WideText.h"
 #include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,15 @@ TEST(CFileException, MessageNamesTheFullPath)
 {
     CFileException e(CFileException::diskFull, -1, CString("C:\\radio\\titles.txt"));
     EXPECT_EQ(e.GetErrorMessage(), "Disk full while accessing C:\\radio\\titles.txt.");
+}
+
+// One rule makes a name full, in the code page and in UTF-16 alike.
+TEST(CFile, GetFullPathJoinsARelativeNameToTheWorkingFolder)
+{
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    const CString strFull = CFile::GetFullPath("titles.txt");
+    EXPECT_EQ(strFull, dir / "titles.txt");
+    EXPECT_EQ(CFile::GetFullPath(std::wstring(L"titles.txt")), ToWide(strFull));
+    EXPECT_EQ(CFile::GetFullPath(strFull), strFull) << "a full path stays as it is";
 }
